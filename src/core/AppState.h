@@ -1,0 +1,74 @@
+#pragma once
+// The one record of run-time state, shared by every part of the program.
+#include "AutomatConfig.h"
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+namespace orva {
+
+enum MethodId : int16_t {
+    MethodAlpha4 = 1, MethodRadium = 2, MethodAlpha5 = 3, MethodAlphaEk = 4, MethodBeta7612 = 5,
+    MethodTrev = 6, MethodPb210 = 7, MethodBetaAlfa = 8, MethodPo210 = 9, MethodAerosol = 10,
+    MethodBeta7613 = 12, MethodGeneralAlpha = 13, MethodGeneralBeta = 14
+};
+
+enum RunStateValue : int16_t { RunIdle = 0, RunMeasuring = 1, RunStopped = 2, RunEndedFromPc = 4 };
+
+enum DetectorKind : int16_t { DetectorNone = 0, DetectorScintillation = 1, DetectorProportional = 2 };
+
+struct CountSet {
+    int32_t impAco = 0;   // spectrum summed over the method's discriminator window
+    int32_t impVedl = 0;  // secondary channel
+    int32_t impHlav = 0;  // main channel
+    int32_t time = 0;     // measured time [s]
+};
+
+struct PrintMargins {
+    float left = 1;
+    float top = 1;
+};
+
+struct AppState {
+    // Everything stored in AUTOMAT.CFG. The configuration's portNumber, detector, planchetCount,
+    // currentMethod, mainHv, guardHv, changerCapacity, portSettings and windowBackColor are the
+    // run-time values themselves.
+    AutomatConfig cfg;
+
+    int16_t runState = RunIdle;
+    int16_t linkUp = 0;
+    int16_t previousDetector = 0;
+    int16_t currentPlanchet = 0;
+    int16_t measureTime = 0;
+    int16_t repeatIndex = 0;
+    int16_t repeatCount = 0;
+    int16_t mainHvSet = 0;
+    int16_t guardHvSet = 0;
+    CountSet lastCounts;
+    QByteArray receiveBuffer;
+    QByteArray lastFrame;
+    QString resultFilePath;
+    int16_t exitRequested = 0;
+    PrintMargins printMargins;
+    int16_t countdownSeconds = 10;
+    int16_t runEntered = 0;
+    int16_t plateauRunning = 0;
+    int16_t spectrumMode = 0;
+    QString lastLoadPath;
+
+    // 1024 or 256; the progress-bar maximum for a data block follows it.
+    int progressMaximum() const { return cfg.adcChannels == 256 ? 1037 : 16397; }
+    bool channels1024() const { return cfg.adcChannels != 256; }
+
+    // --- link (status texts, last answer) ---
+
+    // --- series run ---
+
+    // --- working point ---
+
+    // --- tables and methods ---
+
+    // --- spectra ---
+};
+
+} // namespace orva

@@ -1,0 +1,58 @@
+#pragma once
+// Number and date texts as the whole program writes and reads them.
+#include <QChar>
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <utility>
+
+namespace orva {
+
+// Decimal separator of shown numbers: the locale's, unless ORVA-CZ.INI forces one.
+QChar decimalSeparator();
+void setDecimalSeparator(QChar sep);   // QChar() = back to the locale
+
+// Every "," becomes ".".
+QString NormalizeDecimal(const QString &text);
+// The longest leading decimal number (blanks skipped, "." separator, optional exponent) of the
+// normalised text; no number gives 0.
+double leadingNumber(const QString &text);
+float TextToNumber(const QString &text);
+
+// Nearest whole number, halves to the even neighbour.
+int64_t roundHalfEven(double value);
+// Nearest whole number, halves away from zero (the rounding of Format patterns).
+int64_t roundHalfAway(double value);
+
+enum class Precision { Single, Double };
+
+// Pattern formatting: "#" optional digit, "0" required digit, "." the decimal separator,
+// "E+00"/"E-00" exponent. A single value is first taken at its 7 significant digits.
+QString formatNumber(double value, const QString &pattern, Precision precision = Precision::Double);
+inline QString formatSingle(float value, const QString &pattern)
+{
+    return formatNumber(double(value), pattern, Precision::Single);
+}
+
+// The number "with a leading blank" (a minus sign instead for negative values): 7 significant
+// digits for single, 15 for double; no zero before the separator of a fraction (" .5");
+// exponent form outside 1E-4..1E7 (single) / 1E15 (double). Always "." — it is a data form.
+QString leadingBlank(double value, Precision precision = Precision::Single);
+QString leadingBlank(int64_t value);
+inline QString leadingBlank(int value) { return leadingBlank(int64_t(value)); }
+// The printed number form of text files: the leading-blank form followed by one blank.
+QString printedNumber(double value, Precision precision = Precision::Single);
+QString printedNumber(int64_t value);
+inline QString printedNumber(int value) { return printedNumber(int64_t(value)); }
+
+// Date-time patterns: dd, mm (month; minutes right after hh), yyyy, yy, hh, nn, ss; other
+// characters are literal. "dd.mm.yyyy hh:nn", "ddmmhhnn", "dd.mm.yyyy hh.nn.ss".
+QString formatDateTime(const QDateTime &dt, const QString &pattern);
+
+// Hexadecimal helpers behind the command parameters and the status byte.
+int64_t HexToNumber(const QString &hex);     // above 2147483647 gives 0; non-hex digits count 0
+QString HexToBits(const QString &hex);       // four binary digits per hex digit
+QString PadHex4(int value);                  // at least four upper-case hex digits
+std::pair<uint8_t, uint8_t> SplitWord(int value);  // high byte, low byte
+
+} // namespace orva

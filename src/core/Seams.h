@@ -1,0 +1,108 @@
+#pragma once
+// The program's contact points with the outside world. Production implementations live beside
+// the code that owns the outside thing; tests put fakes in their place.
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace orva {
+
+// Seconds since midnight (like the original timer, it jumps back to 0 at midnight) and the date-time.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual double secondsSinceMidnight() const = 0;
+    virtual QDateTime now() const = 0;
+};
+
+// Lets pending events run. Every wait loop calls poll(); the production pump blocks briefly for the
+// next event instead of spinning.
+class EventPump {
+public:
+    virtual ~EventPump() = default;
+    virtual void poll() = 0;
+    // A short pause that lets no events run (the fixed pauses of the protocol).
+    virtual void pause(int milliseconds) = 0;
+};
+
+class SerialPort {
+public:
+    virtual ~SerialPort() = default;
+    virtual void setPortNumber(int number) = 0;
+    virtual int portNumber() const = 0;
+    virtual void setSettings(const QString &settings) = 0;   // "9600,O,8,1"
+    virtual QString settings() const = 0;
+    virtual void setInputBufferSize(int bytes) = 0;
+    virtual bool open() = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    virtual QString errorText() const = 0;
+    virtual int bytesWaiting() = 0;
+    virtual QByteArray readAll() = 0;
+    virtual bool write(const QByteArray &bytes) = 0;
+};
+
+enum class MsgIcon { None, Error, Warning, Question, Information };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class MsgResult { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+class UserDialogs {
+public:
+    virtual ~UserDialogs() = default;
+    // defaultButton: 0 = first button, 1 = second, 2 = third.
+    virtual MsgResult message(const QString &text, const QString &title, MsgIcon icon,
+                              MsgButtons buttons = MsgButtons::Ok, int defaultButton = 0) = 0;
+    // nullopt when the user cancels.
+    virtual std::optional<QString> inputBox(const QString &prompt, const QString &title,
+                                            const QString &defaultText) = 0;
+    // filter in the old "Text|pattern|Text|pattern" form; empty result when cancelled.
+    virtual QString openFile(const QString &title, const QString &folder, const QString &filter,
+                             int filterIndex, const QString &fileName = {}) = 0;
+    virtual QString saveFile(const QString &title, const QString &folder, const QString &filter,
+                             int filterIndex, const QString &fileName = {}) = 0;
+    // Closes the splash window if one is up (every box must appear without it).
+    virtual void closeSplash() {}
+    virtual void setSplashText(const QString &) {}
+    // A small notice shown for some seconds while events run (ShowTimedNotice).
+    virtual void timedNotice(const QString &text, int seconds) { (void)text; (void)seconds; }
+};
+
+class StatusSink {
+public:
+    virtual ~StatusSink() = default;
+    virtual void setStatusText(const QString &text) = 0;
+    virtual QString statusText() const = 0;
+    // The two link panels: link-up picture and no-link picture.
+    virtual void showLinkIndicators(bool linkUpVisible, bool noLinkVisible) = 0;
+    virtual void setProgressRange(int minimum, int maximum) = 0;
+    virtual void setProgressValue(int value) = 0;
+    virtual void setProgressVisible(bool visible) = 0;
+    virtual void showPowerPanels(bool mainsVisible, bool batteryVisible) = 0;
+    virtual void setCaption(const QString &caption) = 0;
+    virtual void setBusyCursor(bool busy) { (void)busy; }
+};
+
+class RunHooks {
+public:
+    virtual ~RunHooks() = default;
+    virtual void markCurrentRow(int row) = 0;
+    virtual void lockButtons(bool locked) = 0;
+    // Writes a text into a cell of the current method window's table (failure texts and the like).
+    virtual void setCurrentCell(int row, int column, const QString &text) { (void)row; (void)column; (void)text; }
+};
+
+class PowerSource {
+public:
+    virtual ~PowerSource() = default;
+    virtual bool onMains() const = 0;
+};
+
+class Tone {
+public:
+    virtual ~Tone() = default;
+    virtual void play(int frequencyHz, int durationMs) = 0;
+};
+
+} // namespace orva

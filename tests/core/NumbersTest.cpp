@@ -1,0 +1,114 @@
+#include "Numbers.h"
+#include <gtest/gtest.h>
+
+using namespace orva;
+
+namespace {
+struct CommaSeparator : ::testing::Test {
+    void SetUp() override { setDecimalSeparator(u','); }
+    void TearDown() override { setDecimalSeparator(QChar()); }
+};
+} // namespace
+
+TEST_F(CommaSeparator, FormatPatterns)
+{
+    struct Case { double v; const char *pattern; const char *expected; Precision p = Precision::Double; };
+    const Case cases[] = {
+        {1234.5678, "###0.0000", "1234,5678"},
+        {0.5, "##0.0000", "0,5000"},
+        {2.5, "#####0", "3"},            // Format rounds halves away from zero
+        {-2.5, "#####0", "-3"},
+        {0, "#####", ""},                // no required digit: zero prints nothing
+        {0, "###0", "0"},
+        {7, "00", "07"},
+        {12, "#0.####", "12,"},          // the separator stays without fraction digits
+        {0.25, "#0.####", "0,25"},
+        {0.0004, "#0.00", "0,00"},
+        {-0.0004, "#0.00", "0,00"},      // no "-0,00"
+        {0.5, "#.00", ",50"},
+        {1234.5678, "0.000E+00", "1,235E+03"},
+        {0.00012345, "0.000E+00", "1,235E-04"},
+        {9.9996, "0.000E+00", "1,000E+01"},  // rounding carries into the exponent
+        {0, "0.000E+00", "0,000E+00"},
+        {-12345, "0.00E+00", "-1,23E+04"},
+        {1.5e-10, "0.0E-00", "1,5E-10"},
+        {0.1f, "0.000000000", "0,100000000", Precision::Single},  // single taken at 7 digits
+        {0.125, "0.00", "0,13"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(formatNumber(c.v, QString::fromLatin1(c.pattern), c.p), QString::fromUtf8(c.expected))
+            << c.v << " " << c.pattern;
+}
+
+TEST(Numbers, LeadingBlankAndPrintedForms)
+{
+    struct Case { double v; Precision p; const char *expected; };
+    const Case cases[] = {
+        {0, Precision::Single, " 0"},
+        {5, Precision::Single, " 5"},
+        {-5, Precision::Single, "-5"},
+        {0.5, Precision::Single, " .5"},
+        {-0.25, Precision::Single, "-.25"},
+        {1234567, Precision::Single, " 1234567"},
+        {12345678, Precision::Single, " 1.234568E+07"},
+        {0.0001, Precision::Single, " .0001"},
+        {0.00001, Precision::Single, " 1E-05"},
+        {0.1f, Precision::Single, " .1"},
+        {2.326f, Precision::Single, " 2.326"},
+        {123456789012.0, Precision::Double, " 123456789012"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(leadingBlank(c.v, c.p), QString::fromLatin1(c.expected)) << c.v;
+    EXPECT_EQ(leadingBlank(int64_t(-17)), "-17");
+    EXPECT_EQ(leadingBlank(2147483647), " 2147483647");
+    EXPECT_EQ(printedNumber(3), " 3 ");
+    EXPECT_EQ(printedNumber(-1.5), "-1.5 ");
+}
+
+TEST(Numbers, TextToNumberReadsTheLeadingNumber)
+{
+    struct Case { const char *text; double expected; };
+    const Case cases[] = {
+        {"2,5", 2.5}, {"  12.75 kBq", 12.75}, {"abc", 0}, {"", 0}, {"-3", -3}, {"1,5E+02", 150},
+        {"1.5E", 1.5}, {"7e-1x", 0.7}, {".5", 0.5}, {"< 0,12", 0}, {"+4", 4}, {"1.2.3", 1.2},
+        {"1e999", 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_FLOAT_EQ(TextToNumber(QString::fromLatin1(c.text)), float(c.expected)) << c.text;
+    EXPECT_EQ(NormalizeDecimal("1,2,3"), "1.2.3");
+}
+
+TEST(Numbers, RoundingModes)
+{
+    const std::pair<double, int64_t> even[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-2.5, -2}, {2.51, 3}, {-0.4, 0}};
+    for (auto [v, e] : even)
+        EXPECT_EQ(roundHalfEven(v), e) << v;
+    EXPECT_EQ(roundHalfAway(2.5), 3);
+    EXPECT_EQ(roundHalfAway(-2.5), -3);
+}
+
+TEST(Numbers, DateTimePatterns)
+{
+    const QDateTime dt(QDate(2026, 3, 7), QTime(9, 5, 4));
+    EXPECT_EQ(formatDateTime(dt, "dd.mm.yyyy hh:nn"), "07.03.2026 09:05");
+    EXPECT_EQ(formatDateTime(dt, "ddmmhhnn"), "07030905");
+    EXPECT_EQ(formatDateTime(dt, "dd.mm.yyyy hh.nn.ss"), "07.03.2026 09.05.04");
+    EXPECT_EQ(formatDateTime(dt, "hh:mm"), "09:05");   // mm right after hh is minutes
+}
+
+TEST(Numbers, HexHelpers)
+{
+    EXPECT_EQ(HexToNumber("FF"), 255);
+    EXPECT_EQ(HexToNumber("7FFFFFFF"), 2147483647);
+    EXPECT_EQ(HexToNumber("80000000"), 0);
+    EXPECT_EQ(HexToNumber("FFFFFFFFFF"), 0);
+    EXPECT_EQ(HexToBits("0A"), "00001010");
+    EXPECT_EQ(HexToBits("F"), "1111");
+    EXPECT_EQ(PadHex4(0), "0000");
+    EXPECT_EQ(PadHex4(1200), "04B0");
+    EXPECT_EQ(PadHex4(-1), "FFFF");
+    EXPECT_EQ(SplitWord(1200), std::make_pair(uint8_t(0x04), uint8_t(0xB0)));
+    EXPECT_EQ(SplitWord(15000), std::make_pair(uint8_t(0x3A), uint8_t(0x98)));
+    // A value past four digits: first two and last two digits of the longer text.
+    EXPECT_EQ(SplitWord(0x11170), std::make_pair(uint8_t(0x11), uint8_t(0x70)));
+}

@@ -1,0 +1,132 @@
+#pragma once
+// Fakes of the seams: a clock the test advances, a pump that advances it, a scripted answerer
+// for message boxes, and recorders.
+#include "AppContext.h"
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace orva::test {
+
+class FakeClock : public Clock {
+public:
+    double seconds = 8 * 3600;   // seconds since midnight
+    QDate date{2026, 12, 13};
+    double secondsSinceMidnight() const override { return seconds; }
+    QDateTime now() const override;
+    void advance(double s);      // wraps at midnight, moving the date on
+};
+
+// Each poll advances the fake clock by 'pollStep' seconds and runs 'onPoll' (the in-process
+// simulator hooks in there); pause() advances by the pause.
+class FakePump : public EventPump {
+public:
+    explicit FakePump(FakeClock &clock) : clock_(clock) {}
+    double pollStep = 0.01;
+    std::function<void()> onPoll;
+    long polls = 0;
+    void poll() override;
+    void pause(int milliseconds) override;
+
+private:
+    FakeClock &clock_;
+};
+
+// One expected box or prompt and the answer to give.
+struct ScriptedAnswer {
+    QString textContains;       // empty: any text
+    MsgResult result = MsgResult::Ok;
+    std::optional<QString> input;   // for inputBox / file dialogs; nullopt = cancel
+};
+
+class ScriptedDialogs : public UserDialogs {
+public:
+    struct Shown {
+        QString kind;   // "message", "input", "open", "save", "notice"
+        QString text;
+        QString title;
+        MsgIcon icon = MsgIcon::None;
+        MsgButtons buttons = MsgButtons::Ok;
+    };
+    std::deque<ScriptedAnswer> script;
+    std::vector<Shown> shown;
+    int splashClosed = 0;
+    // Without a scripted answer: message boxes answer with their first button, inputs cancel.
+    MsgResult message(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons,
+                      int defaultButton) override;
+    std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
+    QString openFile(const QString &title, const QString &folder, const QString &filter, int filterIndex,
+                     const QString &fileName) override;
+    QString saveFile(const QString &title, const QString &folder, const QString &filter, int filterIndex,
+                     const QString &fileName) override;
+    void closeSplash() override { ++splashClosed; }
+    void timedNotice(const QString &text, int seconds) override;
+    QStringList texts() const;
+
+private:
+    std::optional<ScriptedAnswer> next(const QString &text);
+};
+
+class RecordingStatus : public StatusSink {
+public:
+    QStringList texts;
+    QString caption;
+    bool linkUpVisible = false, noLinkVisible = false;
+    int progressMin = 0, progressMax = 100, progressValue = 0;
+    bool progressVisible = false;
+    bool mainsVisible = false, batteryVisible = false;
+    void setStatusText(const QString &text) override { texts << text; }
+    QString statusText() const override { return texts.isEmpty() ? QString() : texts.last(); }
+    void showLinkIndicators(bool up, bool noLink) override { linkUpVisible = up; noLinkVisible = noLink; }
+    void setProgressRange(int mn, int mx) override { progressMin = mn; progressMax = mx; }
+    void setProgressValue(int v) override { progressValue = v; }
+    void setProgressVisible(bool v) override { progressVisible = v; }
+    void showPowerPanels(bool m, bool b) override { mainsVisible = m; batteryVisible = b; }
+    void setCaption(const QString &c) override { caption = c; }
+};
+
+class RecordingHooks : public RunHooks {
+public:
+    std::vector<int> markedRows;
+    std::vector<bool> locks;
+    std::vector<std::tuple<int, int, QString>> cells;
+    void markCurrentRow(int row) override { markedRows.push_back(row); }
+    void lockButtons(bool locked) override { locks.push_back(locked); }
+    void setCurrentCell(int r, int c, const QString &t) override { cells.emplace_back(r, c, t); }
+};
+
+class SwitchPower : public PowerSource {
+public:
+    bool mains = true;
+    bool onMains() const override { return mains; }
+};
+
+class RecordingTone : public Tone {
+public:
+    std::vector<std::pair<int, int>> played;
+    void play(int f, int ms) override { played.emplace_back(f, ms); }
+};
+
+// A context with every seam faked and the program folder in a fresh temporary folder.
+struct TestContext {
+    TestContext();
+    ~TestContext();
+    AppContext ctx;
+    FakeClock *clock;
+    FakePump *pump;
+    ScriptedDialogs *dialogs;
+    RecordingStatus *status;
+    RecordingHooks *hooks;
+    SwitchPower *power;
+    RecordingTone *tone;
+    QString homeDir() const { return ctx.home; }
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+QByteArray readFixture(const QString &name);
+
+} // namespace orva::test
