@@ -1,7 +1,29 @@
+#include "Cli.h"
+#include "DesktopStart.h"
 #include <QApplication>
+#include <QCoreApplication>
+#include <cstdio>
+#include <memory>
 
 int main(int argc, char **argv)
 {
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    QCoreApplication::setApplicationName(QStringLiteral("ORVA-CZ"));
+    QCoreApplication::setOrganizationName(QStringLiteral("ORVA-CZ"));
+
+    if (!args.isEmpty()) {
+        if (orva::CliFunction fn = orva::findCliCommand(args.first())) {
+            QCoreApplication app(argc, argv);
+            return fn(args.mid(1));
+        }
+    }
     QApplication app(argc, argv);
-    return 0;
+    const QString home = orva::resolveHome(orva::takeHomeOption(args));
+    if (!args.isEmpty()) {
+        std::fprintf(stderr, "orva-cz: unknown argument %s\n", qPrintable(args.first()));
+        return 2;
+    }
+    return orva::runDesktop(home);
 }
