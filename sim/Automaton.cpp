@@ -425,7 +425,7 @@ CountResult Automaton::measure(double seconds, bool noise)
 QByteArray Automaton::dataBlock() const
 {
     QByteArray block(blockSize(), '\0');
-    block[1] = char(last_.detector);
+    block[1] = char(s_.detector);   // the detector fitted now, whatever counted last
     int offset = 2;
     for (uint32_t c : last_.spectrum) {
         if (s_.channels == 256) {

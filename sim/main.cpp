@@ -249,9 +249,14 @@ int main(int argc, char **argv)
     if (!controlPath.isEmpty()) {
         const QByteArray p = controlPath.toLocal8Bit();
         struct stat st{};
-        if (stat(p.constData(), &st) != 0 && mkfifo(p.constData(), 0600) != 0) {
-            std::perror("orva-sim: control fifo");
-            return 1;
+        if (stat(p.constData(), &st) != 0) {
+            if (mkfifo(p.constData(), 0600) != 0) {
+                std::perror("orva-sim: control fifo");
+                return 1;
+            }
+        } else if (!S_ISFIFO(st.st_mode)) {
+            std::fprintf(stderr, "orva-sim: %s exists and is no fifo\n", p.constData());
+            return 2;
         }
         control = open(p.constData(), O_RDONLY | O_NONBLOCK);
         // A writer of our own keeps the fifo from reporting hang-up between clients.

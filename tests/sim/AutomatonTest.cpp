@@ -537,3 +537,12 @@ TEST(Fault, TextRoundTrips)
                              "lid-open 1", "mechanics 0x100"})
         EXPECT_FALSE(Fault::parse(QString::fromLatin1(text))) << text;
 }
+
+TEST(Scenario, ExampleFilesRead)
+{
+    for (const char *name : {"scintillation-256.txt", "proportional-1024.txt"}) {
+        QString error;
+        auto s = Scenario::load(QStringLiteral(ORVA_SIM_SCENARIOS "/") + QString::fromLatin1(name), &error);
+        EXPECT_TRUE(s) << name << ": " << error.toStdString();
+    }
+}

@@ -151,3 +151,45 @@ TEST(SimPort, KeepsTimeAcrossMidnight)
     EXPECT_LT(t.clock->seconds, 10);
     EXPECT_DOUBLE_EQ(sim.automaton().lastCount().seconds, 5);
 }
+
+TEST(SimPort, APlanchetMeasurementConversation)
+{
+    TestContext t;
+    QString error;
+    auto s = Scenario::parse(QStringLiteral("channels 256\ndetector 2\ncurve main 100 1 0\n"
+                                            "pos 2 11-20:3\nmove-time 4\n"), &error);
+    ASSERT_TRUE(s) << error.toStdString();
+    auto &sim = orva::test::attachSimulator(t, *s);
+    auto &port = *t.ctx.port;
+    // Each command the way the program sends it: open, link test, frame, answer, close.
+    auto command = [&](const QByteArray &frame, int answerLength, double wait) {
+        port.open();
+        port.write(B({85}));
+        EXPECT_EQ(pollFor(t, 1, 1), B({85}));
+        port.write(frame);
+        const QByteArray answer = pollFor(t, answerLength, wait);
+        return answer;
+    };
+    EXPECT_EQ(command(B({4, 7, 208}), 1, 5), B({4}));
+    port.close();
+    EXPECT_EQ(command(B({113, 2, 0}), 1, 5), B({113}));
+    EXPECT_EQ(pollFor(t, 1, 360), B({0}));   // the status byte, when the planchet is in place
+    port.close();
+    EXPECT_EQ(command(B({3, 0, 60}), 1, 5), B({3}));
+    port.close();
+    const double started = t.clock->seconds;
+    EXPECT_EQ(command(B({5, 0, 0}), 1, 5), B({5}));
+    EXPECT_EQ(pollFor(t, 1, 100), B({15}));
+    EXPECT_NEAR(t.clock->seconds - started, 60, 0.05);
+    port.close();
+    const QByteArray block = command(B({7, 0, 0}), 1036, 5);
+    ASSERT_EQ(block.size(), 1036);
+    EXPECT_EQ(uint8_t(block[2 + 4 * 10 + 3]), 18);   // channel 11: 3 /s × 60 s / 10 channels
+    port.close();
+
+    EXPECT_EQ(sim.automaton().commands(),
+              (std::vector<QByteArray>{B({4, 7, 208}), B({113, 2, 0}), B({3, 0, 60}), B({5, 0, 0}), B({7, 0, 0})}));
+    EXPECT_EQ(sim.automaton().count(85), 5);
+    EXPECT_EQ(sim.automaton().lastCount().main, 180u);
+    EXPECT_EQ(sim.automaton().planchet(), 2);
+}
