@@ -27,7 +27,6 @@ struct Services {
     // only on battery power. It must act only on a change (setting it restarts the timer).
     std::function<void(bool enabled)> setLongTimerEnabled;
     std::function<void()> upsTick;                // colours the current row while on battery
-    std::function<bool()> writeConfig;            // writes AUTOMAT.CFG from AppState
 };
 
 class AppContext {
