@@ -23,6 +23,10 @@ struct Services {
     std::function<void(int methodId)> openMethodWindow;
     std::function<void()> tileWindows;
     std::function<void()> exitProgram;            // ends the program at once (no questions)
+    // Link operations the end of the program needs.
+    std::function<void()> linkRefresh;
+    std::function<void()> stopMeasurement;
+    std::function<void(int code, int p1, int p2)> automatCommand;
 };
 
 class AppContext {
