@@ -289,9 +289,13 @@ void MainWindow::applyMenuState(int mode)
         if (QAction *a = methodActions_.value(it.key()))
             a->setEnabled(it.value());
     if (c.menusEnabled)
-        for (QAction *m : {systemMenu_->menuAction(), methodsMenu_->menuAction(), windowsMenu_->menuAction(),
-                           helpAction_})
+    {
+        for (QAction *m : {systemMenu_->menuAction(), methodsMenu_->menuAction(), helpAction_})
             m->setEnabled(*c.menusEnabled);
+        // "&Okna" is hidden (a hidden action counts as disabled): its items carry the state.
+        for (QAction *a : windowsMenu_->actions())
+            a->setEnabled(*c.menusEnabled);
+    }
 }
 
 void MainWindow::applyServiceAccess(int mode)
