@@ -1,5 +1,5 @@
 #include "ExitProcedure.h"
-#include "ConfigBridge.h"
+#include "ConfigFile.h"
 #include "Numbers.h"
 #include "Waits.h"
 
@@ -34,10 +34,10 @@ bool ConfirmExit(AppContext &ctx)
                              MsgIcon::Question, MsgButtons::YesNo, 1) != MsgResult::Yes)
         return false;
 
-    step([&] { shellWriteConfig(ctx); });
+    step([&] { writeConfig(ctx); });
 
     if (s.linkUp == 1) {
-        step([&] { shellReadConfig(ctx); });
+        step([&] { readConfig(ctx); });
         if (s.cfg.portSettings.isEmpty())
             s.cfg.portSettings = QStringLiteral("9600,O,8,1");
         if (ctx.port) {

@@ -1,5 +1,5 @@
 #include "MainWindow.h"
-#include "ConfigBridge.h"
+#include "ConfigFile.h"
 #include "ExitProcedure.h"
 #include "MenuLogic.h"
 #include "MethodCatalog.h"
@@ -129,7 +129,7 @@ MainWindow::MainWindow(AppContext &ctx, ShellCommands commands, QWidget *parent)
     QAction *cfga = toolbar_->addAction(QStringLiteral("CFG automatu"));
     cfga->setData(QStringLiteral("cfga"));
     connect(cfga, &QAction::triggered, this, [this] {
-        shellReadConfig(ctx_);
+        readConfig(ctx_);
         commands_.configurationDialog();
     });
     QAction *vtisk = toolbar_->addAction(QStringLiteral("Volba tiskárny"));
@@ -434,7 +434,7 @@ void MainWindow::toggleWaitForOperator()
     cfg.waitForOperator = v;
     cfg.waitForOperatorAlpha = v;
     serviceActions_[33]->setChecked(!wasChecked);
-    shellWriteConfig(ctx_);
+    writeConfig(ctx_);
 }
 
 void MainWindow::toggleOffer(int entry, int methodId)
@@ -453,7 +453,7 @@ void MainWindow::toggleOffer(int entry, int methodId)
         closeMethodWindow(methodId);
         cfg.currentMethod = MethodAlpha4;
     }
-    shellWriteConfig(ctx_);
+    writeConfig(ctx_);
 }
 
 void MainWindow::showAbout()

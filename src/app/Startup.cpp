@@ -1,5 +1,6 @@
 #include "Startup.h"
-#include "ConfigBridge.h"
+#include "ConfigFile.h"
+#include "SideFiles.h"
 #include "MethodCatalog.h"
 #include <QDir>
 #include <QFileInfo>
@@ -81,9 +82,10 @@ StartResult steps(AppContext &ctx, StartupView &view)
 
     view.showSplash();                                           // 1
 
-    StartupError marginError;                                    // 2
-    if (!shellReadPrintMargins(ctx, &marginError))
-        throw marginError;
+    const PrintMarginsResult margins = ReadPrintMargins(ctx.home);   // 2
+    if (!margins.ok())
+        throw StartupError{62, margins.error};   // "input past end of file"
+    s.printMargins = margins.margins;
 
     s.runEntered = 0;                                            // 3
     cfg.windowBackColor = 0xFFFFFF;
@@ -92,7 +94,8 @@ StartResult steps(AppContext &ctx, StartupView &view)
     s.plateauRunning = 0;
     s.exitRequested = 0;
 
-    if (!shellReadConfig(ctx))                                   // 4
+    // A read error has been reported and start-up goes on with what was read.
+    if (readConfig(ctx).status == ConfigStatus::Exit)            // 4
         return StartResult::Ended;
 
     view.showMainWindow();                                       // 5
@@ -123,8 +126,7 @@ StartResult steps(AppContext &ctx, StartupView &view)
     call(ctx.services.updateDetectorCaption);                    // 11
     ctx.status->setStatusText(QString());
 
-    call(ctx.services.applyServiceAccess,                        // 12
-         ctx.settings.serviceUnlocked(cfg.servicePassword) ? 0 : 1);
+    call(ctx.services.applyServiceAccess, isServicePasswordOk(ctx) ? 0 : 1);   // 12
 
     if (cfg.detector != 0) {                                     // 13
         call(ctx.services.applyMenuState, 1);
@@ -150,7 +152,7 @@ StartResult steps(AppContext &ctx, StartupView &view)
 void reportFailure(AppContext &ctx, const StartupError &e)
 {
     ctx.dialogs->closeSplash();
-    ctx.dialogs->message(QStringLiteral("Nastala chyba - ") + e.description, QStringLiteral("ORVA-CZ"),
+    ctx.dialogs->message(startupErrorText(e.description), QStringLiteral("ORVA-CZ"),
                          MsgIcon::Error);
     ctx.status->setStatusText(QStringLiteral("Chyba : ") + QString::number(e.number));
 }
@@ -181,7 +183,7 @@ StartResult Main(AppContext &ctx, StartupView &view)
     } catch (const StartupError &e) {
         reportFailure(ctx, e);
     } catch (const std::exception &e) {
-        reportFailure(ctx, {1, QString::fromLocal8Bit(e.what())});
+        reportFailure(ctx, {51, QString::fromLocal8Bit(e.what())});   // "internal error"
     }
     return StartResult::Ended;
 }

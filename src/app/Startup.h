@@ -16,6 +16,13 @@ public:
 
 enum class StartResult { Running, Ended };
 
+// An unexpected failure of a start-up step: reported as "Nastala chyba - " + description and
+// "Chyba : " + number, then the program ends.
+struct StartupError {
+    int number = 0;
+    QString description;
+};
+
 // Runs the start-up from the splash window to the first method window. Ended: the program has
 // to end (no configuration, or an unexpected error that has been reported).
 StartResult Main(AppContext &ctx, StartupView &view);

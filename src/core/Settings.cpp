@@ -35,12 +35,6 @@ bool Settings::save() const
     return ini.status() == QSettings::NoError;
 }
 
-bool Settings::serviceUnlocked(const QString &storedPassword) const
-{
-    auto five = [](const QString &t) { return t.left(5).leftJustified(5, QLatin1Char(' ')); };
-    return !servicePassword_.isEmpty() && five(storedPassword) == five(servicePassword_);
-}
-
 QString Settings::portDevice(int portNumber) const
 {
 #ifdef Q_OS_WIN

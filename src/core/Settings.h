@@ -17,9 +17,6 @@ public:
     void setPortDevice(int portNumber, const QString &device);
 
     QString servicePassword() const { return servicePassword_; }
-    // The stored 5-character password of AUTOMAT.CFG against the one of this computer,
-    // both taken as 5 characters (blank-padded).
-    bool serviceUnlocked(const QString &storedPassword) const;
     // Empty: the locale's separator.
     QString decimalSeparator() const { return decimalSeparator_; }
     void setDecimalSeparator(const QString &sep) { decimalSeparator_ = sep; }

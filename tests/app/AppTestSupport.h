@@ -1,5 +1,5 @@
 #pragma once
-#include "ConfigBridge.h"
+#include "ConfigFile.h"
 #include "Fakes.h"
 #include <QApplication>
 #include <functional>
@@ -22,7 +22,7 @@ inline void storeConfig(TestContext &t, const std::function<void(AutomatConfig &
     if (edit)
         edit(c);
     t.ctx.state.cfg = c;
-    shellWriteConfig(t.ctx);
+    writeConfig(t.ctx);
 }
 
 // Widgets need an application object; one for the whole test program.
