@@ -8,6 +8,12 @@ using namespace orva::test;
 
 namespace {
 
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 class ExitTest : public ::testing::Test {
 protected:
     TestContext t;
@@ -46,8 +52,10 @@ TEST_F(ExitTest, NoKeepsTheProgramRunningAndWritesNothing)
 TEST_F(ExitTest, YesWithoutLinkSendsNothingAndTheTimerEndsWithTwoTones)
 {
     t.ctx.state.linkUp = 0;
+    t.ctx.state.cfg.currentMethod = MethodPo210;
     t.dialogs->script = {{question, MsgResult::Yes, std::nullopt}};
     EXPECT_TRUE(ConfirmExit(t.ctx));
+    EXPECT_EQ(parseConfig(readFile(t.ctx.path("AUTOMAT.CFG"))).cfg.currentMethod, MethodPo210);
     EXPECT_EQ(t.ctx.state.exitRequested, -1);
     EXPECT_TRUE(commands.empty());
     EXPECT_EQ(refreshes, 0);

@@ -47,7 +47,12 @@ protected:
         s.showPortDialog = [this] { ++portDialogs; };
     }
 
-    StartResult run() { return Main(t.ctx, view); }
+    // The configuration comes from the file alone.
+    StartResult run()
+    {
+        t.ctx.state.cfg = AutomatConfig{};
+        return Main(t.ctx, view);
+    }
     int count(const QString &text) const { return int(t.dialogs->texts().count(text)); }
 };
 
@@ -153,6 +158,37 @@ TEST_F(StartupTest, AFolderThatCannotBeMadeEndsTheProgramWithTheErrorText)
     EXPECT_GE(t.dialogs->splashClosed, 1);
     EXPECT_EQ(t.status->statusText(), "Chyba : 75");
     EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(StartupTest, PrintMarginsAndAShortTisk)
+{
+    storeConfig(t);
+    QFile tisk(t.ctx.path("TISK.CFG"));
+    ASSERT_TRUE(tisk.open(QIODevice::WriteOnly));
+    tisk.write("Levy okraj\r\n2,5\r\nHorni okraj\r\n0,8\r\n");
+    tisk.close();
+    ASSERT_EQ(run(), StartResult::Running);
+    EXPECT_FLOAT_EQ(t.ctx.state.printMargins.left, 2.5f);
+    EXPECT_FLOAT_EQ(t.ctx.state.printMargins.top, 1.0f);
+
+    // Two lines only: reading line 3 fails and the program ends before its window shows.
+    view.steps.clear();
+    ASSERT_TRUE(tisk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    tisk.write("Levy okraj\r\n2,5\r\n");
+    tisk.close();
+    EXPECT_EQ(run(), StartResult::Ended);
+    EXPECT_EQ(view.steps, QStringList{"splash"});
+    ASSERT_EQ(t.dialogs->shown.size(), 1u);
+    EXPECT_TRUE(t.dialogs->shown[0].text.startsWith("Nastala chyba - "));
+    EXPECT_EQ(t.status->statusText(), "Chyba : 62");
+}
+
+TEST_F(StartupTest, NoConfigurationAndNoFileGivenEndsTheProgram)
+{
+    t.dialogs->script = {{"Soubor AUTOMAT.CFG nenalezen", MsgResult::No, std::nullopt}};
+    EXPECT_EQ(run(), StartResult::Ended);
+    EXPECT_EQ(t.dialogs->texts().last(), "Program ORVA-CZ bude ukončen.");
+    EXPECT_EQ(view.steps, QStringList{"splash"});
 }
 
 TEST_F(StartupTest, LongTimerIntervalFollowsTheCappedPowerFailureMinutes)
