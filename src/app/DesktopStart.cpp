@@ -36,6 +36,8 @@ public:
         if (QScreen *screen = QGuiApplication::primaryScreen())
             w_.setGeometry(screen->availableGeometry());
         w_.showMaximized();
+        if (SplashWindow *splash = dialogs_.splash())
+            splash->raise();   // stays in front of the main window until start-up is over
     }
     void setLongTimerInterval(qint64 ms) override { w_.longTimer().setInterval(ms); }
     void setWaitForOperatorChecked(bool checked) override { w_.setWaitForOperatorChecked(checked); }
