@@ -23,7 +23,6 @@ struct Services {
     std::function<void(int methodId)> openMethodWindow;
     std::function<void()> tileWindows;
     std::function<void()> exitProgram;            // ends the program at once (no questions)
-    std::function<bool()> saveConfig;             // writes AUTOMAT.CFG from state.cfg
 };
 
 class AppContext {

@@ -2,6 +2,7 @@
 // row's rate is corrected by the ingrowth factor Kt of its delay. Background and efficiency are
 // measured in the table (and may be written back into the configuration on request) or taken
 // from the configuration.
+#include "ConfigFile.h"
 #include "EvaluationCommon.h"
 #include "Evaluations.h"
 #include "Numbers.h"
@@ -58,9 +59,10 @@ bool takesPart(const QString &code)
     return !code.trimmed().isEmpty();
 }
 
-bool saveConfiguration(AppContext &ctx)
+// A failed write tells the operator itself; the measured value stays in memory either way.
+void saveConfiguration(AppContext &ctx)
 {
-    return ctx.services.saveConfig ? ctx.services.saveConfig() : false;
+    writeConfig(ctx);
 }
 
 // Kt of the row into column 20; empty when a date cannot be read (the row's cell stays).

@@ -1,6 +1,7 @@
 // The evaluations' edge cases: missing background, zero efficiencies, missing standard
 // activities, the per-row evaluation of the run, the efficiency check answered No, and
 // arithmetic that cannot be formed.
+#include "ConfigFile.h"
 #include "EvaluationCommon.h"
 #include "Evaluations.h"
 #include "Fakes.h"
@@ -321,12 +322,10 @@ TEST_F(Edge, RadiumWithoutBackgroundRowsUsesTheConfiguredBackgroundAndAsksNothin
     cfg().radiumBackgroundRate = 0.05f;
     cfg().radiumBackgroundTime = 1000;
     cfg().radiumEfficiency = 0.5f;
-    int saves = 0;
-    tc.ctx.services.saveConfig = [&] { ++saves; return true; };
     SampleTable t = tableFrom(1, 21, {"1 | 1 VZO | 4 1000 | 5 1 | 6 1000 | 8 150 | 9 13.12.2026 08:00 | 10 13.12.2026 08:30"});
     EXPECT_TRUE(evaluateRadium(t, tc.ctx, {}));
     EXPECT_TRUE(tc.dialogs->shown.empty());
-    EXPECT_EQ(saves, 0);
+    EXPECT_TRUE(findConfigFile(tc.homeDir()).isEmpty());
     // A = (0.15 - 0.05) / (0.5 · Kt · 1 l), Kt(0 h) = 0.99999…
     EXPECT_EQ(t.text(1, 11), QStringLiteral("2,000E-01"));
     EXPECT_EQ(t.text(1, 20), QStringLiteral("1,0000"));
@@ -344,25 +343,23 @@ TEST_F(Edge, RadiumQuestionsAnsweredNoKeepTheConfigurationButUseTheMeasuredValue
     AutomatConfig cfgYes;
     ASSERT_TRUE(loadMethodFixture("radium", cfgYes, yes));
     ASSERT_TRUE(loadMethodFixture("radium", cfg(), no));
-    int saves = 0;
-    tc.ctx.services.saveConfig = [&] { ++saves; return true; };
+    cfg().changerCapacity = cfgYes.changerCapacity = 16;
     tc.dialogs->script.push_back({QStringLiteral("Np = 0,0500"), MsgResult::No, {}});
     tc.dialogs->script.push_back({QStringLiteral("U = 0,3900"), MsgResult::No, {}});
     EXPECT_TRUE(evaluateRadium(no.table, tc.ctx, {}));
     EXPECT_TRUE(tc.dialogs->script.empty()) << "both questions asked";
-    EXPECT_EQ(saves, 0);
+    EXPECT_TRUE(findConfigFile(tc.homeDir()).isEmpty());
     EXPECT_EQ(cfg().radiumBackgroundRate, 0.05f);
     EXPECT_EQ(cfg().radiumEfficiency, 0.3f);
     for (const auto &[cell, text] : no.expected)
         EXPECT_EQ(no.table.text(cell.first, cell.second), text) << cell.first << "," << cell.second;
 
-    // Yes writes both back and saves each time.
+    // Yes writes both back into AUTOMAT.CFG.
     TestContext other;
     other.ctx.state.cfg = cfgYes;
-    int savesYes = 0;
-    other.ctx.services.saveConfig = [&] { ++savesYes; return true; };
     EXPECT_TRUE(evaluateRadium(yes.table, other.ctx, {}));
-    EXPECT_EQ(savesYes, 2);
+    other.ctx.state.cfg = AutomatConfig{};
+    ASSERT_TRUE(readConfig(other.ctx, ConfigOptions{false}).ok());
     EXPECT_FLOAT_EQ(other.ctx.state.cfg.radiumBackgroundRate, 0.05f);
     EXPECT_FLOAT_EQ(other.ctx.state.cfg.radiumBackgroundTime, 2000);
     EXPECT_NEAR(other.ctx.state.cfg.radiumEfficiency, 0.39 / (2.7509922 * 0.3635031), 1e-6);   // Kt of the same hour

@@ -32,8 +32,7 @@ TEST_P(FixtureTables, EvaluatesToTheWorkedOutCells)
 {
     DecimalComma comma;
     TestContext tc;
-    int saves = 0;
-    tc.ctx.services.saveConfig = [&] { ++saves; return true; };
+    tc.ctx.state.cfg.changerCapacity = 16;   // writing the configuration asks for it otherwise
     MethodFixture fx;
     QString error;
     ASSERT_TRUE(loadMethodFixture(QString::fromLatin1(GetParam()), tc.ctx.state.cfg, fx, &error)) << error.toStdString();
@@ -88,6 +87,7 @@ TEST(QuantileAssignment, EachMethodUsesItsQuantileForNvaAndTheOtherForNda)
             ASSERT_TRUE(loadMethodFixture(QString::fromLatin1(qc.fixture), tc.ctx.state.cfg, fx));
             tc.ctx.state.cfg.quantileAlpha = qa;
             tc.ctx.state.cfg.quantileBeta = qb;
+            tc.ctx.state.cfg.changerCapacity = 16;
             evaluationFor(fx.method)(fx.table, tc.ctx, EvaluationRequest{});
             nva = cellNumber(fx.table, qc.row, qc.nvaColumn);
             ndaTerm = cellNumber(fx.table, qc.row, qc.ndaColumn) - 2 * nva;
