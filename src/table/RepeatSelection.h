@@ -1,34 +1,45 @@
 #pragma once
-// The logic of "Výsledky měření": which cycles of a planchet count, and the new total. The window
-// takes the columns from its method description (first cycle column, total, "N [o]").
+// The logic of "Výsledky měření": which cycles of a planchet count, and the new total.
 #include "SampleTable.h"
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace orva {
 
-// The five cycle texts of the row, from firstCycleColumn on.
-std::array<QString, 5> repeatCycleTexts(const SampleTable &table, int row, int firstCycleColumn);
+struct RepeatColumns {
+    int firstCycle = 15;       // counts of cycles 1 to 5 in firstCycle .. firstCycle + 4
+    int total = 10;            // "N [imp]"
+    int cycles = 5;            // "N [o]"
+    bool numberFromColumn0 = false;   // planchet number from column 0 (else the row number)
+};
 
-// The first n cycles checked, n read from the "N [o]" text (below 0 none, above 5 all).
-std::array<bool, 5> initialRepeatChoice(const QString &cyclesText);
+// The columns of the method's table for this row; nullopt for a method without the dialog's
+// "Výběr" (the dialog then only closes). currentColumn is the total of the general windows.
+std::optional<RepeatColumns> repeatColumns(int methodId, const SampleTable &table, int row, int currentColumn);
+
+// The five cycle texts of the row.
+std::array<QString, 5> repeatCycleTexts(const SampleTable &table, int row, const RepeatColumns &cols);
+
+// The first n cycles checked, n read from "N [o]" (0 to 5).
+std::array<bool, 5> initialRepeatChoice(const SampleTable &table, int row, const RepeatColumns &cols);
 
 struct RepeatTotal {
-    QString text;     // sum of the chosen cycles, "######0"; a text that is no number counts 0
-    int chosen = 0;   // number of chosen cycles
+    QString text;   // sum of the chosen cycles, "######0"; a text that is no number counts 0
+    int chosen = 0; // number of chosen cycles
 };
 RepeatTotal repeatTotal(const std::array<QString, 5> &cycleTexts, const std::array<bool, 5> &chosen);
 
-// "Výběr": the total of the chosen cycles into totalColumn, their number into cyclesColumn.
-RepeatTotal applyRepeatSelection(SampleTable &table, int row, int firstCycleColumn, int totalColumn,
-                                 int cyclesColumn, const std::array<bool, 5> &chosen);
+// "Výběr": writes the total and the number of chosen cycles into the row. False (nothing written)
+// for a method without the dialog's columns.
+bool applyRepeatSelection(SampleTable &table, int methodId, int row, int currentColumn,
+                          const std::array<bool, 5> &chosen);
 
-// The planchet number the dialog shows: the leading number of column 0 ("3 alfa" gives 3), or
-// the row number.
-int repeatPlanchetNumber(const SampleTable &table, int row, bool fromColumn0);
+// Planchet number shown by the dialog and used for the spectrum file name.
+int repeatPlanchetNumber(const SampleTable &table, int row, const RepeatColumns &cols);
 
-// "Spektra": ResultFilePath without its last four characters, "_", the planchet "00", ".SPK";
-// with paired spectra (BETA-ALFA, aerosols) ".SPB" for an odd planchet and ".SPA" for an even one.
-QString repeatSpectrumPath(const QString &resultFilePath, int planchet, bool pairedSpectra);
+// "Spektra": ResultFilePath without its last four characters, "_", the planchet "00", ".SPK"
+// (methods 8 and 10: ".SPB" for an odd planchet, ".SPA" for an even one).
+QString repeatSpectrumPath(const QString &resultFilePath, int planchet, int methodId);
 
 } // namespace orva
