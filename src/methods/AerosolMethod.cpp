@@ -44,12 +44,10 @@ MethodDescription aerosolMethod()
                           {"POZ", QStringLiteral("Pozadí")}};
     d.standardCodes = {"STA", "SPE"};
     d.standardOption = 1;
-    d.repeat = {15, 10, 5, true, false, true};
     d.limitInputLength = true;
     d.dialogCaptionFromColumn0 = true;
     d.newWritesDescriptions = false;
     d.newMeasurementLabelSuffix = QStringLiteral(" alfa");
-    d.nameRule = NameRule::SanitizeAlways;
     // A sample row starts with the efficiency of standard 1.
     d.afterCode = [](SampleTable &t, AppContext &ctx, int row, const QString &code) {
         if (code == QLatin1String("VZO"))

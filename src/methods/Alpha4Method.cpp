@@ -38,7 +38,6 @@ MethodDescription alpha4Method()
     d.codeDescriptions = {{"POZ", QStringLiteral("Pozadí")}, {"KCL", QStringLiteral("KCL standard")}};
     d.standardCodes = {"STA", "SPE"};
     d.standardOption = 2;
-    d.repeat = {16, 11, 5, false, false, false};
     d.limitInputLength = true;
     d.stopRule = StopRule::RequestOnly;
     d.lowCount = LowCountRule::Capacity;

@@ -40,7 +40,6 @@ MethodDescription alpha5Method()
     d.codeDescriptions = {{"POZ", QStringLiteral("Pozadí")}, {"URA", QStringLiteral("Uranový standard")}};
     d.standardCodes = {"STA", "SPE"};
     d.standardOption = 1;
-    d.repeat = {15, 10, 5, false, false, false};
     d.limitInputLength = true;
     return d;
 }

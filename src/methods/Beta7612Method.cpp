@@ -37,7 +37,6 @@ MethodDescription beta7612Method()
     d.codeDescriptions = {{"POZ", QStringLiteral("Pozadí")}, {"KCL", QStringLiteral("KCL standard")}};
     d.standardCodes = {"SPE", "STB"};
     d.standardOption = 3;
-    d.repeat = {15, 10, 5, false, false, false};
     d.limitInputLength = true;
     d.stopRule = StopRule::RequestOnly;
     return d;

@@ -34,7 +34,6 @@ MethodDescription beta7613Method()
     d.defaultCode = "VZO";
     d.codeDescriptions = {{"POZ", QStringLiteral("Pozadí")}, {"KCL", QStringLiteral("KCL standard")}};
     d.standardCodes = {"STA", "STB"};
-    d.repeat = {15, 10, 5, false, false, false};
     d.stopRule = StopRule::RequestOnly;
     d.closeDiscards = true;
     d.newWritesDescriptions = false;

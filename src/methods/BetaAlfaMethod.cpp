@@ -82,13 +82,11 @@ MethodDescription betaAlfaMethod()
     d.codeDescriptions = {{"POZ", QStringLiteral("Pozadí")},
                           {"URA", QStringLiteral("Uranový standard")},
                           {"KCL", QStringLiteral("KCL standard")}};
-    d.repeat = {15, 10, 5, true, false, true};
     d.limitInputLength = true;
     d.dialogCaptionFromColumn0 = true;
     d.newWritesDescriptions = false;
     d.newMeasurementRenumbers = false;
     d.planchetLimitFactor = 2;
-    d.nameRule = NameRule::SanitizeAlways;
     d.stopRule = StopRule::StopThenEnable;
     d.closeDiscards = true;
     d.fileFormat = FileFormat::Abm;

@@ -31,10 +31,9 @@ void setGeneralWindow(MethodDescription &d)
     d.headerHeight = 500;
     d.firstClearedColumn = 11;
     d.codeDescriptions = {{"POZ", QStringLiteral("Pozadí")}};
-    d.repeat = {16, -1, 5, true, true, false};
+    d.repeatModal = true;
     d.repeatMenu = false;
     d.startSetsMethod = false;
-    d.nameRule = NameRule::SanitizeAlways;
     d.stopRule = StopRule::StopOnly;
     d.lowCount = LowCountRule::Capacity;
     d.keys = KeyHandler::General;

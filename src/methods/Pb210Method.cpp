@@ -37,7 +37,6 @@ MethodDescription pb210Method()
     d.defaultCode = "STB";
     d.codeDescriptions = {{"POZ", QStringLiteral("Pozadí")}};
     d.standardCodes = {"STB"};
-    d.repeat = {15, 10, 5, false, false, false};
     d.limitInputLength = true;
     d.stopRule = StopRule::RequestOnly;
     return d;

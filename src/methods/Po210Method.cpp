@@ -37,7 +37,6 @@ MethodDescription po210Method()
     d.codeDescriptions = {{"POZ", QStringLiteral("Pozadí")}};
     d.standardCodes = {"STA", "SPE"};
     d.standardOption = 2;
-    d.repeat = {15, 10, 5, false, false, false};
     d.limitInputLength = true;
     d.stopRule = StopRule::EnableGrid;
     return d;

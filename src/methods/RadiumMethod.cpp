@@ -80,8 +80,6 @@ MethodDescription radiumMethod()
     d.codesOffered = {"VZO", "POZ", "URA"};
     d.defaultCode = "VZO";
     d.codeDescriptions = {{"POZ", QStringLiteral("Pozadí")}, {"URA", QStringLiteral("Kalibrační vzorek Ra-226")}};
-    // Total and cycle count go to "N [Imp]" and "N[o]" on every row.
-    d.repeat = {15, 8, 5, true, false, false};
     d.contextMenu = true;
     d.closeDiscards = true;
     d.newWritesDescriptions = false;

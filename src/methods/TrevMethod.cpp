@@ -38,9 +38,7 @@ MethodDescription trevMethod()
     d.codeDescriptions = {{"POZ", QStringLiteral("Pozadí")}, {"KCL", QStringLiteral("KCL standard")}};
     d.standardCodes = {"STA", "SPE"};
     d.standardOption = 4;
-    d.repeat = {13, 8, 5, false, false, false};
     d.limitInputLength = true;
-    d.nameRule = NameRule::DotsToBlank;
     d.stopRule = StopRule::EnableGrid;
     // A new table offers the configured efficiency on every row.
     d.afterNewTable = [](SampleTable &t, AppContext &ctx) {

@@ -8,12 +8,7 @@ namespace {
 
 bool isEmptyOrUnknown(const QString &s) { return s.isEmpty() || s == QLatin1String("?"); }
 
-// A number as this program shows it: its shortest form with the system's separator.
-QString numberText(double v)
-{
-    QString s = QString::number(v, 'g', 10);
-    return s.replace(QLatin1Char('.'), decimalSeparator());
-}
+QString numberText(double v) { return plainNumber(v, Precision::Double); }
 
 bool readsAsNumber(const QString &text, double *value)
 {
@@ -223,16 +218,6 @@ QString defaultCodeChoice(const MethodDescription &d, const QString &cellText)
         if (o.code == code)
             return code;
     return d.defaultCode;
-}
-
-QString SanitizeFileName(const QString &text)
-{
-    static const QString bad = QStringLiteral("<>.,/\\+-%^&@#!?;:*=|'");
-    QString s = text;
-    for (QChar &c : s)
-        if (bad.contains(c))
-            c = QLatin1Char('_');
-    return s;
 }
 
 } // namespace orva

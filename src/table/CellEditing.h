@@ -39,9 +39,6 @@ const std::vector<CodeOption> &codeOptions();
 // The option preselected for a cell: its code when it is one of the options, else the method's.
 QString defaultCodeChoice(const MethodDescription &d, const QString &cellText);
 
-// SanitizeFileName: the characters < > . , / \ + - % ^ & @ # ! ? ; : * = | ' become "_".
-QString SanitizeFileName(const QString &text);
-
 // The dialog caption of a row: "Miska č.:" and the row number (or the row's label).
 QString rowCaption(const MethodDescription &d, const SampleTable &t, int row);
 

@@ -66,13 +66,6 @@ struct EvaluationRequest {
 // Returns false when the evaluation was abandoned (a question answered No).
 using EvaluateFn = std::function<bool(SampleTable &table, AppContext &ctx, const EvaluationRequest &req)>;
 
-// How a typed result name becomes a file name at "Start měření".
-enum class NameRule {
-    DotsToUnderscore,   // "." → "_" and the extension appended, unless the name already holds it
-    DotsToBlank,        // as above with blanks (TREV)
-    SanitizeAlways,     // SanitizeFileName, then the extension always appended
-};
-
 // What "Stop měření" does besides requesting the stop.
 enum class StopRule {
     EnableAll,          // enable toolbar buttons 1 to 8 and the grid
@@ -90,16 +83,6 @@ enum class LowCountRule {
 
 enum class KeyHandler { Shared, General };
 enum class FileFormat { Text, Abm };
-
-// Columns of the RepeatResultsDialog.
-struct RepeatColumns {
-    int firstCycle = 15;           // five cycle columns from here
-    int total = 10;                // -1: the current column
-    int cycles = 5;
-    bool planchetFromColumn0 = false;
-    bool modal = false;
-    bool pairedSpectra = false;    // .SPB for odd, .SPA for even planchets
-};
 
 struct MethodDescription {
     int methodId = 0;
@@ -124,7 +107,7 @@ struct MethodDescription {
     QMap<QString, QString> codeDescriptions;   // code → text written into column 3
     QStringList standardCodes;     // rows whose description is chosen from the standard names
     int standardOption = 0;        // 1..6, 0: none
-    RepeatColumns repeat;
+    bool repeatModal = false;      // the RepeatResultsDialog blocks the window
 
     // Window behaviour.
     bool repeatMenu = true;        // "Nové měření" / "Opakované měření" under "Nový soubor"
@@ -139,7 +122,6 @@ struct MethodDescription {
     bool newMeasurementRenumbers = true;
     QString newMeasurementLabelSuffix;   // " alfa": column 0 text after "Nové měření"
     int planchetLimitFactor = 1;   // "Nový soubor" accepts up to this many times ChangerCapacity
-    NameRule nameRule = NameRule::DotsToUnderscore;
     QString defaultNameSuffix;     // appended to "ddmmhhnn" in the name dialog
     StopRule stopRule = StopRule::EnableAll;
     LowCountRule lowCount = LowCountRule::Sixteen;

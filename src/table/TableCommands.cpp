@@ -1,8 +1,6 @@
 #include "TableCommands.h"
 #include "AppContext.h"
-#include "CellEditing.h"
 #include "Numbers.h"
-#include <QDir>
 
 namespace orva {
 
@@ -114,26 +112,6 @@ void repeatMeasurement(const MethodDescription &d, SampleTable &t, AppContext &c
     }
     ctx.state.startPlanchet = 1;
     t.setSelection({1, 1, 1, 1});
-}
-
-QString resultFileName(const MethodDescription &d, const QString &typed)
-{
-    if (d.nameRule == NameRule::SanitizeAlways)
-        return SanitizeFileName(typed) + d.extension;
-    // A typed name stays inside the result folder: no folder separators or drive letters.
-    QString name = typed;
-    for (QChar &c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':'))
-            c = QLatin1Char('_');
-    if (name.toUpper().contains(d.extension.toUpper()))
-        return name;
-    name.replace(QLatin1Char('.'), d.nameRule == NameRule::DotsToBlank ? QLatin1Char(' ') : QLatin1Char('_'));
-    return name + d.extension;
-}
-
-QString resultFilePath(const MethodDescription &d, const AppContext &ctx, const QString &fileName)
-{
-    return QDir(ctx.home).filePath(d.resultFolder + QLatin1Char('/') + fileName);
 }
 
 QString proposedResultName(const MethodDescription &d, const QDateTime &now)

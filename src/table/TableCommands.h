@@ -22,10 +22,6 @@ void initialTable(const MethodDescription &d, SampleTable &t, AppContext &ctx);
 void newMeasurement(const MethodDescription &d, SampleTable &t, AppContext &ctx);
 void repeatMeasurement(const MethodDescription &d, SampleTable &t, AppContext &ctx);
 
-// The typed result name as the file name of the series (extension rule of the window).
-QString resultFileName(const MethodDescription &d, const QString &typed);
-// The program folder, the result folder and the name.
-QString resultFilePath(const MethodDescription &d, const AppContext &ctx, const QString &fileName);
 // The name offered at a start: "ddmmhhnn" and the window's suffix.
 QString proposedResultName(const MethodDescription &d, const QDateTime &now);
 

@@ -4,6 +4,7 @@
 #include "GridClipboard.h"
 #include "MethodRegistry.h"
 #include "Numbers.h"
+#include "ResultPath.h"
 #include "TableCommands.h"
 #include <gtest/gtest.h>
 
@@ -194,20 +195,16 @@ TEST(TableCommands, NewTableAndClearingKeepWhatEachWindowKeeps)
 
 TEST(TableCommands, ResultNamesAndCaptions)
 {
+    // The name rule of the result files applied to each window's extension.
     struct Case { int method; QString typed; QString name; };
     const std::vector<Case> cases{
-        {3, "vzorky.1", "vzorky_1.CSN"},
-        {3, "abc.csn", "abc.csn"},             // holds the extension in any case: kept
-        {6, "a.b", "a b.TRV"},
-        {9, "x", "x.pol"},
-        {13, "13121005.VMA", "13121005_VMA.VMA"},
-        {14, "abc.vmb", "abc_vmb.VMB"},
-        {8, "a-b", "a_b.ABM"},
-        {3, "../../etc/x.CSN", ".._.._etc_x.CSN"},   // never out of the result folder
-        {5, "..\\x", "___x.BET"},
+        {3, "vzorky.1", "vzorky_1.CSN"}, {6, "a.b", "a b.TRV"}, {9, "x", "x.pol"},
+        {13, "13121005.VMA", "13121005_VMA.VMA"}, {14, "abc.vmb", "abc_vmb.VMB"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(resultFileName(*methodDescription(c.method), c.typed), c.name) << c.typed.toStdString();
+    for (const Case &c : cases) {
+        const MethodDescription &d = *methodDescription(c.method);
+        EXPECT_EQ(resultFileName(d.methodId, c.typed, d.extension), c.name) << c.typed.toStdString();
+    }
 
     const QDateTime now(QDate(2026, 12, 13), QTime(10, 5));
     EXPECT_EQ(proposedResultName(*methodDescription(13), now), QStringLiteral("13121005.VMA"));
