@@ -37,6 +37,10 @@ bool evaluateBetaAlfaAlpha(SampleTable &table, AppContext &ctx, bool untilFirstS
 int hourBoundaries(const QDateTime &from, const QDateTime &to);
 double radiumIngrowthFactor(const QDateTime &precipitated, const QDateTime &started);
 
+// True for radium's questions whether a measured value goes into AUTOMAT.CFG (the headless
+// evaluation answers them by its own rule).
+bool isConfigWriteBackQuestion(const QString &text);
+
 // The evaluation of a method window; empty for the general ALFA and BETA windows (13, 14),
 // which evaluate nothing, and for unknown numbers.
 EvaluateFn evaluationFor(int methodId);

@@ -15,6 +15,7 @@ using namespace eval;
 namespace {
 constexpr int ColV = 6, ColEff = 7, ColN = 8, ColPrecipitated = 9, ColStarted = 10, ColStandard = 11, ColKt = 20;
 constexpr ResultColumns Results{11, 12, 13, 14};
+const char *const WriteBackLine = "Přejete si novou hodnotu zapsat do CFG ?";
 
 std::optional<QDateTime> readDateTime(const QString &text)
 {
@@ -76,6 +77,11 @@ std::optional<double> ingrowth(SampleTable &table, int r, const RadiumRow &w)
 }
 } // namespace
 
+bool isConfigWriteBackQuestion(const QString &text)
+{
+    return text.endsWith(QString::fromUtf8(WriteBackLine));
+}
+
 int hourBoundaries(const QDateTime &from, const QDateTime &to)
 {
     const qint64 days = from.date().daysTo(to.date());
@@ -98,7 +104,7 @@ bool evaluateRadium(SampleTable &table, AppContext &ctx, const EvaluationRequest
     const RowRange rows = planchetRows(table);
 
     float Nb = 0;
-    int Tb = 0;   // whole seconds (held wider than the old 16 bits, so long backgrounds do not overflow)
+    double Tb = 0;   // whole seconds, held wider than the old 16 bits so that long backgrounds do not overflow
     bool anyBackground = false;
     for (int r = rows.first; r <= rows.last; ++r) {
         if (!takesPart(table.code(r)))
@@ -106,16 +112,16 @@ bool evaluateRadium(SampleTable &table, AppContext &ctx, const EvaluationRequest
         const RadiumRow w = readRow(table, r);
         if (w.c.code == QLatin1String("POZ")) {
             Nb += w.c.N;
-            Tb += w.c.n * w.c.t;
+            Tb += w.c.T();
             anyBackground = true;
         }
     }
     if (anyBackground) {
-        const float rate = Tb < 1 ? 0.0f : float(double(Nb) / Tb);
+        const float rate = Tb < 1 ? 0.0f : float(Nb / Tb);
         const QString text = joinLines({QStringLiteral("Pozor"),
                                         QStringLiteral("Změřená hodnota pozadí pro metodu ORVA-Ra226 Np = ") + formatStored(rate, "###0.0000"),
                                         QStringLiteral("Vámi zadaná hodnota =") + formatStored(cfg.radiumBackgroundRate, "###0.0000"),
-                                        QStringLiteral("Přejete si novou hodnotu zapsat do CFG ?")});
+                                        QString::fromUtf8(WriteBackLine)});
         if (askYesNo(ctx, text, QStringLiteral("Pozor"))) {
             cfg.radiumBackgroundRate = rate;
             cfg.radiumBackgroundTime = float(Tb);
@@ -123,7 +129,7 @@ bool evaluateRadium(SampleTable &table, AppContext &ctx, const EvaluationRequest
         }
     } else {
         const double time = cfg.radiumBackgroundTime;
-        Tb = std::isfinite(time) && std::fabs(time) < 2147483647.0 ? int(roundHalfEven(time)) : 0;
+        Tb = std::isfinite(time) && std::fabs(time) < 2147483647.0 ? double(roundHalfEven(time)) : 0.0;
         Nb = cfg.radiumBackgroundRate * cfg.radiumBackgroundTime;
     }
 
@@ -145,7 +151,7 @@ bool evaluateRadium(SampleTable &table, AppContext &ctx, const EvaluationRequest
         const QString text = joinLines({QStringLiteral("Pozor"),
                                         QStringLiteral("Změřená hodnota účinnosti pro metodu ORVA-Ra226 U = ") + formatStored(eps, "###0.0000"),
                                         QStringLiteral("Vámi zadaná hodnota =") + formatStored(cfg.radiumEfficiency, "###0.0000"),
-                                        QStringLiteral("Přejete si novou hodnotu zapsat do CFG ?")});
+                                        QString::fromUtf8(WriteBackLine)});
         if (ctx.dialogs && ctx.dialogs->message(text, QStringLiteral("Pozor"), MsgIcon::Warning, MsgButtons::YesNo) == MsgResult::Yes) {
             cfg.radiumEfficiency = eps;
             saveConfiguration(ctx);
