@@ -78,6 +78,8 @@ struct AppState {
     // --- tables and methods ---
     int16_t startPlanchet = 1;     // StartPlanchet: where the next series starts; saved with the table
     QString tableStamp;            // TableStamp "dd.mm.yyyy hh:nn" of the last save or load
+    int16_t methodId = 0;          // MethodId: set by a start and by editing a cell
+    QString lastInputAnswer;       // the answer of the last input dialog (a default of the next)
 
     // --- spectra ---
 };
