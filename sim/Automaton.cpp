@@ -389,16 +389,16 @@ void Automaton::finishCount(bool stopped)
     const double seconds = stopped ? std::clamp(now_ - countStart_, 0.0, double(countTime_)) : countTime_;
     counting_ = false;
     ++countId_;
-    last_ = measure(seconds, s_.noiseSeed != 0);
+    last_ = measure(seconds, s_.noiseSeed != 0 ? &rng_ : nullptr);
     last_.stopped = stopped;
 }
 
 CountResult Automaton::expectedCount(double seconds) const
 {
-    return const_cast<Automaton *>(this)->measure(seconds, false);
+    return measure(seconds, nullptr);
 }
 
-CountResult Automaton::measure(double seconds, bool noise)
+CountResult Automaton::measure(double seconds, std::mt19937 *rng) const
 {
     CountResult r;
     r.spectrum.assign(size_t(s_.channels), 0);
@@ -410,9 +410,9 @@ CountResult Automaton::measure(double seconds, bool noise)
     if (s_.detector == 0)
         return r;
     auto sample = [&](double mean) -> double {
-        if (!noise || mean <= 0)
+        if (!rng || mean <= 0)
             return mean;
-        return double(std::poisson_distribution<long long>(mean)(rng_));
+        return double(std::poisson_distribution<long long>(mean)(*rng));
     };
     std::vector<double> channels(size_t(s_.channels), 0.0);
     auto add = [&](const Group &g) {

@@ -119,7 +119,7 @@ private:
     void finishCount(bool stopped);
     void sendBlock();
     std::optional<Fault> take(FaultKind kind, int code = -1);
-    CountResult measure(double seconds, bool noise);
+    CountResult measure(double seconds, std::mt19937 *rng) const;   // rng: Poisson noise
     int releasedBy(double time, double *nextRelease) const;
     uint8_t moveStatus(int planchet) const;
 

@@ -76,6 +76,8 @@ struct AppState {
     // --- working point ---
 
     // --- tables and methods ---
+    int16_t startPlanchet = 1;     // StartPlanchet: where the next series starts; saved with the table
+    QString tableStamp;            // TableStamp "dd.mm.yyyy hh:nn" of the last save or load
 
     // --- spectra ---
 };

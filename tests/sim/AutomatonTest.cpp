@@ -573,3 +573,18 @@ TEST(Scenario, ExampleFilesRead)
         EXPECT_TRUE(s) << name << ": " << error.toStdString();
     }
 }
+
+TEST(Automaton, NoiseIsPoissonAroundTheExpectationAndRepeatsWithTheSeed)
+{
+    Scenario s = exactScenario(256);
+    s.positions[1] = Position{Position::Loaded, {Group{1, 100, 100}}};
+    s.noiseSeed = 42;
+    Automaton a(s), b(s);
+    countOn(a, 1, 100);
+    countOn(b, 1, 100);
+    // 100 channels of mean 100: the sum is 10000 ± 100 (one sigma).
+    EXPECT_NEAR(double(a.lastCount().main), 10000, 500);
+    EXPECT_NE(a.lastCount().spectrum[0], a.lastCount().spectrum[1]);   // noisy, not spread evenly
+    EXPECT_EQ(a.lastCount().spectrum, b.lastCount().spectrum);
+    EXPECT_EQ(a.expectedCount(100).main, 10000u);
+}
