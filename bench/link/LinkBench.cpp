@@ -3,7 +3,7 @@
 //            (target <= 1 %)
 //   block  - time of command 7 for the 16396-byte block / its wire time at 9600 and 115200 baud
 //            (targets 1.02 and 1.05)
-// bench_link [--idle-seconds N] [--only idle|block]
+// bench_link [--idle-seconds N] [--tick MS] [--only idle|block]
 #include "DataBlock.h"
 #include "Link.h"
 #include "QtSerialPort.h"
@@ -31,6 +31,18 @@ public:
     void showPowerPanels(bool, bool) override {}
     void setCaption(const QString &) override {}
     QString text;
+};
+
+// The production pump, counted.
+class CountingPump : public QtEventPump {
+public:
+    explicit CountingPump(int tickMs) : QtEventPump(tickMs) {}
+    long polls = 0;
+    void poll() override
+    {
+        ++polls;
+        QtEventPump::poll();
+    }
 };
 
 double cpuSeconds()
@@ -66,12 +78,14 @@ struct Sim {
     }
 };
 
+int g_tickMs = 10;   // the pump's longest sleep; the program's pump uses 10 ms
+
 std::unique_ptr<AppContext> context(const QString &device, const QString &line, int channels)
 {
     auto ctx = std::make_unique<AppContext>();
     ctx->home = QDir::tempPath();
     ctx->clock = std::make_unique<SystemClock>();
-    ctx->pump = std::make_unique<QtEventPump>();
+    ctx->pump = std::make_unique<CountingPump>(g_tickMs);
     ctx->status = std::make_unique<NullStatus>();
     ctx->settings.setPortDevice(1, device);
     ctx->port = std::make_unique<QtSerialPort>(ctx->settings);
@@ -100,8 +114,11 @@ int idle(int seconds)
     AutomatCommand(*ctx, 5);
     const double cpu = cpuSeconds() - cpu0;
     const double w = wall.elapsed() / 1000.0;
-    std::printf("idle: waited %.2f s for the end of a %d-s count, CPU %.3f s = %.2f %% (target <= 1 %%), status \"%s\"\n",
-                w, seconds, cpu, 100 * cpu / w, ctx->status->statusText().toUtf8().constData());
+    const long polls = static_cast<CountingPump *>(ctx->pump.get())->polls;
+    std::printf("pump tick %d ms\n", g_tickMs);
+    std::printf("idle: waited %.2f s for the end of a %d-s count, %ld polls, CPU %.3f s = %.2f %% (target <= 1 %%), "
+                "status \"%s\"\n",
+                w, seconds, polls, cpu, 100 * cpu / w, ctx->status->statusText().toUtf8().constData());
     return 0;
 }
 
@@ -138,6 +155,8 @@ int main(int argc, char **argv)
     for (int i = 0; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--idle-seconds"))
             seconds = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--tick"))
+            g_tickMs = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--only"))
             only = args[i + 1];
     }

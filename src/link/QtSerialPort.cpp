@@ -1,4 +1,5 @@
 #include "QtSerialPort.h"
+#include <QAbstractEventDispatcher>
 
 namespace orva {
 
@@ -61,13 +62,19 @@ void QtSerialPort::close()
         port_.close();
 }
 
+void QtSerialPort::lookAtTheLine()
+{
+    // The event loop's notifier fills the buffer while the pump lets events run; without an
+    // event dispatcher on this thread nothing would, so read the line directly.
+    if (port_.bytesAvailable() == 0 && !QAbstractEventDispatcher::instance())
+        port_.waitForReadyRead(0);
+}
+
 int QtSerialPort::bytesWaiting()
 {
     if (!port_.isOpen())
         return 0;
-    // Without a running event loop the notifier never fills the buffer: look at the line now.
-    if (port_.bytesAvailable() == 0)
-        port_.waitForReadyRead(0);
+    lookAtTheLine();
     return int(port_.bytesAvailable());
 }
 
@@ -75,8 +82,7 @@ QByteArray QtSerialPort::readAll()
 {
     if (!port_.isOpen())
         return {};
-    if (port_.bytesAvailable() == 0)
-        port_.waitForReadyRead(0);
+    lookAtTheLine();
     return port_.readAll();
 }
 
