@@ -1,5 +1,6 @@
 #include "Link.h"
 #include "Numbers.h"
+#include <climits>
 
 namespace orva {
 namespace {
@@ -15,6 +16,12 @@ private:
     void status(const QString &t)
     {
         if (ctx_.status)
+            ctx_.status->setStatusText(t);
+    }
+    // The same text at every poll: the panel is only touched when it changes.
+    void statusIfChanged(const QString &t)
+    {
+        if (ctx_.status && ctx_.status->statusText() != t)
             ctx_.status->setStatusText(t);
     }
     QString statusText() const { return ctx_.status ? ctx_.status->statusText() : QString(); }
@@ -241,12 +248,17 @@ void Engine::waitMeasurementEnd()
 {
     MidnightStopwatch sw(*ctx_.clock);
     double elapsed = 0;
+    int64_t shown = INT64_MIN;
     for (;;) {
         elapsed = sw.elapsed();
         const double remaining = s_.measureTime - elapsed;
-        status(QStringLiteral("Probíhá měření, zbývající čas:") + formatNumber(remaining, QStringLiteral("#####0"))
-               + QStringLiteral(" s    Opakované měření č.:") + formatNumber(s_.repeatIndex, QStringLiteral("###0"))
-               + QStringLiteral("   Miska č.") + formatNumber(s_.currentPlanchet, QStringLiteral("#0")));
+        // The text changes once a second; building it at every poll would cost more than the wait.
+        if (const int64_t whole = roundHalfAway(remaining); whole != shown) {
+            shown = whole;
+            statusIfChanged(QStringLiteral("Probíhá měření, zbývající čas:") + formatNumber(remaining, QStringLiteral("#####0"))
+                            + QStringLiteral(" s    Opakované měření č.:") + formatNumber(s_.repeatIndex, QStringLiteral("###0"))
+                            + QStringLiteral("   Miska č.") + formatNumber(s_.currentPlanchet, QStringLiteral("#0")));
+        }
         powerCheckWithTimer(ctx_);
         if (s_.cfg.upsWatch && ctx_.services.upsTick)
             ctx_.services.upsTick();
@@ -300,7 +312,7 @@ void Engine::waitStatusByte()
     bool timedOut = false;
     for (;;) {
         if (code_ == 8)
-            status(text);
+            statusIfChanged(text);
         powerCheckWithTimer(ctx_);
         if (waiting() > 0 || s_.runState == RunStopped)
             break;
@@ -352,7 +364,7 @@ void Engine::demo()
         for (;;) {
             const double elapsed = sw.elapsed();
             const double remaining = s_.measureTime - elapsed;
-            status(QStringLiteral("DEMO - Probíhá měření , zbývající čas:") + formatNumber(remaining, QStringLiteral("#####0"))
+            statusIfChanged(QStringLiteral("DEMO - Probíhá měření , zbývající čas:") + formatNumber(remaining, QStringLiteral("#####0"))
                    + QStringLiteral(" s    Opakované měření č.:") + formatNumber(s_.repeatIndex, QStringLiteral("###0"))
                    + QStringLiteral("   Miska č.") + formatNumber(s_.currentPlanchet, QStringLiteral("#0")));
             if (s_.cfg.upsWatch) {

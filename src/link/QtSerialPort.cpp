@@ -1,4 +1,5 @@
 #include "QtSerialPort.h"
+#include <QAbstractEventDispatcher>
 
 namespace orva {
 
@@ -33,11 +34,22 @@ bool QtSerialPort::open()
     const QSerialPort::StopBits stop = p->stopBits == QLatin1String("2") ? QSerialPort::TwoStop
         : p->stopBits == QLatin1String("1.5")                           ? QSerialPort::OneAndHalfStop
                                                                         : QSerialPort::OneStop;
-    const bool ok = port_.setBaudRate(p->baud) && port_.setParity(parity)
-        && port_.setDataBits(QSerialPort::DataBits(p->dataBits)) && port_.setStopBits(stop)
-        && port_.setFlowControl(QSerialPort::NoFlowControl);
+    // A pseudo-terminal (the simulator) keeps neither parity nor data bits and may refuse to
+    // change them once open; a real line must take them.
+    const bool pseudoTerminal = port_.portName().startsWith(QLatin1String("/dev/pts/"))
+        || port_.portName().startsWith(QLatin1String("pts/"));
+    const char *step = "speed";
+    bool ok = port_.setBaudRate(p->baud);
+    if (ok && (step = "parity"))
+        ok = port_.setParity(parity) || pseudoTerminal;
+    if (ok && (step = "data bits"))
+        ok = port_.setDataBits(QSerialPort::DataBits(p->dataBits)) || pseudoTerminal;
+    if (ok && (step = "stop bits"))
+        ok = port_.setStopBits(stop);
+    if (ok && (step = "flow control"))
+        ok = port_.setFlowControl(QSerialPort::NoFlowControl);
     if (!ok) {
-        error_ = port_.errorString();
+        error_ = QString::fromLatin1(step) + QStringLiteral(": ") + port_.errorString();
         port_.close();
         return false;
     }
@@ -50,13 +62,19 @@ void QtSerialPort::close()
         port_.close();
 }
 
+void QtSerialPort::lookAtTheLine()
+{
+    // The event loop's notifier fills the buffer while the pump lets events run; without an
+    // event dispatcher on this thread nothing would, so read the line directly.
+    if (port_.bytesAvailable() == 0 && !QAbstractEventDispatcher::instance())
+        port_.waitForReadyRead(0);
+}
+
 int QtSerialPort::bytesWaiting()
 {
     if (!port_.isOpen())
         return 0;
-    // Without a running event loop the notifier never fills the buffer: look at the line now.
-    if (port_.bytesAvailable() == 0)
-        port_.waitForReadyRead(0);
+    lookAtTheLine();
     return int(port_.bytesAvailable());
 }
 
@@ -64,8 +82,7 @@ QByteArray QtSerialPort::readAll()
 {
     if (!port_.isOpen())
         return {};
-    if (port_.bytesAvailable() == 0)
-        port_.waitForReadyRead(0);
+    lookAtTheLine();
     return port_.readAll();
 }
 

@@ -28,6 +28,8 @@ public:
     QString deviceName() const { return settings_.portDevice(number_); }
 
 private:
+    void lookAtTheLine();
+
     const Settings &settings_;
     QSerialPort port_;
     int number_ = 0;

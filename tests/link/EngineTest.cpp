@@ -529,3 +529,14 @@ TEST_F(LinkTest, LinkRefreshShowsTheOutcome)
     EXPECT_TRUE(t.status->noLinkVisible);
     EXPECT_EQ(st().linkUp, 0);
 }
+
+TEST_F(LinkTest, StopCommandGoesOutWithoutALinkTestEvenOnAClosedPort)
+{
+    ASSERT_FALSE(port->isOpen());
+    st().runState = RunMeasuring;
+    AutomatCommand(t.ctx, 6);
+    EXPECT_EQ(port->written, (std::vector<QByteArray>{bytes({6})}));
+    EXPECT_EQ(st().runState, RunStopped);
+    EXPECT_EQ(t.status->statusText(), QStringLiteral("STOP !"));
+    EXPECT_TRUE(t.dialogs->shown.empty());
+}

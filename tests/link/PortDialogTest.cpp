@@ -2,6 +2,7 @@
 #include "ConfigFile.h"
 #include "PortDialog.h"
 #include "ScriptPort.h"
+#include "TestApp.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -13,19 +14,10 @@ using namespace orva::test;
 
 namespace {
 
-QApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "test_link";
-    static char *argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
-}
-
 struct DialogFixture {
     DialogFixture()
     {
-        app();
+        testApp();
         auto p = std::make_unique<ScriptPort>(*t.clock);
         port = p.get();
         t.ctx.port = std::move(p);
