@@ -21,6 +21,15 @@ QString firstLine(const QString &path)
 
 bool SystemPower::onMains() const
 {
+    if (!lastRead_.isValid() || lastRead_.elapsed() >= 1000) {
+        lastValue_ = read();
+        lastRead_.start();
+    }
+    return lastValue_;
+}
+
+bool SystemPower::read() const
+{
 #ifdef Q_OS_WIN
     SYSTEM_POWER_STATUS st;
     if (GetSystemPowerStatus(&st))

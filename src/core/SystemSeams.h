@@ -10,9 +10,11 @@ public:
     QDateTime now() const override;
 };
 
+// Arriving serial bytes and user input wake the loop at once; the tick only bounds how long a
+// wait goes without looking at the clock. 50 ms keeps an idle wait well under 1 % of a core.
 class QtEventPump : public EventPump {
 public:
-    explicit QtEventPump(int tickMs = 10) : tickMs_(tickMs) {}
+    explicit QtEventPump(int tickMs = 50) : tickMs_(tickMs) {}
     void poll() override;
     void pause(int milliseconds) override;
 
