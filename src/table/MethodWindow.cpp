@@ -122,9 +122,10 @@ MethodWindow::~MethodWindow()
 {
     if (repeat_)
         repeat_->close();
-    // The model's listeners point into the view about to go.
+    // The grid reads the table until it goes: end it while the table still exists.
     table_.cellChanged = nullptr;
     table_.layoutChanged = nullptr;
+    delete view_;
 }
 
 void MethodWindow::setInputs(std::unique_ptr<MethodInputs> inputs) { inputs_ = std::move(inputs); }
