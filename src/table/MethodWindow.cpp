@@ -71,8 +71,8 @@ MethodWindow::MethodWindow(const MethodDescription &d, AppContext &ctx, const Wi
     view_->generalKeys = d.keys == KeyHandler::General;
     setWindowTitle(d.initialCaption);
 
-    struct Spec { Button b; const char *caption; const char *tip; QStyle::StandardPixmap icon; void (MethodWindow::*run)(); };
-    const Spec specs[] = {
+    struct ButtonDef { Button b; const char *caption; const char *tip; QStyle::StandardPixmap icon; void (MethodWindow::*run)(); };
+    const ButtonDef defs[] = {
         {Start, "Start měření", "start měření", QStyle::SP_MediaPlay, &MethodWindow::startMeasurement},
         {Stop, "Stop měření", "stop měření", QStyle::SP_MediaStop, &MethodWindow::stopMeasurement},
         {New, "Nový soubor", "nové měření s vobou", QStyle::SP_FileIcon, &MethodWindow::newFile},
@@ -84,7 +84,7 @@ MethodWindow::MethodWindow(const MethodDescription &d, AppContext &ctx, const Wi
     };
     static const char *const keys[] = {"start", "stop", "novy", "save", "load", "tisk", "anal", "exel"};
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    for (const Spec &s : specs) {
+    for (const ButtonDef &s : defs) {
         QAction *a = toolbar_->addAction(style()->standardIcon(s.icon), QString::fromUtf8(s.caption));
         a->setToolTip(QString::fromUtf8(s.tip));
         a->setObjectName(QString::fromLatin1(keys[s.b]));
