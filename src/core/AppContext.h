@@ -23,6 +23,14 @@ struct Services {
     std::function<void(int methodId)> openMethodWindow;
     std::function<void()> tileWindows;
     std::function<void()> exitProgram;            // ends the program at once (no questions)
+    // Power watch inside the command engine's waits, called at every poll: the long timer runs
+    // only on battery power. It must act only on a change (setting it restarts the timer).
+    std::function<void(bool enabled)> setLongTimerEnabled;
+    std::function<void()> upsTick;                // colours the current row while on battery
+    // Link operations the end of the program needs.
+    std::function<void()> linkRefresh;
+    std::function<void()> stopMeasurement;
+    std::function<void(int code, int p1, int p2)> automatCommand;
 };
 
 class AppContext {

@@ -3,6 +3,7 @@
 #include "AutomatConfig.h"
 #include <QByteArray>
 #include <QString>
+#include <QVector>
 #include <cstdint>
 
 namespace orva {
@@ -61,6 +62,14 @@ struct AppState {
     bool channels1024() const { return cfg.adcChannels != 256; }
 
     // --- link (status texts, last answer) ---
+    int expectedLength = 0;          // answer length the command engine waits for
+    int attemptCount = 0;            // attempts of the current command
+    int32_t requestedTime = 0;       // requested counting time of the current planchet [s]
+    QString currentSampleCode;       // code of the row being measured (fabricated counts read it)
+    int16_t plateauMin = 0;          // voltage range of the working-point measurement [V]
+    int16_t plateauMax = 0;
+    QVector<int32_t> spectrum = QVector<int32_t>(1024, 0);     // channels 1..1024 at [0..1023]
+    QVector<int32_t> rawChannels = QVector<int32_t>(4096, 0);  // 1024-channel mode only
 
     // --- series run ---
 
