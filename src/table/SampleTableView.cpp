@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 
 namespace orva {
 
@@ -93,8 +94,10 @@ Qt::ItemFlags SampleTableModel::flags(const QModelIndex &index) const
 }
 
 SampleTableView::SampleTableView(SampleTable &table, QWidget *parent)
-    : QTableView(parent), t_(table), model_(new SampleTableModel(table, this))
+    : QTableView(parent), t_(table), model_(new SampleTableModel(table, this)), corner_(new QLabel(this))
 {
+    corner_->setAlignment(Qt::AlignCenter);
+    corner_->setAttribute(Qt::WA_TransparentForMouseEvents);
     setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -116,6 +119,9 @@ void SampleTableView::applyLayout()
     }
     verticalHeader()->setFixedWidth(pixels(std::max(300, t_.columnWidth(0))));
     horizontalHeader()->setFixedHeight(pixels(t_.headerHeight()));
+    corner_->setText(t_.text(0, 0).trimmed());
+    corner_->setGeometry(frameWidth(), frameWidth(), verticalHeader()->width(), horizontalHeader()->height());
+    corner_->raise();
     showCurrentFromTable();
 }
 

@@ -6,6 +6,8 @@
 #include <QAbstractTableModel>
 #include <QTableView>
 
+class QLabel;
+
 namespace orva {
 
 class SampleTableModel : public QAbstractTableModel {
@@ -51,6 +53,7 @@ private:
     void syncSelectionToTable();
     SampleTable &t_;
     SampleTableModel *model_;
+    QLabel *corner_;   // the header of column 0 ("č.") over the corner
     bool syncing_ = false;
 };
 
