@@ -267,6 +267,18 @@ void MethodWindow::setDetectorButtonsEnabled(bool on)
     buttons_[Save]->setEnabled(on);
 }
 
+void MethodWindow::markCurrentRow(int row)
+{
+    table_.setSelection({row, row, 1, 1});
+    view_->showCurrentFromTable();
+    view_->scrollTo(view_->model()->index(std::max(0, row - 1), 0));
+}
+
+void MethodWindow::setCurrentCell(int row, int column, const QString &text)
+{
+    table_.setText(row, column, text);
+}
+
 void MethodWindow::saveFile()
 {
     const QString folder = QDir(ctx_.home).filePath(d_.resultFolder);

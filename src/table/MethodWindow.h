@@ -60,6 +60,10 @@ public:
 public slots:
     // UpdateDetectorCaption: the second and fourth buttons.
     void setDetectorButtonsEnabled(bool on);
+    // What the command engine and the series run ask of the current window (RunHooks).
+    void markCurrentRow(int row);
+    void lockButtons(bool locked) { setRunLock(locked); }
+    void setCurrentCell(int row, int column, const QString &text);
 
 protected:
     void closeEvent(QCloseEvent *e) override;

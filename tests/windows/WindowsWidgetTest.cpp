@@ -237,6 +237,19 @@ TEST_F(WindowFixture, ExpectedEndInTheStatusBarAndSeriesLock)
     EXPECT_TRUE(general->button(MethodWindow::Stop)->isEnabled());
     windows.lockSeriesButtons(1);
     EXPECT_TRUE(other->button(MethodWindow::Save)->isEnabled());
+
+    // The run reaches the window through its slots, by name.
+    ASSERT_TRUE(QMetaObject::invokeMethod(w, "lockButtons", Q_ARG(bool, true)));
+    EXPECT_FALSE(w->button(MethodWindow::Save)->isEnabled());
+    EXPECT_TRUE(w->button(MethodWindow::Stop)->isEnabled());
+    EXPECT_FALSE(w->grid()->isEnabled());
+    w->stopMeasurement();   // this window enables all again
+    EXPECT_TRUE(w->button(MethodWindow::Save)->isEnabled());
+    EXPECT_EQ(tc.ctx.state.runState, RunStopped);
+    ASSERT_TRUE(QMetaObject::invokeMethod(w, "markCurrentRow", Q_ARG(int, 3)));
+    EXPECT_EQ(w->table().currentRow(), 3);
+    ASSERT_TRUE(QMetaObject::invokeMethod(w, "setCurrentCell", Q_ARG(int, 2), Q_ARG(int, 3), Q_ARG(QString, "x")));
+    EXPECT_EQ(w->table().text(2, 3), QStringLiteral("x"));
 }
 
 TEST_F(WindowFixture, RepeatDialogWritesTheChosenCycles)
