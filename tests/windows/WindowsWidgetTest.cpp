@@ -6,6 +6,11 @@
 #include "Numbers.h"
 #include "RepeatResultsDialog.h"
 #include "SampleTableView.h"
+#include "CodeChoiceDialog.h"
+#include "StandardChoiceDialog.h"
+#include "TextInputDialog.h"
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QCheckBox>
 #include <QAction>
 #include <QApplication>
@@ -272,6 +277,38 @@ TEST_F(WindowFixture, RepeatDialogWritesTheChosenCycles)
     dialog->choose();
     EXPECT_EQ(t.text(2, 10), QStringLiteral("400"));
     EXPECT_EQ(t.text(2, 5), QStringLiteral("2"));
+}
+
+TEST(InputDialogs, KeyFilterLimitsAndEnabledOptions)
+{
+    TextInputDialog text(QStringLiteral("čas měření [s]"), QStringLiteral("Miska č.:1"), QString(), 5);
+    QTest::keyClicks(text.edit(), QStringLiteral("1%2"));
+    QTest::sendKeyEvent(QTest::Click, text.edit(), Qt::Key_unknown, QStringLiteral("Ď"), Qt::NoModifier);
+    QTest::keyClicks(text.edit(), QStringLiteral("3456"));
+    EXPECT_EQ(text.edit()->text(), QStringLiteral("12345"));
+    EXPECT_EQ(text.windowTitle(), QStringLiteral("Miska č.:1"));
+    text.reject();
+    EXPECT_EQ(text.answer(), QString());   // "Zavřít": no answer
+    TextInputDialog czech(QStringLiteral("popis vzorku"), QString(), QString(), 0);
+    EXPECT_EQ(czech.windowTitle(), QStringLiteral("Vstup"));
+    QTest::sendKeyEvent(QTest::Click, czech.edit(), Qt::Key_unknown, QStringLiteral("Š"), Qt::NoModifier);
+    EXPECT_EQ(czech.edit()->text(), QStringLiteral("Š"));   // the same path lets a Czech letter in
+
+    CodeChoiceDialog code(QStringLiteral("Miska č.:1"), {"VZO", "POZ", "UCB"}, QStringLiteral("POZ"));
+    EXPECT_TRUE(code.option("VZO")->isEnabled());
+    EXPECT_FALSE(code.option("STA")->isEnabled());
+    EXPECT_FALSE(code.option("UCB")->isEnabled());   // never offered
+    EXPECT_TRUE(code.option("POZ")->isChecked());
+    code.accept();
+    EXPECT_EQ(code.answer(), QStringLiteral("POZ"));
+
+    const QStringList names{"Am-241 A", "Am-241 B", "Sr-90", "TREV", "ALFA V", "BETA V"};
+    StandardChoiceDialog standard(QStringLiteral("Miska č.:1"), names, 3);
+    standard.accept();
+    EXPECT_EQ(standard.answer(), QStringLiteral("Sr-90"));
+    StandardChoiceDialog none(QStringLiteral("Miska č.:1"), names, 0);
+    none.accept();
+    EXPECT_EQ(none.answer(), QStringLiteral("Am-241 A"));   // nothing chosen: the first name
 }
 
 int main(int argc, char **argv)
