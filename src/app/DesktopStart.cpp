@@ -1,5 +1,7 @@
 #include "DesktopStart.h"
 #include "AudioTone.h"
+#include "Link.h"
+#include "LinkServices.h"
 #include "MainWindow.h"
 #include "Numbers.h"
 #include "QtDialogs.h"
@@ -36,6 +38,8 @@ public:
         if (QScreen *screen = QGuiApplication::primaryScreen())
             w_.setGeometry(screen->availableGeometry());
         w_.showMaximized();
+        if (SplashWindow *splash = dialogs_.splash())
+            splash->raise();   // stays in front of the main window until start-up is over
     }
     void setLongTimerInterval(qint64 ms) override { w_.longTimer().setInterval(ms); }
     void setWaitForOperatorChecked(bool checked) override { w_.setWaitForOperatorChecked(checked); }
@@ -73,7 +77,10 @@ int runDesktop(const QString &home)
     auto *tone = new AudioTone;
     ctx.tone.reset(tone);
     ctx.power = std::make_unique<SystemPower>();
-    // ctx.port: the serial port of the link layer goes here; without it no port is touched.
+    installLinkServices(ctx);   // the serial port, link check, detector detection, port dialog
+    ctx.services.linkRefresh = [&ctx] { LinkRefresh(ctx); };
+    ctx.services.stopMeasurement = [&ctx] { StopMeasurement(ctx); };
+    ctx.services.automatCommand = [&ctx](int code, int p1, int p2) { AutomatCommand(ctx, code, p1, p2); };
 
     MainWindow w(ctx, shellCommands(ctx));
     ctx.status = std::make_unique<StatusBarSink>(&w);

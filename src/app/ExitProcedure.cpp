@@ -1,5 +1,6 @@
 #include "ExitProcedure.h"
 #include "ConfigFile.h"
+#include "Link.h"
 #include "Numbers.h"
 #include "Waits.h"
 
@@ -38,21 +39,15 @@ bool ConfirmExit(AppContext &ctx)
 
     if (s.linkUp == 1) {
         step([&] { readConfig(ctx); });
-        if (s.cfg.portSettings.isEmpty())
-            s.cfg.portSettings = QStringLiteral("9600,O,8,1");
-        if (ctx.port) {
-            step([&] {
-                if (ctx.port->isOpen())
-                    ctx.port->close();
-                ctx.port->setSettings(s.cfg.portSettings);
-                ctx.port->setInputBufferSize(2048);
-                if (s.cfg.portNumber > 0) {
-                    ctx.port->setPortNumber(s.cfg.portNumber);
-                    ctx.port->open();
-                    ctx.port->close();
-                }
-            });
-        }
+        step([&] {
+            if (ctx.port && ctx.port->isOpen())
+                ctx.port->close();
+            configurePort(ctx, 2048);
+            if (ctx.port && s.cfg.portNumber > 0) {
+                ctx.port->open();
+                ctx.port->close();
+            }
+        });
         step([&] {
             if (ctx.services.linkRefresh)
                 ctx.services.linkRefresh();

@@ -277,6 +277,11 @@ void MainWindow::installServices()
     s.hideMethodWindows = [this] { hideMethodWindows(); };
     s.openMethodWindow = [this](int id) { openMethodWindow(id); };
     s.tileWindows = [this] { tileWindows(); };
+    // Called at every poll of a wait: only a change may restart the timer.
+    s.setLongTimerEnabled = [this](bool on) {
+        if (longTimer_.isEnabled() != on)
+            longTimer_.setEnabled(on);
+    };
 }
 
 void MainWindow::applyMenuState(int mode)

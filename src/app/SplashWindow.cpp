@@ -17,6 +17,7 @@ SplashWindow::SplashWindow(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_StyledBackground);
     setObjectName(QStringLiteral("splash"));
     setStyleSheet(QStringLiteral("#splash { background: #f0f0f0; border: 2px solid #404040; }"));
     auto *lay = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 #include "Startup.h"
 #include "ConfigFile.h"
+#include "Link.h"
 #include "SideFiles.h"
 #include "MethodCatalog.h"
 #include <QDir>
@@ -101,23 +102,11 @@ StartResult steps(AppContext &ctx, StartupView &view)
     view.showMainWindow();                                       // 5
     ctx.status->setProgressRange(0, 100);
 
-    if (cfg.portSettings.isEmpty())                              // 6
-        cfg.portSettings = QStringLiteral("9600,O,8,1");
-
     if (cfg.upsMinutes > 300)                                    // 7
         cfg.upsMinutes = 300;
     view.setLongTimerInterval(qint64(cfg.upsMinutes) * 60000);
 
-    if (cfg.portNumber < 1) {                                    // 8
-        s.linkUp = 0;
-    } else {
-        if (ctx.port) {
-            ctx.port->setSettings(cfg.portSettings);
-            ctx.port->setInputBufferSize(21000);
-            ctx.port->setPortNumber(cfg.portNumber);
-        }
-        s.linkUp = 1;
-    }
+    configurePort(ctx);                                          // 6, 8
 
     call(ctx.services.applyMenuState, 0);                        // 9
 

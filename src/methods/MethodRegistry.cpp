@@ -1,4 +1,5 @@
 #include "MethodRegistry.h"
+#include "Evaluations.h"
 
 namespace orva {
 
@@ -7,7 +8,7 @@ namespace {
 // The evaluation units attach their operation here, one line per method.
 void attachEvaluation(MethodDescription &d)
 {
-    (void)d;
+    d.evaluate = evaluationFor(d.methodId);
 }
 
 std::vector<MethodDescription> build()

@@ -25,6 +25,26 @@ inline void storeConfig(TestContext &t, const std::function<void(AutomatConfig &
     writeConfig(t.ctx);
 }
 
+// A port that opens and stays silent; the tests answer through the link services.
+class SilentPort : public SerialPort {
+public:
+    int number = 0, bufferSize = 0, opens = 0;
+    QString text;
+    bool opened = false;
+    void setPortNumber(int n) override { number = n; }
+    int portNumber() const override { return number; }
+    void setSettings(const QString &s) override { text = s; }
+    QString settings() const override { return text; }
+    void setInputBufferSize(int b) override { bufferSize = b; }
+    bool open() override { ++opens; return opened = true; }
+    void close() override { opened = false; }
+    bool isOpen() const override { return opened; }
+    QString errorText() const override { return {}; }
+    int bytesWaiting() override { return 0; }
+    QByteArray readAll() override { return {}; }
+    bool write(const QByteArray &) override { return true; }
+};
+
 // Widgets need an application object; one for the whole test program.
 inline void ensureApplication()
 {

@@ -23,6 +23,7 @@ protected:
 
     void SetUp() override
     {
+        t.ctx.port = std::make_unique<SilentPort>();
         storeConfig(t);
         Services &s = t.ctx.services;
         s.automatCommand = [this](int c, int p1, int p2) { commands.emplace_back(c, p1, p2); };

@@ -206,3 +206,24 @@ TEST_F(MainWindowTest, StatusBarPanels)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, ClosingAsksFirstAndLeavesTheEndToTheExitTimer)
+{
+    int exits = 0;
+    t.ctx.services.exitProgram = [&] { ++exits; };
+    w->show();
+    const QString question = "Chcete ukončit program ORVA-CZ ?";
+    t.dialogs->script = {{question, MsgResult::No, std::nullopt}};
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(t.ctx.state.exitRequested, 0);
+
+    t.dialogs->script = {{question, MsgResult::Yes, std::nullopt}};
+    EXPECT_FALSE(w->close());   // the exit timer ends the program, not the close itself
+    EXPECT_EQ(t.ctx.state.exitRequested, -1);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(exits, 0);
+}
+
+} // namespace

@@ -31,6 +31,7 @@ protected:
 
     void SetUp() override
     {
+        t.ctx.port = std::make_unique<SilentPort>();
         Services &s = t.ctx.services;
         s.applyMenuState = [this](int m) { menuModes.push_back(m); };
         s.applyServiceAccess = [this](int m) { serviceModes.push_back(m); };

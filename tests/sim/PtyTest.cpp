@@ -1,9 +1,12 @@
 // The orva-sim executable through its pseudo-terminal: a short smoke test at 50 times the speed.
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QSerialPort>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <chrono>
+#include <memory>
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -170,4 +173,39 @@ TEST(SimExecutable, WithCheckLineIgnoresAClientAtAnotherSpeed)
     sim.terminate();
     ASSERT_TRUE(sim.waitForFinished(5000));
     EXPECT_EQ(sim.exitCode(), 0);
+}
+
+// The program's own kind of port: the line is set before opening (a pseudo-terminal refuses a
+// parity change once open), then each command opens, talks and closes.
+TEST(SimExecutable, AnswersThroughQSerialPort)
+{
+    int argc = 1;
+    char name[] = "test_sim";
+    char *argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app = std::make_unique<QCoreApplication>(argc, argv);
+
+    QProcess sim;
+    sim.start(QStringLiteral(ORVA_SIM_EXE), {QStringLiteral("--speed"), QStringLiteral("20")});
+    ASSERT_TRUE(sim.waitForStarted(5000));
+    ASSERT_TRUE(sim.waitForReadyRead(5000));
+    const QString path = QString::fromLocal8Bit(sim.readLine().trimmed());
+    for (const QByteArray &frame : {B({85}), B({3, 0, 1}), B({85})}) {
+        QSerialPort port(path);
+        port.setBaudRate(9600);
+        port.setParity(QSerialPort::OddParity);
+        port.setDataBits(QSerialPort::Data8);
+        port.setStopBits(QSerialPort::OneStop);
+        ASSERT_TRUE(port.open(QIODevice::ReadWrite)) << port.errorString().toStdString();
+        port.write(frame);
+        ASSERT_TRUE(port.waitForBytesWritten(2000));
+        QByteArray answer;
+        while (answer.isEmpty() && port.waitForReadyRead(2000))
+            answer += port.readAll();
+        EXPECT_EQ(answer, frame.left(1));
+        port.close();
+    }
+    sim.terminate();
+    ASSERT_TRUE(sim.waitForFinished(5000));
 }
