@@ -3,6 +3,7 @@
 #include "Link.h"
 #include "LinkServices.h"
 #include "MainWindow.h"
+#include "MethodWindowsWidget.h"
 #include "Numbers.h"
 #include "QtDialogs.h"
 #include "ShellCommands.h"
@@ -82,10 +83,19 @@ int runDesktop(const QString &home)
     ctx.services.stopMeasurement = [&ctx] { StopMeasurement(ctx); };
     ctx.services.automatCommand = [&ctx](int code, int p1, int p2) { AutomatCommand(ctx, code, p1, p2); };
 
-    MainWindow w(ctx, shellCommands(ctx));
+    // The method windows are made on first use, once the main window (their parent) exists.
+    MethodWindows *methodWindows = nullptr;
+    ShellCommands commands = shellCommands(ctx);
+    commands.methodWindow = [&methodWindows](int methodId) -> QWidget * {
+        return methodWindows ? methodWindows->factory()(methodId) : nullptr;
+    };
+    MainWindow w(ctx, commands);
+    MethodWindows windows(ctx, &w);
+    methodWindows = &windows;
     ctx.status = std::make_unique<StatusBarSink>(&w);
     ctx.hooks = std::make_unique<MethodWindowHooks>(&w, ctx);
     w.installServices();
+    windows.hooks().tileWindows = ctx.services.tileWindows;
     dialogs->setParentWindow(&w);
     ctx.services.exitProgram = [&w, tone] {
         w.hide();
