@@ -23,6 +23,17 @@ struct Services {
     std::function<void(int methodId)> openMethodWindow;
     std::function<void()> tileWindows;
     std::function<void()> exitProgram;            // ends the program at once (no questions)
+
+    // Series run: what it calls in the windows and in the working-point and spectrum parts.
+    std::function<void(int mode)> lockSeriesButtons;       // 0 lock, 1 unlock the other windows
+    std::function<void()> hvSettleWait;                    // modal wait after a proportional HV set
+    std::function<void(int methodId, int row)> measurePlateauStandard;   // STA/STB row
+    std::function<void(int methodId, int row)> measureSpectrumStandard;  // SPE row
+    // LoadPlateau and AnalysePlateau of a chosen plateau file; leaves FoundWorkingPoint,
+    // StandardCounts and the selected standard record in the state.
+    std::function<void(int methodId, const QString &path)> workingPointFromFile;
+    std::function<void(const QString &caption)> showPlateauWindow;
+    std::function<void()> minimizePlateauWindow;
 };
 
 class AppContext {

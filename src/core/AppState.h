@@ -3,6 +3,7 @@
 #include "AutomatConfig.h"
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <cstdint>
 
 namespace orva {
@@ -63,8 +64,22 @@ struct AppState {
     // --- link (status texts, last answer) ---
 
     // --- series run ---
+    int16_t startPlanchet = 1;       // first row of the next run; stored with the result file
+    int32_t requestedTime = 0;       // counting time of the current planchet [s], split above 15000
+    int16_t timeChunkCount = 0;
+    int16_t timeChunkIndex = 0;
+    float countTotal = 0;            // single-precision sum of the repeat counts of the row
+    // Spectra of the repeats of the current row: repeatSpectra[k-1][c-1] is channel c of repeat k.
+    std::array<std::array<int32_t, 1024>, 5> repeatSpectra{};
 
     // --- working point ---
+    int16_t foundWorkingPoint = 0;
+    float wpCounts = 0;
+    float wpEfficiency = 0;
+    float wpIntercept = 0;
+    float standardCounts = 0;
+    int16_t selectedStandard = 0;    // record 1..6 of the standard table, 0 = none
+    int16_t plateauMin = 0;
 
     // --- tables and methods ---
 
