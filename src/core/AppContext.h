@@ -23,6 +23,11 @@ struct Services {
     std::function<void(int methodId)> openMethodWindow;
     std::function<void()> tileWindows;
     std::function<void()> exitProgram;            // ends the program at once (no questions)
+    // Power watch inside the command engine's waits, called at every poll: the long timer runs
+    // only on battery power. It must act only on a change (setting it restarts the timer).
+    std::function<void(bool enabled)> setLongTimerEnabled;
+    std::function<void()> upsTick;                // colours the current row while on battery
+    std::function<bool()> writeConfig;            // writes AUTOMAT.CFG from AppState
 
     // Series run: what it calls in the windows and in the working-point and spectrum parts.
     std::function<void(int mode)> lockSeriesButtons;       // 0 lock, 1 unlock the other windows

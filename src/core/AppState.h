@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <QVector>
 #include <cstdint>
 
 namespace orva {
@@ -62,10 +63,17 @@ struct AppState {
     bool channels1024() const { return cfg.adcChannels != 256; }
 
     // --- link (status texts, last answer) ---
+    int expectedLength = 0;          // answer length the command engine waits for
+    int attemptCount = 0;            // attempts of the current command
+    int32_t requestedTime = 0;       // requested counting time of the current planchet [s]
+    QString currentSampleCode;       // code of the row being measured (fabricated counts read it)
+    int16_t plateauMin = 0;          // voltage range of the working-point measurement [V]
+    int16_t plateauMax = 0;
+    QVector<int32_t> spectrum = QVector<int32_t>(1024, 0);     // channels 1..1024 at [0..1023]
+    QVector<int32_t> rawChannels = QVector<int32_t>(4096, 0);  // 1024-channel mode only
 
     // --- series run ---
     int16_t startPlanchet = 1;       // first row of the next run; stored with the result file
-    int32_t requestedTime = 0;       // counting time of the current planchet [s], split above 15000
     int16_t timeChunkCount = 0;
     int16_t timeChunkIndex = 0;
     float countTotal = 0;            // single-precision sum of the repeat counts of the row
@@ -79,7 +87,6 @@ struct AppState {
     float wpIntercept = 0;
     float standardCounts = 0;
     int16_t selectedStandard = 0;    // record 1..6 of the standard table, 0 = none
-    int16_t plateauMin = 0;
 
     // --- tables and methods ---
 

@@ -90,6 +90,7 @@ public:
     virtual void markCurrentRow(int row) = 0;
     virtual void lockButtons(bool locked) = 0;
     // Writes a text into a cell of the current method window's table (failure texts and the like).
+    // Row -1 is the table's current row.
     virtual void setCurrentCell(int row, int column, const QString &text) { (void)row; (void)column; (void)text; }
 };
 

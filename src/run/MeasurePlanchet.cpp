@@ -2,7 +2,8 @@
 #include "AppContext.h"
 #include "ByteRecord.h"
 #include "Files.h"
-#include "Instrument.h"
+#include "Link.h"
+#include "DataBlock.h"
 #include "Numbers.h"
 #include "SampleTable.h"
 #include "Waits.h"
@@ -34,18 +35,18 @@ bool isMethodNumber(int m)
     }
 }
 
-void sendWord(Instrument &link, int code, int value)
+void sendWord(AppContext &ctx, int code, int value)
 {
     const auto [hi, lo] = SplitWord(value);
-    link.command(code, hi, lo);
+    AutomatCommand(ctx, code, hi, lo);
 }
 
 // One counting of MeasureTime seconds; false when the measurement is abandoned.
-bool countOnce(AppContext &ctx, Instrument &link)
+bool countOnce(AppContext &ctx)
 {
     AppState &s = ctx.state;
     s.runState = RunIdle;
-    sendWord(link, 3, s.measureTime);
+    sendWord(ctx, 3, s.measureTime);
     if (stopped(ctx)) {
         applyMenuState(ctx, 1);
         return false;
@@ -53,7 +54,7 @@ bool countOnce(AppContext &ctx, Instrument &link)
     BusyWait(ctx, 0.25);
     if (s.cfg.detector != DetectorNone) {
         s.runState = RunIdle;
-        link.command(5);
+        AutomatCommand(ctx, 5);
         if (ctx.tone)
             ctx.tone->play(500, 100);
     }
@@ -62,8 +63,8 @@ bool countOnce(AppContext &ctx, Instrument &link)
         return false;
     }
     BusyWait(ctx, 0.25);
-    link.command(7);
-    link.parseDataBlock();
+    AutomatCommand(ctx, 7);
+    ParseDataBlock(ctx);
     return true;
 }
 
@@ -98,7 +99,7 @@ void pollingWait(AppContext &ctx, double seconds)
     }
 }
 
-void setMainHv(AppContext &ctx, Instrument &link, HvCommand command, int volts)
+void setMainHv(AppContext &ctx, HvCommand command, int volts)
 {
     int code = 0;
     switch (command) {
@@ -113,13 +114,13 @@ void setMainHv(AppContext &ctx, Instrument &link, HvCommand command, int volts)
     if (code == 0)
         return;
     ctx.state.mainHvSet = int16_t(volts);
-    sendWord(link, code, volts);
+    sendWord(ctx, code, volts);
 }
 
-void setGuardHv(AppContext &ctx, Instrument &link, int volts)
+void setGuardHv(AppContext &ctx, int volts)
 {
     ctx.state.guardHvSet = int16_t(volts);
-    sendWord(link, 2, volts);
+    sendWord(ctx, 2, volts);
 }
 
 QString spectrumFilePath(const QString &resultFilePath, int row, const QString &extension)
@@ -143,7 +144,7 @@ void writeSpectrumRecord(const AppContext &ctx, QByteArray &bytes)
     w.i16(20496, s.cfg.guardHv);
 }
 
-void MeasurePlanchet(AppContext &ctx, Instrument &link, int repeatIndex, const QString &spectrumPath,
+void MeasurePlanchet(AppContext &ctx, int repeatIndex, const QString &spectrumPath,
                      const SampleTable *table)
 {
     AppState &s = ctx.state;
@@ -151,7 +152,7 @@ void MeasurePlanchet(AppContext &ctx, Instrument &link, int repeatIndex, const Q
         s.currentPlanchet = 1;
     s.lastCounts = CountSet{};
     if (repeatIndex == 1)
-        link.command(9, s.currentPlanchet, 0);
+        AutomatCommand(ctx, 9, s.currentPlanchet, 0);
     BusyWait(ctx, 0.25);
     if (stopped(ctx)) {
         if (s.cfg.detector != DetectorNone)
@@ -184,9 +185,9 @@ void MeasurePlanchet(AppContext &ctx, Instrument &link, int repeatIndex, const Q
     auto &column = s.repeatSpectra[qBound(1, repeatIndex, 5) - 1];
     if (s.requestedTime <= MaxCountingPart) {
         s.measureTime = int16_t(s.requestedTime);
-        if (!countOnce(ctx, link))
+        if (!countOnce(ctx))
             return;
-        addSpectrum(column, link.transferredSpectrum(), true);
+        addSpectrum(column, ctx.state.spectrum, true);
     } else {
         s.timeChunkCount = int16_t(qMax<int32_t>(1, s.requestedTime / MaxCountingPart));
         const int remainder = int(s.requestedTime % MaxCountingPart);
@@ -195,18 +196,18 @@ void MeasurePlanchet(AppContext &ctx, Instrument &link, int repeatIndex, const Q
         column.fill(0);
         for (s.timeChunkIndex = 1; s.timeChunkIndex <= s.timeChunkCount; ++s.timeChunkIndex) {
             s.measureTime = MaxCountingPart;
-            if (!countOnce(ctx, link))
+            if (!countOnce(ctx))
                 return;
-            addSpectrum(column, link.transferredSpectrum(), false);
+            addSpectrum(column, ctx.state.spectrum, false);
             sums = plus(sums, s.lastCounts);
         }
         s.measureTime = int16_t(remainder);
         if (remainder < 1) {
             s.lastCounts = sums;
         } else {
-            if (!countOnce(ctx, link))
+            if (!countOnce(ctx))
                 return;
-            addSpectrum(column, link.transferredSpectrum(), false);
+            addSpectrum(column, ctx.state.spectrum, false);
             s.lastCounts = plus(s.lastCounts, sums);
         }
     }
@@ -217,16 +218,16 @@ void MeasurePlanchet(AppContext &ctx, Instrument &link, int repeatIndex, const Q
     }
 }
 
-void ChamberCommand(AppContext &ctx, Instrument &link, int mode)
+void ChamberCommand(AppContext &ctx, int mode)
 {
     AppState &s = ctx.state;
     if (mode == 1) {
-        link.command(23);
+        AutomatCommand(ctx, 23);
         return;
     }
     if (mode != 2)
         return;
-    link.command(24);
+    AutomatCommand(ctx, 24);
     const QString text = QStringLiteral("Automat čeká na napuštění komory t=");
     status(ctx, text + formatNumber(s.cfg.fillingTime, "#####0") + " s");
     int16_t remembered = s.runState;

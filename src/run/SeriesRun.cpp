@@ -1,7 +1,8 @@
 #include "SeriesRun.h"
 #include "AppContext.h"
 #include "HvSettle.h"
-#include "Instrument.h"
+#include "Link.h"
+#include "DataBlock.h"
 #include "MeasurePlanchet.h"
 #include "Numbers.h"
 #include "SampleTable.h"
@@ -23,8 +24,8 @@ struct RunError : std::runtime_error {
 
 } // namespace
 
-SeriesRun::SeriesRun(AppContext &ctx, Instrument &link, const RunDescription &d, RunTarget target)
-    : ctx_(ctx), link_(link), d_(d), t_(std::move(target)), table_(*t_.table)
+SeriesRun::SeriesRun(AppContext &ctx, const RunDescription &d, RunTarget target)
+    : ctx_(ctx), d_(d), t_(std::move(target)), table_(*t_.table)
 {
 }
 
@@ -142,10 +143,10 @@ bool SeriesRun::prepare()
     lock();
     if (!s.runEntered) {
         if (d_.initOnEntry)
-            link_.command(8);
+            AutomatCommand(ctx_, 8);
         s.runEntered = -1;
     } else if (d_.reentryLog) {
-        link_.log(QStringLiteral("Opakovani inic ") + printedNumber(int(s.repeatIndex)) +
+        appendCommLog(ctx_, LogDirection::ToAutomat, QStringLiteral("Opakovani inic ") + printedNumber(int(s.repeatIndex)) +
                   printedNumber(int(s.runState)) + printedNumber(int(s.startPlanchet)));
     }
     if (s.runState == RunStopped) {
@@ -171,7 +172,7 @@ void SeriesRun::runCommon()
     const QString extension = aerosol ? QStringLiteral(".SPA") : QStringLiteral(".SPK");
     int row = s.startPlanchet;
     if (row > 1) {
-        RunHvDialogue(ctx_, link_, d_, table_, false);
+        RunHvDialogue(ctx_, d_, table_, false);
         if (s.runState == RunStopped) {
             lastRow_ = 0;
             endSteps(false);
@@ -187,7 +188,7 @@ void SeriesRun::runCommon()
             s.currentPlanchet = int16_t(row);
         const QString code = table_.code(row).trimmed();
         if (row == 1 && !d_.isStandard(code)) {
-            RunHvDialogue(ctx_, link_, d_, table_, true);
+            RunHvDialogue(ctx_, d_, table_, true);
             if (s.runState == RunStopped)
                 break;   // refused: nothing is measured
         }
@@ -267,8 +268,8 @@ void SeriesRun::runBetaAlfa()
         else if (s.cfg.detector == DetectorProportional)
             s.cfg.mainHv = s.cfg.proportionalHv;
         if (row == 1 || row == n + 2) {
-            setMainHv(ctx_, link_, HvCommand::ByDetector, s.cfg.mainHv);
-            setGuardHv(ctx_, link_, s.cfg.guardHv);
+            setMainHv(ctx_, HvCommand::ByDetector, s.cfg.mainHv);
+            setGuardHv(ctx_, s.cfg.guardHv);
             if (s.cfg.detector == DetectorProportional && s.runState != RunStopped)
                 HvSettleWait(ctx_);
         }
@@ -293,6 +294,7 @@ void SeriesRun::runBetaAlfa()
 void SeriesRun::measureRow(int row, const QString &code, const QString &spectrumExtension)
 {
     AppState &s = ctx_.state;
+    s.currentSampleCode = table_.text(row, 1);
     s.currentPlanchet = d_.planchetFromHeader ? int16_t(leadingNumber(table_.text(row, 0))) : int16_t(row);
     const float time = table_.readNumberCell(row, 4);
     const int64_t seconds = d_.time32 ? roundHalfEven(double(time)) : int64_t(time);
@@ -318,7 +320,7 @@ void SeriesRun::measureRow(int row, const QString &code, const QString &spectrum
 
     for (int k = 1; k <= repeats; ++k) {
         s.repeatIndex = int16_t(k);
-        MeasurePlanchet(ctx_, link_, k, spectrumPath, &table_);
+        MeasurePlanchet(ctx_, k, spectrumPath, &table_);
         if (s.runState == RunStopped) {
             interrupted(row, k, code);
             return;
@@ -402,7 +404,7 @@ void SeriesRun::endSteps(bool evaluate)
         s.runState = RunIdle;
     status(QString());
     if (lastRow_ < 1 || !isEr(lastRow_))
-        link_.command(9, 0, 0);
+        AutomatCommand(ctx_, 9, 0, 0);
     if (ctx_.hooks)
         ctx_.hooks->lockButtons(false);
     if (ctx_.services.lockSeriesButtons)

@@ -8,7 +8,6 @@
 namespace orva {
 
 class AppContext;
-class Instrument;
 class SampleTable;
 
 // The window the run works on.
@@ -23,7 +22,7 @@ struct RunTarget {
 
 class SeriesRun {
 public:
-    SeriesRun(AppContext &ctx, Instrument &link, const RunDescription &d, RunTarget target);
+    SeriesRun(AppContext &ctx, const RunDescription &d, RunTarget target);
     void run();
 
     // What happened, for the caller and the tests.
@@ -50,8 +49,7 @@ private:
     void applyMenuState(int mode);
 
     AppContext &ctx_;
-    Instrument &link_;
-    const RunDescription &d_;
+        const RunDescription &d_;
     RunTarget t_;
     SampleTable &table_;
     bool completed_ = false;

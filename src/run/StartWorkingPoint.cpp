@@ -1,7 +1,8 @@
 #include "StartWorkingPoint.h"
 #include "AppContext.h"
 #include "HvSettle.h"
-#include "Instrument.h"
+#include "Link.h"
+#include "DataBlock.h"
 #include "MeasurePlanchet.h"
 #include "Numbers.h"
 #include "RunDescription.h"
@@ -36,9 +37,9 @@ void mainHvByDetector(AppState &s)
         s.cfg.mainHv = s.cfg.proportionalHv;
 }
 
-void guardAndWait(AppContext &ctx, Instrument &link)
+void guardAndWait(AppContext &ctx)
 {
-    setGuardHv(ctx, link, ctx.state.cfg.guardHv);
+    setGuardHv(ctx, ctx.state.cfg.guardHv);
     if (ctx.state.cfg.detector == DetectorProportional && ctx.state.runState != RunStopped)
         HvSettleWait(ctx);
 }
@@ -74,7 +75,7 @@ QString hvQuestion(const RunDescription &d, const AppState &s)
 }
 
 // The working point from a stored plateau file (the "No" answer). Returns false to ask again.
-bool workingPointFromFile(AppContext &ctx, Instrument &link, const RunDescription &d, SampleTable &table)
+bool workingPointFromFile(AppContext &ctx, const RunDescription &d, SampleTable &table)
 {
     AppState &s = ctx.state;
     UserDialogs &ui = *ctx.dialogs;
@@ -133,8 +134,8 @@ bool workingPointFromFile(AppContext &ctx, Instrument &link, const RunDescriptio
             return true;
         }
     }
-    setMainHv(ctx, link, d.fileMain, s.foundWorkingPoint);
-    guardAndWait(ctx, link);
+    setMainHv(ctx, d.fileMain, s.foundWorkingPoint);
+    guardAndWait(ctx);
     if (!d.sampleConstantBeforeQuestion)
         writeSampleConstant(ctx, d, table);
     return true;
@@ -174,14 +175,14 @@ void SelectStandardEntry(AppContext &ctx)
     mainHvByDetector(s);
 }
 
-void RunHvDialogue(AppContext &ctx, Instrument &link, const RunDescription &d, SampleTable &table, bool onRow1)
+void RunHvDialogue(AppContext &ctx, const RunDescription &d, SampleTable &table, bool onRow1)
 {
     AppState &s = ctx.state;
     if (d.prompt == HvPrompt::Automatic) {
         mainHvByDetector(s);
         s.foundWorkingPoint = s.cfg.mainHv;
-        setMainHv(ctx, link, HvCommand::Op1, s.cfg.mainHv);
-        guardAndWait(ctx, link);
+        setMainHv(ctx, HvCommand::Op1, s.cfg.mainHv);
+        guardAndWait(ctx);
         if (s.runState != RunStopped)
             settle(ctx, d, onRow1);
         return;
@@ -193,13 +194,13 @@ void RunHvDialogue(AppContext &ctx, Instrument &link, const RunDescription &d, S
                                                       MsgButtons::YesNoCancel);
         if (answer == MsgResult::Yes) {
             s.foundWorkingPoint = s.cfg.mainHv;
-            setMainHv(ctx, link, d.yesMain, s.cfg.mainHv);
+            setMainHv(ctx, d.yesMain, s.cfg.mainHv);
             if (d.yesGuardAndWait)
-                guardAndWait(ctx, link);
+                guardAndWait(ctx);
             break;
         }
         if (answer == MsgResult::No) {
-            if (workingPointFromFile(ctx, link, d, table))
+            if (workingPointFromFile(ctx, d, table))
                 break;
             continue;
         }

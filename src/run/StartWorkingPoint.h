@@ -4,7 +4,6 @@
 namespace orva {
 
 class AppContext;
-class Instrument;
 class SampleTable;
 struct RunDescription;
 
@@ -14,6 +13,6 @@ void SelectStandardEntry(AppContext &ctx);
 // The high-voltage dialogue (or, in the aerosol window, the voltages set without asking), then the
 // settle text and wait. onRow1: the dialogue runs because row 1 holds no standard (not because
 // the series starts further down). Leaves RunState 2 when the operator refused.
-void RunHvDialogue(AppContext &ctx, Instrument &link, const RunDescription &d, SampleTable &table, bool onRow1);
+void RunHvDialogue(AppContext &ctx, const RunDescription &d, SampleTable &table, bool onRow1);
 
 } // namespace orva

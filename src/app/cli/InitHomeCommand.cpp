@@ -1,0 +1,55 @@
+// orva-cz init-home DIR: a program folder with the demonstration configuration.
+#include "Cli.h"
+#include "ConfigFile.h"
+#include "DefaultConfig.h"
+#include "Files.h"
+#include "Settings.h"
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+
+int run(const QStringList &argsIn)
+{
+    QStringList args = argsIn;
+    QString dir = orva::takeHomeOption(args);
+    if (dir.isEmpty() && args.size() == 1)
+        dir = args.takeFirst();
+    if (dir.isEmpty() || !args.isEmpty()) {
+        std::fprintf(stderr, "usage: orva-cz init-home DIR\n");
+        return 2;
+    }
+    dir = QDir(dir).absolutePath();
+    if (!QDir().mkpath(dir)) {
+        std::fprintf(stderr, "orva-cz: cannot create %s\n", qPrintable(dir));
+        return 1;
+    }
+    const QString existing = orva::findConfigFile(dir);
+    if (!existing.isEmpty()) {
+        std::fprintf(stderr, "orva-cz: %s already exists; not overwritten\n", qPrintable(existing));
+        return 2;
+    }
+    const QString cfgPath = QDir(dir).filePath(QLatin1String(orva::ConfigFileName));
+    QString error;
+    if (!orva::writeFileAtomically(cfgPath, orva::serializeConfig({}, orva::defaultDemoConfig()), &error)) {
+        std::fprintf(stderr, "orva-cz: cannot write %s: %s\n", qPrintable(cfgPath), qPrintable(error));
+        return 1;
+    }
+    // ORVA-CZ.INI with its defaults, unless one is already there.
+    const QString iniPath = QDir(dir).filePath(QStringLiteral("ORVA-CZ.INI"));
+    if (!QFileInfo::exists(iniPath)) {
+        orva::Settings settings;
+        settings.load(iniPath);
+        if (!settings.save()) {
+            std::fprintf(stderr, "orva-cz: cannot write %s\n", qPrintable(iniPath));
+            return 1;
+        }
+    }
+    std::printf("%s\n", qPrintable(dir));
+    return 0;
+}
+
+orva::CliRegistrar reg("init-home", &run);
+
+} // namespace

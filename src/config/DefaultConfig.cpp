@@ -1,0 +1,103 @@
+#include "DefaultConfig.h"
+#include "ConfigFile.h"
+
+namespace orva {
+
+QStringList standardRowNames()
+{
+    return {QString::fromUtf8("Am-241 /  ALFA č.5"),          QString::fromUtf8("Am-ZnS /  ALFA č.4, Po-210"),
+            QString::fromUtf8("Sr-90  /  BETA, Pb-210"),      QString::fromUtf8("Am-241 /  TREV"),
+            QString::fromUtf8("Am-241 /  ALFA všeob.měření"), QString::fromUtf8("Sr-90  /  BETA všeob.měření")};
+}
+
+AutomatConfig defaultDemoConfig()
+{
+    AutomatConfig c;
+    c.portNumber = 0;
+    c.detector = 2;                 // proportional: alpha and beta methods both open
+    c.planchetCount = 16;
+    c.changerCapacity = 16;
+    c.adcChannels = 1024;
+    c.secondaryTestRate = 500;
+    c.secondaryTestTime = 60;
+    c.portSettings = QStringLiteral("9600,O,8,1");
+    c.servicePassword = QStringLiteral("     ");
+
+    // Standards: the name field holds the row name as far as its 20 characters go.
+    const QStringList names = standardRowNames();
+    const bool alpha[6] = {true, true, false, true, true, false};
+    for (int i = 0; i < 6; ++i) {
+        StandardRecord &s = c.standards[size_t(i)];
+        s.name = names[i].left(20);
+        s.referenceDate = QStringLiteral("01.01.2026");
+        s.activity = 1.0f;
+        s.efficiency = alpha[i] ? 0.3f : 0.4154f;
+        s.plateauLength = 200;
+        s.relativeSlope = 2;
+        s.mainHv = alpha[i] ? 1600 : 1800;
+        s.secondaryHv = 900;
+    }
+    c.standards[1].mainHv = 800;   // Am-ZnS on the scintillation detector
+    c.standards[3].mainHv = 800;   // TREV, scintillation
+
+    c.hvSettleTime = 10;
+    c.measureInterval = 10;
+    for (DiscriminatorWindow &w : c.windows)
+        w = {1, 1024};   // the whole spectrum
+    c.currentMethod = 3;  // ALFA ČSN 75 7611 §5, a proportional-detector method
+    c.mainHv = 1600;
+    c.guardHv = 900;
+    c.proportionalHv = 1600;
+    c.scintillationHv = 800;
+
+    // Method constants: the design texts of the method-constants dialog.
+    c.p4UraniumMass = 1;
+    c.p4UraniumActivity = 25;
+    c.p4Factor = 1;
+    c.p5Efficiency = 0.0287f;
+    c.p5UraniumMass = 0.0287f;
+    c.p5UraniumActivity = 0.0287f;
+    c.p5Factor = 1;
+    c.trevEfficiency = 1;
+    c.trevCounts = 25;
+    c.trevTime = 0.01f;
+    c.betaEfficiency = 0.4154f;
+    c.kclMass = 0;
+    c.kclActivity = 14.8f;
+    c.pb210Efficiency = 0;
+    c.po210TracerActivity = 0;
+    c.radiumEfficiency = 0;
+    c.radiumBackgroundRate = 0;
+    c.radiumBackgroundTime = 1000;
+    c.methodUncertainty.fill(0);
+    c.measuredAlphaEfficiency = 0.3f;
+    c.measuredBetaEfficiency = 0.4154f;
+
+    c.quantileAlpha = 2.326f;
+    c.quantileBeta = 2.326f;
+    c.chemicalYield = 1;
+
+    c.hvAlpha4 = {0, 1000};
+    c.hvAlpha5 = {500, 5000};
+    c.hvBeta = {500, 5000};
+    c.hvSecondary = {300, 1500};
+    c.hvTrev = {0, 1000};
+
+    c.spare1 = QByteArray(5, ' ');
+    c.spare2 = QByteArray(20, ' ');
+    c.spare3 = QByteArray(20, ' ');
+
+    // Every method offered in the demonstration.
+    for (int16_t *flag : {&c.offerTrev, &c.offerPb210, &c.offerBetaAlfa, &c.offerPo210, &c.offerAerosol,
+                          &c.offerBeta7613, &c.offerRadium})
+        *flag = -1;
+    c.reportPerStandard = 0;   // results expressed according to the standard
+    c.upsMinutes = 10;
+    c.upsWatch = 0;
+    c.saveSpectra = 0;
+    c.serviceMeasureTime = 10;
+    c.windowBackColor = White;
+    return c;
+}
+
+} // namespace orva

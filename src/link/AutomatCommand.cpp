@@ -1,0 +1,394 @@
+#include "Link.h"
+#include "Numbers.h"
+
+namespace orva {
+namespace {
+
+class Engine {
+public:
+    Engine(AppContext &ctx, int code, int p1, int p2) : ctx_(ctx), s_(ctx.state), code_(code), p1_(p1), p2_(p2) {}
+    void run();
+
+private:
+    enum class WaitEnd { Answer, TimedOut, Stopped };
+
+    void status(const QString &t)
+    {
+        if (ctx_.status)
+            ctx_.status->setStatusText(t);
+    }
+    QString statusText() const { return ctx_.status ? ctx_.status->statusText() : QString(); }
+    void indicators(bool up)
+    {
+        if (ctx_.status)
+            ctx_.status->showLinkIndicators(up, !up);
+    }
+    void progressVisible(bool v)
+    {
+        if (ctx_.status)
+            ctx_.status->setProgressVisible(v);
+    }
+    void defaultCursor()
+    {
+        if (ctx_.status)
+            ctx_.status->setBusyCursor(false);
+    }
+    void lock(bool locked)
+    {
+        if (ctx_.hooks)
+            ctx_.hooks->lockButtons(locked);
+    }
+    void box(const QString &text, const QString &title, MsgIcon icon = MsgIcon::Error)
+    {
+        if (ctx_.dialogs)
+            ctx_.dialogs->message(text, title, icon);
+    }
+    bool portOpen() const { return ctx_.port && ctx_.port->isOpen(); }
+    void closePort()
+    {
+        if (portOpen())
+            ctx_.port->close();
+    }
+    int waiting() { return portOpen() ? ctx_.port->bytesWaiting() : 0; }
+    QByteArray readAll() { return portOpen() ? ctx_.port->readAll() : QByteArray(); }
+    void logAnswer(const QByteArray &answer) { logFrame(ctx_, LogDirection::FromAutomat, answer, code_); }
+
+    void success()
+    {
+        closePort();
+        defaultCursor();
+    }
+    void failure();
+    void demo();
+    WaitEnd waitForAnswer();
+    void waitMeasurementEnd();
+    void waitStatusByte();
+    void waitFurtherByte();
+
+    AppContext &ctx_;
+    AppState &s_;
+    const int code_, p1_, p2_;
+};
+
+void Engine::run()
+{
+    s_.attemptCount = 0;
+    for (;;) {
+        const bool withPort = s_.cfg.portNumber > 0;
+        if (code_ != 6 && withPort) {
+            if (!LinkCheck(ctx_)) {
+                s_.linkUp = 0;
+                indicators(false);
+                // A dead line must end the run like three silent attempts do; carrying on
+                // would record counts that were never measured.
+                s_.runState = RunStopped;
+                return;
+            }
+        }
+        s_.linkUp = 1;
+        indicators(true);
+        progressVisible(false);
+
+        if (hasOwnFrame(code_))
+            s_.lastFrame = buildFrame(code_, p1_, p2_);
+        const QByteArray frame = s_.lastFrame;   // 23, 24: whatever was sent last
+        QString text = commandStatusText(code_, p1_, s_).value_or(statusText());
+        if (code_ == 5 || code_ == 55)
+            s_.runState = RunMeasuring;
+        else if (code_ == 6)
+            s_.runState = RunStopped;
+        else if (code_ == 9)
+            s_.currentPlanchet = int16_t(p1_);
+        s_.expectedLength = expectedAnswerLength(code_, s_.cfg.adcChannels);
+        if (code_ == 7) {
+            s_.receiveBuffer.clear();
+            if (ctx_.status) {
+                ctx_.status->setProgressRange(0, s_.expectedLength);
+                ctx_.status->setProgressValue(0);
+            }
+            progressVisible(true);
+        }
+        s_.attemptCount += 1;
+        status(text + QStringLiteral(" (") + QString::number(s_.attemptCount) + u')');
+
+        if (withPort && ctx_.port) {
+            if (code_ == 6 && !ctx_.port->isOpen())
+                ctx_.port->open();   // the stop goes out even when no command left the port open
+            if (ctx_.port->isOpen())
+                ctx_.port->write(frame);
+        }
+        logFrame(ctx_, LogDirection::ToAutomat, frame, code_);
+        if (!withPort) {
+            demo();
+            return;
+        }
+
+        lock(true);
+        const WaitEnd end = waitForAnswer();
+        lock(false);
+
+        if (end == WaitEnd::TimedOut) {
+            status(QStringLiteral("Nepřišla žádná odpověď !"));
+            if (code_ == 7)
+                progressVisible(false);
+            if (s_.attemptCount > 2) {
+                s_.runState = RunStopped;
+                indicators(false);
+                defaultCursor();
+                progressVisible(false);
+                closePort();
+                s_.linkUp = 0;
+                return;
+            }
+            closePort();
+            continue;
+        }
+        indicators(true);
+        if (s_.runState == RunStopped) {
+            status(QStringLiteral("STOP !"));
+            readAll();
+            return;
+        }
+        if (code_ != 7)
+            s_.receiveBuffer = readAll();
+        logAnswer(s_.receiveBuffer);
+
+        const AnswerAction a = interpretAnswer(code_, s_.receiveBuffer, s_.attemptCount, s_.cfg.detector, s_.expectedLength);
+        if (a.closeSplash && ctx_.dialogs)
+            ctx_.dialogs->closeSplash();
+        if (!a.boxText.isEmpty())
+            box(a.boxText, a.boxTitle, a.boxIcon);
+        if (a.statusText)
+            status(*a.statusText);
+        if (a.runState)
+            s_.runState = *a.runState;
+        if (a.detector)
+            s_.cfg.detector = *a.detector;
+        if (a.linkUp)
+            s_.linkUp = *a.linkUp;
+        if (a.hideProgress)
+            progressVisible(false);
+        if (a.closePort)
+            closePort();
+
+        switch (a.verdict) {
+        case Verdict::Success:
+            success();
+            return;
+        case Verdict::Retry:
+            closePort();
+            continue;
+        case Verdict::Failure:
+            failure();
+            return;
+        case Verdict::Return:
+            return;
+        case Verdict::WaitMeasurementEnd:
+            waitMeasurementEnd();
+            return;
+        case Verdict::WaitStatusByte:
+            waitStatusByte();
+            return;
+        case Verdict::WaitFurtherByte:
+            waitFurtherByte();
+            return;
+        }
+    }
+}
+
+Engine::WaitEnd Engine::waitForAnswer()
+{
+    MidnightStopwatch sw(*ctx_.clock);
+    const double limit = code_ == 7 ? 3 : 5;
+    const bool mode256 = !s_.channels1024();
+    for (;;) {
+        if (code_ == 7) {
+            const QByteArray chunk = readAll();
+            if (!chunk.isEmpty()) {
+                s_.receiveBuffer += chunk;
+                sw.restart();   // the time-out counts from the last byte
+                const int len = int(s_.receiveBuffer.size());
+                if (ctx_.status && (!mode256 || len % 256 == 0))
+                    ctx_.status->setProgressValue(len);
+            }
+        }
+        powerCheckWithTimer(ctx_);
+        if (waiting() >= s_.expectedLength)
+            return WaitEnd::Answer;
+        if (code_ == 7 && s_.receiveBuffer.size() == s_.expectedLength)
+            return WaitEnd::Answer;
+        if (s_.runState == RunStopped)
+            return WaitEnd::Stopped;
+        if (sw.elapsed() > limit)
+            return WaitEnd::TimedOut;
+        ctx_.pump->poll();
+    }
+}
+
+void Engine::failure()
+{
+    indicators(false);
+    defaultCursor();
+    progressVisible(false);
+    closePort();
+    const int m = s_.cfg.currentMethod;
+    if ((m == 1 || m == 2 || m == 3 || m == 5) && ctx_.hooks)
+        ctx_.hooks->setCurrentCell(-1, 3, failureText(code_));
+    box(QStringLiteral("Nastala chyba v procedůře komunikace s automatem ORVA !") + u'\r', QStringLiteral("ORVA"));
+}
+
+void Engine::waitMeasurementEnd()
+{
+    MidnightStopwatch sw(*ctx_.clock);
+    double elapsed = 0;
+    for (;;) {
+        elapsed = sw.elapsed();
+        const double remaining = s_.measureTime - elapsed;
+        status(QStringLiteral("Probíhá měření, zbývající čas:") + formatNumber(remaining, QStringLiteral("#####0"))
+               + QStringLiteral(" s    Opakované měření č.:") + formatNumber(s_.repeatIndex, QStringLiteral("###0"))
+               + QStringLiteral("   Miska č.") + formatNumber(s_.currentPlanchet, QStringLiteral("#0")));
+        powerCheckWithTimer(ctx_);
+        if (s_.cfg.upsWatch && ctx_.services.upsTick)
+            ctx_.services.upsTick();
+        if (waiting() > 0 || s_.runState == RunStopped)
+            break;
+        if (remaining < -60) {
+            // The end byte never came: end the count from here.
+            status(QStringLiteral("Měření bylo ukončeno z PC."));
+            s_.measureTime = int16_t(roundHalfEven(elapsed));
+            if (s_.runState == RunMeasuring)
+                StopMeasurement(ctx_);
+            s_.runState = RunEndedFromPc;
+            closePort();
+            return;
+        }
+        ctx_.pump->poll();
+    }
+    if (s_.runState == RunStopped) {
+        StopMeasurement(ctx_);
+        status(QStringLiteral("Měření bylo ukončeno příkazem STOP !"));
+        s_.measureTime = int16_t(roundHalfEven(elapsed));
+        defaultCursor();
+        return;
+    }
+    s_.receiveBuffer = readAll();
+    logAnswer(s_.receiveBuffer);
+    const EndOfMeasurement e = interpretMeasurementEnd(s_.receiveBuffer);
+    if (!e.statusText.isEmpty())
+        status(e.statusText);
+    if (!e.boxText.isEmpty())
+        box(e.boxText, e.boxTitle);
+    if (e.stopIfMeasuring && s_.runState == RunMeasuring)
+        StopMeasurement(ctx_);
+    if (e.runState)
+        s_.runState = *e.runState;
+    success();
+}
+
+void Engine::waitStatusByte()
+{
+    lock(true);
+    QString text;
+    if (code_ == 8)
+        text = QStringLiteral("Automat se inicializuje.");
+    else if (s_.currentPlanchet == 0)
+        text = QStringLiteral("Miska se ukládá na dopravník.");
+    else
+        text = QStringLiteral("Miska č.") + formatNumber(s_.currentPlanchet, QStringLiteral("#0")) + QStringLiteral(" najíždí do měřící polohy");
+    status(text);
+    MidnightStopwatch sw(*ctx_.clock);
+    bool timedOut = false;
+    for (;;) {
+        if (code_ == 8)
+            status(text);
+        powerCheckWithTimer(ctx_);
+        if (waiting() > 0 || s_.runState == RunStopped)
+            break;
+        if (sw.elapsed() > 360) {
+            timedOut = true;
+            break;
+        }
+        ctx_.pump->poll();
+    }
+    lock(false);
+    if (s_.runState == RunStopped)
+        return;
+    if (timedOut) {
+        status(QStringLiteral("Nepřišlo stavové slovo z automatu."));
+        box(QStringLiteral("Nastala chyba AUTOMATU, neznámý stav ! "), QStringLiteral("Kritická chyba"));
+        s_.runState = RunStopped;
+        s_.receiveBuffer = readAll();
+        logAnswer(s_.receiveBuffer);
+        success();
+        return;
+    }
+    s_.receiveBuffer = readAll();
+    logAnswer(s_.receiveBuffer);
+    DecodeMechanicsStatus(ctx_, uint8_t(s_.receiveBuffer[0]));
+    success();
+}
+
+void Engine::waitFurtherByte()
+{
+    MidnightStopwatch sw(*ctx_.clock);
+    for (;;) {
+        powerCheckWithTimer(ctx_);
+        if (waiting() > 0 || s_.runState == RunStopped || sw.elapsed() > 30)
+            break;
+        ctx_.pump->poll();
+    }
+    if (waiting() > 0) {
+        const QByteArray more = readAll();
+        logAnswer(more);
+        status(statusText() + QStringLiteral(" [") + mechanicsBits(uint8_t(more[0])) + u']');
+    }
+    success();
+}
+
+void Engine::demo()
+{
+    if (code_ == 5 || code_ == 55) {
+        MidnightStopwatch sw(*ctx_.clock);
+        for (;;) {
+            const double elapsed = sw.elapsed();
+            const double remaining = s_.measureTime - elapsed;
+            status(QStringLiteral("DEMO - Probíhá měření , zbývající čas:") + formatNumber(remaining, QStringLiteral("#####0"))
+                   + QStringLiteral(" s    Opakované měření č.:") + formatNumber(s_.repeatIndex, QStringLiteral("###0"))
+                   + QStringLiteral("   Miska č.") + formatNumber(s_.currentPlanchet, QStringLiteral("#0")));
+            if (s_.cfg.upsWatch) {
+                powerCheckWithTimer(ctx_);
+                if (ctx_.services.upsTick)
+                    ctx_.services.upsTick();
+            }
+            if (remaining < 0) {
+                status(QStringLiteral("Měření bylo ukončeno ."));
+                s_.measureTime = int16_t(roundHalfEven(elapsed));
+                return;
+            }
+            if (s_.runState == RunStopped)
+                break;
+            ctx_.pump->poll();
+        }
+    } else if (code_ == 7 && ctx_.status) {
+        for (int v = 0; v <= s_.expectedLength; v += 64)
+            ctx_.status->setProgressValue(v);
+        ctx_.status->setProgressVisible(false);
+    }
+    s_.linkUp = 0;
+    indicators(false);
+}
+
+} // namespace
+
+void AutomatCommand(AppContext &ctx, int code, int p1, int p2)
+{
+    Engine(ctx, code, p1, p2).run();
+}
+
+void AutomatCommandValue(AppContext &ctx, int code, int value)
+{
+    const auto [hi, lo] = SplitWord(value);
+    AutomatCommand(ctx, code, hi, lo);
+}
+
+} // namespace orva

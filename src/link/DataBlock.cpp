@@ -1,0 +1,228 @@
+#include "DataBlock.h"
+#include "Files.h"
+#include "Numbers.h"
+#include "Protocol.h"
+#include <QRandomGenerator>
+#include <cmath>
+
+namespace orva {
+namespace {
+
+constexpr int Raw1024 = 4096;
+
+// Layout shared by both modes: byte 2 the detector, then the channels, ImpVedl, ImpHlav, time.
+struct Layout {
+    int channels;
+    qsizetype length;
+};
+
+Layout layoutFor(bool channels1024)
+{
+    return channels1024 ? Layout{Raw1024, Block1024Length} : Layout{256, Block256Length};
+}
+
+// The spectrum built from raw channels in 1024-channel mode: four raw channels make one.
+void fillSpectrumFromRaw(AppState &s, const QVector<int32_t> &raw)
+{
+    s.spectrum.fill(0, 1024);
+    s.rawChannels.fill(0, Raw1024);
+    float sum = 0;
+    for (int k = 0; k < Raw1024; ++k) {
+        s.rawChannels[k] = raw[k];
+        sum += float(raw[k]);
+        if (k % 4 == 3) {
+            s.spectrum[k / 4] = int32_t(sum);
+            sum = 0;
+        }
+    }
+}
+
+// Raw channels of the demonstration spectrum (a falling slope scaled by time and voltage).
+QVector<int32_t> demoRaw(const AppState &s, const RandomSource &random)
+{
+    QVector<int32_t> raw(Raw1024);
+    for (int k = 1; k <= Raw1024; ++k) {
+        const double r = random();
+        const double scale = std::floor(r * s.measureTime * s.cfg.mainHv / 500.0) + 1;
+        raw[k - 1] = int32_t(roundHalfEven((16384.0 - (4.0 * k - 3)) * scale / 100000.0));
+    }
+    return raw;
+}
+
+void writeSpectrumFile(AppContext &ctx, const QVector<int32_t> &raw)
+{
+    const AppState &s = ctx.state;
+    // A failed write leaves the previous file; the counts in memory are what matters.
+    writeFileAtomically(ctx.path(QStringLiteral("SPEKTRUM.TXT")),
+                        spectrumFileText(s.measureTime, s.lastCounts.impHlav, s.lastCounts.impVedl, s.cfg.mainHv,
+                                         s.cfg.guardHv, raw));
+}
+
+// The 1024-channel spectrum from the given raw channels (zeros, or the demonstration shape).
+void buildSpectrum1024(AppContext &ctx, QVector<int32_t> raw, const RandomSource &random)
+{
+    if (ctx.state.cfg.portNumber == 0)
+        raw = demoRaw(ctx.state, random);
+    fillSpectrumFromRaw(ctx.state, raw);
+    writeSpectrumFile(ctx, raw);
+}
+
+void fabricate(AppContext &ctx, const RandomSource &random)
+{
+    AppState &s = ctx.state;
+    CountSet &c = s.lastCounts;
+    const int limit = s.channels1024() ? 15 : 11;
+    const double dice = std::floor(6 * random() + 1);
+    if (s.cfg.currentMethod < limit) {
+        c = CountSet{};
+        c.impAco = int32_t(dice * s.measureTime);
+    } else {
+        const double lo = s.plateauMin, hi = s.plateauMax;
+        const double third = (hi - lo) / 3;
+        const bool middle = s.mainHvSet >= lo + third && s.mainHvSet <= lo + 2 * third;
+        const double add = middle ? dice * s.measureTime / 5 : dice * s.measureTime;
+        c.impAco = int32_t(c.impAco + roundHalfEven(add));
+    }
+    const QString code = s.currentSampleCode.left(3).toUpper();
+    if (code == QLatin1String("KCL") || code == QLatin1String("URA"))
+        c.impAco *= 100;
+    c.impVedl = int32_t(std::floor(10 * random() + 1));
+    c.impHlav = c.impAco - c.impVedl;
+    c.time = s.measureTime;
+    if (ctx.status)
+        ctx.status->setStatusText(countsStatusText(true, c, s.measureTime));
+    const int32_t aco = c.impAco;
+    buildSpectrum1024(ctx, QVector<int32_t>(Raw1024, 0), random);
+    c.impAco = aco;
+}
+
+void beep(AppContext &ctx)
+{
+    if (ctx.tone)
+        ctx.tone->play(500, 100);
+}
+
+} // namespace
+
+int32_t blockCount(const QByteArray &bytes, qsizetype offset)
+{
+    // Through the hexadecimal text, as the automaton's counts always were: above 2^31-1 reads 0.
+    QString hex;
+    for (int i = 0; i < 4; ++i)
+        hex += QStringLiteral("%1").arg(uint8_t(bytes[offset + i]), 2, 16, QChar(u'0')).toUpper();
+    return int32_t(HexToNumber(hex));
+}
+
+std::optional<DecodedBlock> decodeBlock(const QByteArray &bytes, bool channels1024, QString *why)
+{
+    const Layout l = layoutFor(channels1024);
+    if (bytes.size() != l.length) {
+        if (why)
+            *why = QStringLiteral("a %1-channel block has %2 bytes, this one has %3")
+                       .arg(channels1024 ? 1024 : 256).arg(l.length).arg(bytes.size());
+        return std::nullopt;
+    }
+    DecodedBlock b;
+    b.detector = uint8_t(bytes[1]);
+    b.channels.resize(l.channels);
+    for (int k = 0; k < l.channels; ++k)
+        b.channels[k] = blockCount(bytes, 2 + 4 * k);
+    const qsizetype tail = 2 + 4 * qsizetype(l.channels);
+    b.impVedl = blockCount(bytes, tail);
+    b.impHlav = blockCount(bytes, tail + 4);
+    b.timeQuarters = uint8_t(bytes[tail + 8]) * 256 + uint8_t(bytes[tail + 9]);
+    return b;
+}
+
+ChannelRange discriminatorWindow(int m, const AutomatConfig &cfg, bool channels1024)
+{
+    auto win = [&](WindowIndex i) { return ChannelRange{cfg.windows[i].lower, cfg.windows[i].upper}; };
+    switch (m) {
+    case 1: case 9: return win(WinAlpha4);
+    case 3: case 8: case 10: case 13: return win(WinAlpha5);
+    case 5: case 7: case 12: case 14: return win(WinBeta);
+    case 6: return win(WinTrev);
+    case 19: case 21: return win(WinAlpha4Plateau);
+    case 20: case 23: case 33: return win(WinAlpha5Plateau);
+    case 25: case 27: case 44: return win(WinBetaPlateau);
+    case 26: return win(WinTrevPlateau);
+    default: return ChannelRange{1, channels1024 ? 1024 : 256};
+    }
+}
+
+int32_t windowSum(const QVector<int32_t> &spectrum, ChannelRange range)
+{
+    float sum = 0;
+    for (int ch = std::max(1, range.lower); ch <= std::min(int(spectrum.size()), range.upper); ++ch)
+        sum += float(spectrum[ch - 1]);
+    return int32_t(sum);
+}
+
+QByteArray spectrumFileText(int measureTime, int32_t impHlav, int32_t impVedl, int mainHv, int guardHv,
+                            const QVector<int32_t> &raw)
+{
+    QByteArray out;
+    out.reserve(16 * (raw.size() + 7));
+    auto line = [&](const QString &t) { out += t.toLatin1(); out += "\r\n"; };
+    const QString rule = QStringLiteral("_________");
+    line(printedNumber(measureTime));
+    line(rule);
+    line(printedNumber(impHlav));
+    line(printedNumber(impVedl));
+    line(printedNumber(mainHv));
+    line(printedNumber(guardHv));
+    line(rule);
+    for (int32_t v : raw)
+        line(printedNumber(v));
+    return out;
+}
+
+QString countsStatusText(bool demo, const CountSet &c, int measureTime)
+{
+    return (demo ? QStringLiteral("DEMO data:   Imp_ACO=") : QStringLiteral("Naměřená data:   Imp_ACO="))
+        + formatNumber(c.impAco, QStringLiteral("##########0")) + QStringLiteral("  Imp_VEDL=")
+        + formatNumber(c.impVedl, QStringLiteral("#########0")) + QStringLiteral("  Imp_HLAV=")
+        + formatNumber(c.impHlav, QStringLiteral("##########0")) + QStringLiteral("  Čas měření=")
+        + formatNumber(measureTime, QStringLiteral("####0.##"));
+}
+
+void ParseDataBlock(AppContext &ctx, const RandomSource &randomIn)
+{
+    RandomSource random = randomIn ? randomIn : RandomSource([] { return QRandomGenerator::global()->generateDouble(); });
+    AppState &s = ctx.state;
+    const bool mode1024 = s.channels1024();
+    QByteArray bytes = s.receiveBuffer;
+    if (bytes.isEmpty()) {
+        beep(ctx);
+        fabricate(ctx, random);
+        return;
+    }
+    if (!mode1024 && bytes.size() > Block256Length)
+        bytes = bytes.right(Block256Length);   // stray bytes before the block
+    const std::optional<DecodedBlock> block = decodeBlock(bytes, mode1024);
+    if (!block)
+        return;   // a short or overlong block changes nothing
+    CountSet &c = s.lastCounts;
+    if (mode1024)
+        c = CountSet{};
+    c.impHlav = block->impHlav;
+    c.impVedl = block->impVedl;
+    s.cfg.detector = int16_t(block->detector);
+    if (s.runState == RunStopped || (mode1024 && s.runState == RunIdle))
+        s.measureTime = int16_t(roundHalfEven(block->timeQuarters / 4.0));
+    if (mode1024) {
+        if (ctx.services.updateDetectorCaption)
+            ctx.services.updateDetectorCaption();
+        buildSpectrum1024(ctx, block->channels, random);
+    } else {
+        s.spectrum.fill(0, 1024);
+        for (int ch = 0; ch < 256; ++ch)
+            s.spectrum[ch] = s.cfg.portNumber == 0 ? int32_t(std::floor(10 * random()) + 1) : block->channels[ch];
+    }
+    c.impAco = windowSum(s.spectrum, discriminatorWindow(s.cfg.currentMethod, s.cfg, mode1024));
+    c.time = s.measureTime;
+    if (ctx.status)
+        ctx.status->setStatusText(countsStatusText(false, c, s.measureTime));
+}
+
+} // namespace orva

@@ -1,0 +1,49 @@
+#pragma once
+// The data block of command 7: decoding (pure) and ParseDataBlock, which puts the counts, the
+// spectrum and the detector into AppState and writes SPEKTRUM.TXT.
+#include "AppContext.h"
+#include <QByteArray>
+#include <QVector>
+#include <functional>
+#include <optional>
+
+namespace orva {
+
+struct DecodedBlock {
+    int detector = 0;               // byte 2
+    int32_t impVedl = 0;
+    int32_t impHlav = 0;
+    int timeQuarters = 0;           // measured time in quarter seconds
+    QVector<int32_t> channels;      // 256 channels, or 4096 raw channels
+};
+
+// Decodes a block of exactly 1036 (256 channels) or 16396 bytes (1024 channels). nullopt with
+// 'why' set when the length is wrong for the mode.
+std::optional<DecodedBlock> decodeBlock(const QByteArray &bytes, bool channels1024, QString *why = nullptr);
+
+// A 4-byte count, most significant byte first; values above 2147483647 read as 0.
+int32_t blockCount(const QByteArray &bytes, qsizetype offset);
+
+// Channels (1-based, both included) summed for ImpAco under CurrentMethod.
+struct ChannelRange {
+    int lower = 1;
+    int upper = 1024;
+};
+ChannelRange discriminatorWindow(int currentMethod, const AutomatConfig &cfg, bool channels1024);
+// Sum of spectrum channels lower..upper (1-based), accumulated in single precision as the
+// counting always was; channels outside 1..1024 count as empty.
+int32_t windowSum(const QVector<int32_t> &spectrum, ChannelRange range);
+
+// The text of SPEKTRUM.TXT.
+QByteArray spectrumFileText(int measureTime, int32_t impHlav, int32_t impVedl, int mainHv, int guardHv,
+                            const QVector<int32_t> &raw);
+
+// The status text after a decode ("Naměřená data:" or "DEMO data:").
+QString countsStatusText(bool demo, const CountSet &c, int measureTime);
+
+// Random numbers in [0, 1) for the demonstration data; empty = the system generator.
+using RandomSource = std::function<double()>;
+
+void ParseDataBlock(AppContext &ctx, const RandomSource &random = {});
+
+} // namespace orva

@@ -1,0 +1,46 @@
+#pragma once
+// The instrument link: link test, the command engine, the mechanics status byte, the short
+// measurement cycles and the stop. Outcomes come back through AppState, never as exceptions.
+#include "AppContext.h"
+#include "Protocol.h"
+
+namespace orva {
+
+// Sends 85 up to four times and expects 85 back; leaves the port open.
+bool LinkCheck(AppContext &ctx);
+// Link test with the status text and indicators of the main window.
+void LinkRefresh(AppContext &ctx);
+
+// One command of the automaton (codes 1..24 and 55); see Protocol.h for the frames.
+void AutomatCommand(AppContext &ctx, int code, int p1 = 0, int p2 = 0);
+// Convenience: the 16-bit value split into high and low byte.
+void AutomatCommandValue(AppContext &ctx, int code, int value);
+
+void DecodeMechanicsStatus(AppContext &ctx, uint8_t status);
+
+bool DetectDetector(AppContext &ctx);
+void ShortCountMeasurement(AppContext &ctx);
+void StopMeasurement(AppContext &ctx);
+
+// One line of the communication log (KOMAUTO.KOM or the .KOM beside the result file).
+void appendCommLog(AppContext &ctx, LogDirection dir, const QString &body);
+void logFrame(AppContext &ctx, LogDirection dir, const QByteArray &bytes, int code);
+
+// Power check with the long timer's control; true on mains power.
+bool powerCheckWithTimer(AppContext &ctx);
+
+// Elapsed seconds on the seconds-since-midnight clock; when the clock is found behind the start
+// (midnight), the start moves so that the elapsed time continues from its last value.
+class MidnightStopwatch {
+public:
+    explicit MidnightStopwatch(const Clock &clock) : clock_(clock) { restart(); }
+    void restart();
+    double elapsed();
+
+private:
+    const Clock &clock_;
+    double start_ = 0;
+    double last_ = 0;
+};
+
+} // namespace orva

@@ -1,0 +1,120 @@
+#include "Link.h"
+#include "TextCodec.h"
+#include <QFile>
+#include <cmath>
+
+namespace orva {
+
+void MidnightStopwatch::restart()
+{
+    start_ = clock_.secondsSinceMidnight();
+    last_ = 0;
+}
+
+double MidnightStopwatch::elapsed()
+{
+    const double now = clock_.secondsSinceMidnight();
+    double e = now - start_;
+    if (e < 0) {
+        start_ = now - last_;
+        e = last_;
+    }
+    last_ = e;
+    return e;
+}
+
+bool powerCheckWithTimer(AppContext &ctx)
+{
+    const bool mains = !ctx.power || ctx.power->onMains();
+    if (ctx.status)
+        ctx.status->showPowerPanels(mains, !mains);
+    if (ctx.services.setLongTimerEnabled)
+        ctx.services.setLongTimerEnabled(!mains);
+    return mains;
+}
+
+void appendCommLog(AppContext &ctx, LogDirection dir, const QString &body)
+{
+    QFile f(commLogPath(ctx.state.resultFilePath, ctx.home));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;   // the log never stops a command
+    f.write(toCp1250(commLogLine(dir, body, ctx.clock->now())));
+}
+
+void logFrame(AppContext &ctx, LogDirection dir, const QByteArray &bytes, int code)
+{
+    if (bytes.isEmpty() && dir == LogDirection::FromAutomat)
+        appendCommLog(ctx, dir, QStringLiteral("Nepřišla odpověď na příkaz č.:") + QString::number(code));
+    else
+        appendCommLog(ctx, dir, commLogBytes(bytes));
+}
+
+bool LinkCheck(AppContext &ctx)
+{
+    AppState &s = ctx.state;
+    s.lastFrame = QByteArray(1, char(LinkProbeByte));
+    auto status = [&](const QString &t) {
+        if (ctx.status)
+            ctx.status->setStatusText(t);
+    };
+    status(QStringLiteral("Kontrola komunikace (1)"));
+    for (int i = 0; i <= 3; ++i) {
+        if (ctx.port) {
+            if (!ctx.port->isOpen())
+                ctx.port->open();
+            if (ctx.port->isOpen())
+                ctx.port->write(s.lastFrame);
+        }
+        // Absolute difference: a wrap at midnight ends the wait early instead of hanging.
+        const double start = ctx.clock->secondsSinceMidnight();
+        bool timedOut = false;
+        for (;;) {
+            if (ctx.port && ctx.port->isOpen() && ctx.port->bytesWaiting() > 0)
+                break;
+            if (s.runState == RunStopped)
+                break;
+            if (std::fabs(ctx.clock->secondsSinceMidnight() - start) > 1) {
+                timedOut = true;
+                break;
+            }
+            ctx.pump->poll();
+        }
+        if (s.runState == RunStopped)
+            return false;
+        s.receiveBuffer = ctx.port && ctx.port->isOpen() ? ctx.port->readAll() : QByteArray();
+        if (!timedOut && s.receiveBuffer.size() == 1 && uint8_t(s.receiveBuffer[0]) == LinkProbeByte) {
+            s.linkUp = 1;
+            status(QStringLiteral("Přišla odpověď."));
+            return true;
+        }
+        if (i < 3) {
+            status(QStringLiteral("Kontrola komunikace (") + QString::number(i + 2) + u')');
+            s.runState = RunMeasuring;
+            if (ctx.port && ctx.port->isOpen())
+                ctx.port->close();
+        }
+    }
+    status(QStringLiteral("Nepřišla odpověď !"));
+    s.linkUp = 0;
+    s.runState = RunIdle;
+    return false;
+}
+
+void LinkRefresh(AppContext &ctx)
+{
+    AppState &s = ctx.state;
+    if (s.cfg.portNumber > 0) {
+        const bool up = LinkCheck(ctx);
+        s.linkUp = up ? 1 : 0;
+        if (ctx.status) {
+            ctx.status->setStatusText(up ? QStringLiteral("Komunikace navázána !") : QStringLiteral("Komunikace nenavázána !"));
+            ctx.status->showLinkIndicators(up, !up);
+        }
+        return;
+    }
+    if (ctx.status)
+        ctx.status->showLinkIndicators(false, true);
+    s.linkUp = 0;
+}
+
+} // namespace orva

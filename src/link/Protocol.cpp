@@ -1,0 +1,405 @@
+#include "Protocol.h"
+#include "Numbers.h"
+#include <QDir>
+
+namespace orva {
+namespace {
+
+struct CommandRow {
+    int code;
+    uint8_t frameByte;   // first byte of the frame
+    const char *text;    // fixed status text (UTF-8); nullptr when built from values
+};
+
+// Mechanics and service commands with a fixed three-byte frame [byte, 0, 0].
+constexpr CommandRow FixedCommands[] = {
+    {7, 7, "Přenos dat z automatu do PC"},
+    {8, 112, "Inicializace mechaniky"},
+    {10, 126, "Stav mechaniky"},
+    {11, 125, "Zapnutí servisního módu"},
+    {12, 126, "Vypnutí servisního módu"},
+    {13, 118, "Šuple vysunout"},
+    {14, 119, "Šuple zasunout"},
+    {15, 124, "Kolotoč"},
+    {16, 114, "Přenašeč nahoru"},
+    {17, 115, "Přenašeč dolu"},
+    {18, 116, "Přenašeč k zásobníku"},
+    {19, 117, "Přenašeč k sondě"},
+    {20, 121, "Čelisti otevřít"},
+    {21, 120, "Čelisti sevřít"},
+    {22, 123, "Posun dopravníku o jednu pozici"},
+};
+
+const CommandRow *fixedRow(int code)
+{
+    for (const CommandRow &r : FixedCommands)
+        if (r.code == code)
+            return &r;
+    return nullptr;
+}
+
+QByteArray three(int a, int b, int c)
+{
+    QByteArray f;
+    f.append(char(uint8_t(a)));
+    f.append(char(uint8_t(b)));
+    f.append(char(uint8_t(c)));
+    return f;
+}
+
+QString volts(int v) { return formatNumber(v, QStringLiteral("###0.0")); }
+
+bool isByte(const QByteArray &a, int value) { return a.size() == 1 && uint8_t(a[0]) == value; }
+
+AnswerAction retryOrFail(bool fail)
+{
+    AnswerAction a;
+    a.verdict = fail ? Verdict::Failure : Verdict::Retry;
+    return a;
+}
+
+} // namespace
+
+bool hasOwnFrame(int code)
+{
+    return (code >= 1 && code <= 6) || code == 55 || fixedRow(code) != nullptr || code == 9;
+}
+
+QByteArray buildFrame(int code, int p1, int p2)
+{
+    if (code >= 1 && code <= 4)
+        return three(code, p1, p2);
+    if (code == 5 || code == 55)
+        return three(5, 0, 0);
+    if (code == 6)
+        return QByteArray(1, char(6));
+    if (code == 9)
+        return three(113, p1, 0);
+    if (const CommandRow *r = fixedRow(code))
+        return three(r->frameByte, 0, 0);
+    return {};
+}
+
+std::optional<QString> commandStatusText(int code, int p1, const AppState &s)
+{
+    switch (code) {
+    case 1: return QStringLiteral("Nastavení VN na hlavním PROPOR. detektoru U=") + volts(s.mainHvSet) + QStringLiteral(" [V]");
+    case 2: return QStringLiteral("Nastavení VN na ACO sondě U=") + volts(s.guardHvSet) + QStringLiteral(" [V]");
+    case 3: return QStringLiteral("Nastavení času měření  t=") + formatNumber(s.measureTime, QStringLiteral("######")) + QStringLiteral(" [s]");
+    case 4: return QStringLiteral("Nastavení VN na hlavním SCINTI. detektoru U=") + volts(s.mainHvSet) + QStringLiteral(" [V]");
+    case 5:
+    case 55: return QStringLiteral("Start měření");
+    case 6: return QStringLiteral("Stop měření");
+    case 9:
+        if (p1 > 0)
+            return QStringLiteral("Miska č.") + formatNumber(p1, QStringLiteral("#0")) + QStringLiteral(" najíždí do měřící polohy");
+        return QStringLiteral("Miska se ukládá na dopravník");
+    default:
+        if (const CommandRow *r = fixedRow(code))
+            return QString::fromUtf8(r->text);
+        return std::nullopt;
+    }
+}
+
+int dataBlockLength(int adcChannels) { return adcChannels == 256 ? Block256Length : Block1024Length; }
+
+int expectedAnswerLength(int code, int adcChannels)
+{
+    if (code == 7)
+        return dataBlockLength(adcChannels);
+    return hasOwnFrame(code) ? 1 : 0;
+}
+
+AnswerAction interpretAnswer(int code, const QByteArray &answer, int attempt, int detector, int expectedLength)
+{
+    AnswerAction a;
+    const int n = int(answer.size());
+    if (code >= 1 && code <= 4) {
+        if (!isByte(answer, code))
+            return retryOrFail(attempt > 4);
+        a.linkUp = 1;
+        a.statusText = code == 3 ? QStringLiteral("Čas nastaven.") : QStringLiteral("VN nastaveno.");
+        return a;
+    }
+    if (code == 5 || code == 55) {
+        const bool boxes = code == 5;
+        if (isByte(answer, 5)) {
+            a.verdict = Verdict::WaitMeasurementEnd;
+            a.statusText = QStringLiteral("START - Přišla odpověď.");
+            a.linkUp = 1;
+            a.runState = RunMeasuring;
+            return a;
+        }
+        if (n == 2 && uint8_t(answer[0]) == 5) {
+            const int d = uint8_t(answer[1]);
+            a.verdict = Verdict::Return;
+            a.linkUp = 1;
+            a.closePort = true;
+            if (d == 3) {
+                a.boxText = QStringLiteral("Byl odebrán detektor, měření bude ukončeno.");
+                a.boxTitle = QStringLiteral("Chyba!");
+                a.runState = RunStopped;
+                return a;
+            }
+            if (d <= 2 && d == detector)
+                return retryOrFail(attempt > 3);
+            if (d <= 2) {
+                const QString text = QStringLiteral("Byl změněn detektor, start musí být opakován.");
+                if (boxes) {
+                    a.closeSplash = true;
+                    a.boxText = text;
+                    a.boxTitle = QStringLiteral("Pozor!");
+                } else {
+                    a.statusText = text;
+                }
+                a.runState = RunStopped;
+                a.detector = int16_t(d);
+                return a;
+            }
+            if (d == 4) {
+                a.detector = 0;
+                a.statusText = QStringLiteral("Byl změněn detektor na polovodičový, start nebyl proveden z důvodu nevyčerpání komory.");
+                a.runState = RunIdle;
+                return a;
+            }
+            if (d == detector + 4) {
+                const QString text = QStringLiteral("Je otevřené víko, měření nebylo nastartováno!");
+                if (boxes) {
+                    a.boxText = text;
+                    a.boxTitle = QStringLiteral("Pozor...");
+                } else {
+                    a.statusText = text;
+                }
+                a.runState = RunStopped;
+                return a;
+            }
+        }
+        if (attempt > 3)
+            return retryOrFail(true);
+        AnswerAction w;
+        w.verdict = Verdict::WaitMeasurementEnd;
+        w.quietWait = true;
+        return w;
+    }
+    if (code == 7) {
+        if (n < expectedLength) {
+            AnswerAction r = retryOrFail(attempt > 4);
+            r.hideProgress = r.verdict == Verdict::Retry;
+            return r;
+        }
+        a.hideProgress = true;
+        a.linkUp = 1;
+        return a;
+    }
+    if (code == 8) {
+        if (!isByte(answer, 112))
+            return retryOrFail(attempt >= 5);
+        a.verdict = Verdict::WaitStatusByte;
+        a.linkUp = 1;
+        a.statusText = QStringLiteral("Přišla odpověď.");
+        return a;
+    }
+    if (code == 9) {
+        if (!isByte(answer, 113))
+            return retryOrFail(attempt > 3);
+        a.verdict = Verdict::WaitStatusByte;
+        return a;
+    }
+    if (code == 11 || code == 12) {
+        if (n < 1)
+            return retryOrFail(attempt > 4);
+        a.linkUp = 1;
+        return a;
+    }
+    if (code >= 13 && code <= 22) {
+        if (n != 1)
+            return retryOrFail(attempt > 4);
+        a.linkUp = 1;
+        a.verdict = Verdict::WaitFurtherByte;
+        return a;
+    }
+    return a;   // 10, 23, 24 and anything else: the caller reads ReceiveBuffer
+}
+
+QString failureText(int code)
+{
+    if (code == 7)
+        return QStringLiteral("PC-ORVA (přenos)");
+    if (code == 5 || code == 55)
+        return QStringLiteral("PC-ORVA (start)");
+    return QStringLiteral("PC-ORVA (komunikace - příkaz č.:") + QString::number(code) + u')';
+}
+
+EndOfMeasurement interpretMeasurementEnd(const QByteArray &answer)
+{
+    EndOfMeasurement e;
+    if (answer.size() != 1)
+        return e;
+    const int b = uint8_t(answer[0]);
+    if (b == 15) {
+        e.statusText = QStringLiteral("Měření bylo úspěšně ukončeno...");
+        e.runState = RunIdle;
+    } else if (b == 14) {
+        e.boxText = QStringLiteral("Měření bylo přerušeno ...,");
+        e.boxTitle = QStringLiteral("Pozor...");
+        e.stopIfMeasuring = true;
+        e.runState = RunStopped;
+    } else {
+        e.boxText = QStringLiteral("Měření bylo přerušeno, neznámý stav automatu !");
+        e.boxTitle = QStringLiteral("Pozor...");
+        e.runState = RunStopped;
+    }
+    return e;
+}
+
+int lockedWindowMethod(int m, bool statusByteWait)
+{
+    if (m == 1 || m == 11) return 1;
+    if (m == 3 || m == 13) return 3;
+    if (m == 5 || m == 15) return 5;
+    if (m == 6 || m == 16) return 6;
+    if (m == 7 || m == 17) return 7;
+    if (m == 8 || m == 18) return 8;
+    if (m == 9 || m == 19) return 9;
+    if (statusByteWait)
+        return 0;
+    if (m == 33) return 13;
+    if (m == 14 || m == 44) return 14;
+    return 0;
+}
+
+QString mechanicsBits(uint8_t status)
+{
+    QString hex = QString::number(status, 16).toUpper();
+    if (hex.size() < 2)
+        hex.prepend(u'0');
+    return HexToBits(hex);
+}
+
+QString mechanicsFaultText(uint8_t status)
+{
+    static const char *const descriptions[] = {
+        nullptr,
+        " miska neni v poloze",
+        " nelze nastavit zásobník na indexovou značku",
+        " nedostatečný tlak vzduchu",
+        " zavírání / otvírání čelistí",
+        " otáčení ramene přenašeče",
+        " pohyb šuplíku",
+        " nastavování zásobníku do požadované polohy",
+    };
+    const QString bits = mechanicsBits(status);
+    QString text;
+    for (int pos = 1; pos <= 8; ++pos) {
+        if (bits[pos - 1] != u'1')
+            continue;
+        if (pos == 1)
+            text += QStringLiteral("Chyba") + QStringLiteral(" :");
+        else
+            text += u'E' + QString::number(pos) + QString::fromUtf8(descriptions[pos - 1]) + u',';
+    }
+    return text;
+}
+
+QString commLogPath(const QString &resultFilePath, const QString &home)
+{
+    if (resultFilePath.size() >= 4)
+        return resultFilePath.left(resultFilePath.size() - 4) + QStringLiteral(".KOM");
+    return QDir(home).filePath(QStringLiteral("KOMAUTO.KOM"));
+}
+
+QString commLogBytes(const QByteArray &bytes)
+{
+    auto numbers = [&](qsizetype from, qsizetype to) {
+        QString s;
+        for (qsizetype i = from; i < to; ++i)
+            s += QString::number(uint8_t(bytes[i])) + u' ';
+        return s;
+    };
+    const qsizetype n = bytes.size();
+    if (n < 100)
+        return numbers(0, n);
+    // first 20, then positions length-20 .. length (1-based)
+    return numbers(0, 20) + QStringLiteral(" ... ") + numbers(n - 21, n);
+}
+
+QString commLogLine(LogDirection dir, const QString &body, const QDateTime &when)
+{
+    const QString prefix = dir == LogDirection::ToAutomat ? QStringLiteral("PC -> AUTOMAT :") : QStringLiteral("AUTOMAT -> PC :");
+    return prefix + body + u' ' + when.toString(QStringLiteral("MM-dd-yyyy")) + u' '
+        + when.toString(QStringLiteral("hh:mm:ss")) + u' ' + u'\r' + QStringLiteral("\r\n");
+}
+
+std::optional<PortParams> parsePortSettings(const QString &text)
+{
+    const QStringList parts = text.trimmed().split(u',');
+    if (parts.size() != 4)
+        return std::nullopt;
+    PortParams p;
+    bool ok = false;
+    p.baud = parts[0].trimmed().toInt(&ok);
+    if (!ok || p.baud <= 0)
+        return std::nullopt;
+    const QString par = parts[1].trimmed().toLower();
+    if (par.size() != 1 || !QStringLiteral("emnos").contains(par[0]))
+        return std::nullopt;
+    p.parity = par[0];
+    p.dataBits = parts[2].trimmed().toInt(&ok);
+    if (!ok || p.dataBits < 4 || p.dataBits > 8)
+        return std::nullopt;
+    p.stopBits = parts[3].trimmed();
+    if (p.stopBits != QLatin1String("1") && p.stopBits != QLatin1String("1.5") && p.stopBits != QLatin1String("2"))
+        return std::nullopt;
+    return p;
+}
+
+namespace portdialog {
+
+QStringList portItems()
+{
+    QStringList l{QStringLiteral("Com OFF")};
+    for (int i = 1; i <= 16; ++i)
+        l << QStringLiteral("Com") + QString::number(i);
+    return l;
+}
+
+QStringList speedItems()
+{
+    return {"110", "300", "600", "1200", "2400", "4800", "9600", "14400", "19200", "28800", "38400",
+            "56000", "57600", "115200", "128000", "256000"};
+}
+
+QStringList dataBitItems() { return {"4", "5", "6", "7", "8"}; }
+QStringList parityItems() { return {"Even", "Mark", "None", "Odd", "Space"}; }
+QStringList stopBitItems() { return {"1", "1.5", "2"}; }
+
+Selection preselect(const QString &s, int portNumber)
+{
+    Selection sel;
+    sel.port = portNumber;
+    const int k = s.contains(u'.') ? 2 : 0;
+    const int len = int(s.size());
+    const int speedLen = len - k - 6;
+    if (speedLen > 0)
+        sel.speed = s.left(speedLen);
+    const int parityAt = len - k - 5;   // 0-based
+    if (parityAt >= 0 && parityAt < len) {
+        const int idx = int(QStringLiteral("emnos").indexOf(s[parityAt].toLower()));
+        sel.parityIndex = idx;
+    }
+    const int dataAt = len - k - 3;
+    if (dataAt >= 0 && dataAt < len)
+        sel.dataBits = s.mid(dataAt, 1);
+    if (len >= k + 1)
+        sel.stopBits = s.right(k + 1);
+    return sel;
+}
+
+QString composeSettings(const QString &speed, const QString &parityName, const QString &dataBits, const QString &stopBits)
+{
+    return speed + u',' + parityName.left(1).toLower() + u',' + dataBits + u',' + stopBits;
+}
+
+} // namespace portdialog
+
+} // namespace orva

@@ -1,0 +1,107 @@
+#pragma once
+// The automaton's protocol as pure functions: frames, status texts, expected answer lengths, what
+// an answer means, the log line, the mechanics status byte. The command engine only sequences them.
+#include "AppState.h"
+#include "Seams.h"
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace orva {
+
+constexpr uint8_t LinkProbeByte = 85;
+constexpr int Block256Length = 1036;
+constexpr int Block1024Length = 16396;
+
+// Frame of a command code; empty for codes without a frame of their own (23, 24 resend LastFrame)
+// and for unknown codes.
+QByteArray buildFrame(int code, int p1, int p2);
+bool hasOwnFrame(int code);
+// Status text shown before sending (without the attempt counter); nullopt = leave the text as it is.
+std::optional<QString> commandStatusText(int code, int p1, const AppState &state);
+// Answer length the engine waits for.
+int expectedAnswerLength(int code, int adcChannels);
+int dataBlockLength(int adcChannels);
+
+enum class Verdict {
+    Success,            // close the port, done
+    Retry,              // close the port, next attempt
+    Failure,            // the failure box and FailureText
+    Return,             // done without closing anything more than the action says
+    WaitMeasurementEnd, // codes 5/55: wait for the end byte
+    WaitStatusByte,     // codes 8/9: wait for the mechanics status byte
+    WaitFurtherByte     // codes 13..22: up to 30 s for the status byte shown in brackets
+};
+
+struct AnswerAction {
+    Verdict verdict = Verdict::Success;
+    std::optional<QString> statusText;
+    std::optional<int16_t> linkUp;
+    std::optional<int16_t> runState;
+    std::optional<int16_t> detector;
+    bool closePort = false;
+    bool hideProgress = false;
+    bool closeSplash = false;
+    QString boxText;            // empty: no box
+    QString boxTitle;
+    MsgIcon boxIcon = MsgIcon::Error;
+    bool quietWait = false;     // measurement wait without the start text and RunState change
+};
+
+// What the answer to a command means. 'attempt' is the attempt counter after the send.
+AnswerAction interpretAnswer(int code, const QByteArray &answer, int attempt, int detector, int expectedLength);
+
+// The text written into the current row when a command fails.
+QString failureText(int code);
+
+// Outcome of the byte(s) that end a measurement.
+struct EndOfMeasurement {
+    std::optional<int16_t> runState;
+    QString statusText;        // empty: unchanged
+    QString boxText, boxTitle;
+    bool stopIfMeasuring = false;
+};
+EndOfMeasurement interpretMeasurementEnd(const QByteArray &answer);
+
+// Windows whose second toolbar button the engine disables while it waits, by CurrentMethod
+// (the first matching row counts); 0 = none. The status-byte wait uses the rows up to Po-210 only.
+int lockedWindowMethod(int currentMethod, bool statusByteWait = false);
+
+// Mechanics status byte: the eight bits most significant first and the fault text.
+QString mechanicsBits(uint8_t status);
+QString mechanicsFaultText(uint8_t status);
+
+// Communication log.
+enum class LogDirection { ToAutomat, FromAutomat };
+QString commLogPath(const QString &resultFilePath, const QString &home);
+QString commLogBytes(const QByteArray &bytes);
+QString commLogLine(LogDirection dir, const QString &body, const QDateTime &when);   // with CR and CR LF
+
+// Port settings text "9600,O,8,1".
+struct PortParams {
+    int baud = 9600;
+    QChar parity = u'o';   // e, m, n, o, s
+    int dataBits = 8;
+    QString stopBits = QStringLiteral("1");   // "1", "1.5", "2"
+};
+std::optional<PortParams> parsePortSettings(const QString &text);
+
+// The port dialog: its lists and how it reads and writes the settings text.
+namespace portdialog {
+QStringList portItems();      // "Com OFF", "Com1" .. "Com16"
+QStringList speedItems();
+QStringList dataBitItems();
+QStringList parityItems();    // Even, Mark, None, Odd, Space
+QStringList stopBitItems();
+struct Selection {
+    int port = 0;             // list position = port number
+    QString speed, dataBits, stopBits;
+    int parityIndex = -1;     // into parityItems(), -1 when the letter is unknown
+};
+// Preselection read from the settings text by character positions, as the dialog always did.
+Selection preselect(const QString &settings, int portNumber);
+QString composeSettings(const QString &speed, const QString &parityName, const QString &dataBits, const QString &stopBits);
+} // namespace portdialog
+
+} // namespace orva

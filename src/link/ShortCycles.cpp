@@ -1,0 +1,124 @@
+#include "DataBlock.h"
+#include "Link.h"
+#include "Waits.h"
+
+namespace orva {
+namespace {
+
+void menuAfterFailure(AppContext &ctx)
+{
+    if (ctx.services.applyMenuState)
+        ctx.services.applyMenuState(ctx.state.cfg.detector != 0 ? 1 : 3);
+}
+
+} // namespace
+
+void DecodeMechanicsStatus(AppContext &ctx, uint8_t status)
+{
+    AppState &s = ctx.state;
+    const QString faults = mechanicsFaultText(status);
+    if (faults.isEmpty()) {
+        if (ctx.status)
+            ctx.status->setStatusText(QStringLiteral("Automat je připraven."));
+        return;
+    }
+    // A planchet missing on its own only marks the row; every other fault stops the run.
+    if (mechanicsBits(status) != QLatin1String("01000000")) {
+        if (ctx.dialogs)
+            ctx.dialogs->message(QStringLiteral("Nastala chyba mechaniky :") + faults + QStringLiteral("\r\r")
+                                     + QStringLiteral(" Měření bylo přerušeno ! "),
+                                 QStringLiteral("Kritická chyba..."), MsgIcon::Error);
+        if (s.runState == RunMeasuring)
+            StopMeasurement(ctx);
+        s.runState = RunStopped;
+    }
+    const int m = s.cfg.currentMethod;
+    if (ctx.hooks && (m == 1 || m == 2 || m == 3 || m == 5 || m == 6 || m == 7 || m == 8)) {
+        ctx.hooks->setCurrentCell(-1, 1, QStringLiteral("Er"));
+        ctx.hooks->setCurrentCell(-1, 3, faults);
+    }
+}
+
+bool DetectDetector(AppContext &ctx)
+{
+    AppState &s = ctx.state;
+    const int16_t saved = s.measureTime;
+    s.measureTime = 1;
+    AutomatCommandValue(ctx, 3, s.measureTime);
+    if (s.runState != RunStopped) {
+        s.runState = RunIdle;
+        AutomatCommand(ctx, 5);
+    }
+    if (s.runState != RunStopped) {
+        BusyWait(ctx, 0.25);
+        s.runState = RunIdle;
+        AutomatCommand(ctx, 7);
+        ParseDataBlock(ctx);
+    }
+    if (s.runState != RunStopped) {
+        s.measureTime = saved;
+        return true;
+    }
+    menuAfterFailure(ctx);
+    return false;
+}
+
+void ShortCountMeasurement(AppContext &ctx)
+{
+    AppState &s = ctx.state;
+    s.measureTime = int16_t(s.requestedTime);   // cut to 16 bits
+    AutomatCommandValue(ctx, 3, s.measureTime);
+    if (s.runState != RunStopped)
+        AutomatCommand(ctx, 55);
+    if (s.runState != RunStopped) {
+        BusyWait(ctx, 0.25);
+        AutomatCommand(ctx, 7);
+        ParseDataBlock(ctx);
+    }
+    if (s.runState != RunStopped) {
+        s.measureTime = 0;
+        return;
+    }
+    menuAfterFailure(ctx);
+}
+
+void StopMeasurement(AppContext &ctx)
+{
+    AppState &s = ctx.state;
+    if (s.cfg.portNumber == 0) {
+        s.runState = RunStopped;
+        if (ctx.services.applyMenuState)
+            ctx.services.applyMenuState(1);
+        return;
+    }
+    SerialPort *port = ctx.port.get();
+    if (port && !port->isOpen())
+        port->open();
+    s.linkUp = 1;
+    if (ctx.status) {
+        ctx.status->showLinkIndicators(true, false);
+        ctx.status->setStatusText(QStringLiteral("Stop měření"));
+    }
+    const QByteArray frame(1, char(6));
+    if (port && port->isOpen())
+        port->write(frame);
+    logFrame(ctx, LogDirection::ToAutomat, frame, 6);
+    MidnightStopwatch sw(*ctx.clock);
+    while (!(port && port->isOpen() && port->bytesWaiting() > 0) && sw.elapsed() <= 3)
+        ctx.pump->poll();
+    s.receiveBuffer = port && port->isOpen() ? port->readAll() : QByteArray();
+    if (!s.receiveBuffer.isEmpty()) {
+        if (ctx.status) {
+            ctx.status->setStatusText(QStringLiteral("Přišla odpověď - stav STOP."));
+            ctx.status->setBusyCursor(false);
+        }
+        s.runState = RunStopped;
+        menuAfterFailure(ctx);
+    } else {
+        if (ctx.status)
+            ctx.status->setStatusText(QStringLiteral("Nepřišla odpověď na příkaz STOP."));
+        s.runState = RunStopped;
+    }
+}
+
+} // namespace orva
