@@ -1,0 +1,149 @@
+#pragma once
+// The simulated automaton. Bytes from the PC go in with receive(), time moves on only through
+// advance(), and the answers come out paced at the wire speed of the scenario's line settings:
+// a byte can be read once its last bit has been sent. Everything it received is recorded so that
+// a test can assert the whole conversation, retries included.
+#include "Scenario.h"
+#include <QByteArray>
+#include <QStringList>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <vector>
+
+namespace orva::sim {
+
+enum class FrameKind {
+    LinkTest,   // the single byte 85
+    Stop,       // the single byte 6
+    Command,    // three bytes [command, p1, p2]
+    Unknown,    // a byte that starts no frame
+    Partial,    // the start of a frame whose rest never came
+    Garbled,    // bytes sent with line settings other than the automaton's
+};
+
+struct ReceivedFrame {
+    double time = 0;       // when its last byte had arrived
+    QByteArray bytes;
+    FrameKind kind = FrameKind::Command;
+    int repeat = 1;        // 2, 3 ... when the same frame came again (link tests in between ignored)
+    bool answered = true;  // false when a fault kept the automaton silent
+};
+
+struct SentChunk {
+    double time = 0;       // when it was put on the line
+    QByteArray bytes;
+};
+
+// One count as the automaton measured it.
+struct CountResult {
+    std::vector<uint32_t> spectrum;   // 256 or 1024 channels
+    uint32_t secondary = 0;           // secondary (guard) channel
+    uint32_t main = 0;                // main channel = the spectrum's sum
+    double seconds = 0;               // counted time
+    int detector = 0;
+    int planchet = 0;                 // position under the detector, 0 = none
+    int mainHv = 0, guardHv = 0;
+    bool stopped = false;             // ended by the stop byte
+};
+
+class Automaton {
+public:
+    explicit Automaton(Scenario scenario = {});
+
+    const Scenario &scenario() const { return s_; }
+    // What the positions hold, curves, timings may be changed at run time.
+    Scenario &scenario() { return s_; }
+
+    // Time, in the automaton's own seconds (starts at 0).
+    double now() const { return now_; }
+    void advance(double seconds) { advanceTo(now_ + seconds); }
+    void advanceTo(double time);
+    // The next moment something happens (an event or an output byte completing), if any.
+    std::optional<double> nextEventTime() const;
+
+    // Bytes from the PC, arriving from now on at the line speed.
+    void receive(const QByteArray &bytes);
+    // Bytes sent with the wrong line settings: recorded, never understood.
+    void receiveGarbled(const QByteArray &bytes);
+    int available() const;               // bytes completely on the line by now
+    QByteArray read(int max = -1);       // takes them
+    int queued() const { return int(out_.size()); }   // including the ones still being sent
+
+    // Faults (also those of the scenario, added at construction).
+    void addFault(const Fault &fault);
+    void clearFaults();
+    void clearFaults(FaultKind kind);
+    const std::vector<Fault> &faults() const { return faults_; }
+
+    // State.
+    int detector() const { return s_.detector; }
+    int mainHv() const { return mainHv_; }
+    int mainHvCommand() const { return mainHvCommand_; }   // 1 or 4: the command that set it
+    int guardHv() const { return guardHv_; }
+    int countTime() const { return countTime_; }
+    int planchet() const { return planchet_; }
+    bool counting() const { return counting_; }
+    bool serviceMode() const { return serviceMode_; }
+    uint8_t mechanicsStatus() const { return status_; }
+    const CountResult &lastCount() const { return last_; }
+    // The counts expected for 'seconds' with what is under the detector now (no noise).
+    CountResult expectedCount(double seconds) const;
+    // The data block of the last count, as command 7 would send it without faults.
+    QByteArray dataBlock() const;
+    int blockSize() const { return s_.channels == 256 ? 1036 : 16396; }
+
+    // What arrived and what went out.
+    const std::vector<ReceivedFrame> &frames() const { return frames_; }
+    std::vector<QByteArray> commands() const;    // frames other than link tests, in order
+    int count(uint8_t commandByte) const;        // frames with this first byte
+    const std::vector<SentChunk> &sent() const { return sent_; }
+    // "> 85", "< 85", "> 3 2 88", "< 3" ... in time order; long chunks are shortened.
+    QStringList transcript() const;
+    void clearRecord();
+
+private:
+    void schedule(double at, std::function<void()> fn);
+    void onByte(uint8_t b);
+    void onFrame(const QByteArray &frame, FrameKind kind);
+    void command(uint8_t code, uint8_t p1, uint8_t p2);
+    void reply(uint8_t code, QByteArray bytes);
+    void put(const QByteArray &bytes);           // onto the line now, after what is queued
+    void sendStatusLater(double delay, uint8_t status);
+    void startCount();
+    void finishCount(bool stopped);
+    void sendBlock();
+    std::optional<Fault> take(FaultKind kind, int code = -1);
+    CountResult measure(double seconds, bool noise);
+    uint8_t moveStatus(int planchet) const;
+
+    Scenario s_;
+    double now_ = 0;
+    std::multimap<double, std::function<void()>> events_;
+    std::deque<std::pair<uint8_t, double>> out_;   // byte, time its last bit is out
+    double lineFreeAt_ = 0;
+    double inputFreeAt_ = 0;
+    QByteArray partial_;
+    double partialAt_ = 0;
+    std::vector<Fault> faults_;
+    std::optional<int> detectorChangeToReport_;
+
+    int mainHv_ = 0, mainHvCommand_ = 0, guardHv_ = 0;
+    int countTime_ = 0;
+    int planchet_ = 0;
+    bool counting_ = false;
+    double countStart_ = 0;
+    uint64_t countId_ = 0;
+    bool serviceMode_ = false;
+    uint8_t status_ = 0;
+    CountResult last_;
+    std::mt19937 rng_;
+
+    std::vector<ReceivedFrame> frames_;
+    std::vector<SentChunk> sent_;
+};
+
+} // namespace orva::sim

@@ -1,0 +1,100 @@
+#include "SimPort.h"
+
+namespace orva::sim {
+
+SimPort::SimPort(const orva::Clock &clock, Scenario scenario)
+    : clock_(clock), automaton_(std::move(scenario))
+{
+    // Start the automaton's time at the clock's, so frame times read like clock times.
+    lastClock_ = clock_.secondsSinceMidnight();
+    automaton_.advanceTo(lastClock_);
+}
+
+void SimPort::sync()
+{
+    const double nowClock = clock_.secondsSinceMidnight();
+    double delta = nowClock - lastClock_;
+    if (delta < 0)
+        delta += 86400;   // the clock went past midnight
+    lastClock_ = nowClock;
+    automaton_.advance(delta);
+    const QByteArray arrived = automaton_.read();
+    if (arrived.isEmpty() || !connected())
+        return;   // bytes arriving at a closed port (or a port on another line) are lost
+    int room = int(arrived.size());
+    if (bufferSize_ > 0)
+        room = std::max(0, std::min(room, bufferSize_ - int(input_.size())));
+    input_.append(arrived.left(room));
+    overflow_ += int(arrived.size()) - room;
+}
+
+bool SimPort::connected() const
+{
+    if (!open_ || (devicePort_ > 0 && portNumber_ != devicePort_))
+        return false;
+    auto line = LineSettings::parse(settings_);
+    return line && *line == automaton_.scenario().line;
+}
+
+bool SimPort::open()
+{
+    sync();
+    if (open_) {
+        error_ = QStringLiteral("port already open");
+        return false;
+    }
+    if (portNumber_ < 1) {
+        error_ = QStringLiteral("no port");
+        return false;
+    }
+    if (!LineSettings::parse(settings_)) {
+        error_ = QStringLiteral("invalid settings: ") + settings_;
+        return false;
+    }
+    error_.clear();
+    open_ = true;
+    ++opens_;
+    return true;
+}
+
+void SimPort::close()
+{
+    sync();
+    if (open_)
+        ++closes_;
+    open_ = false;
+    input_.clear();
+}
+
+int SimPort::bytesWaiting()
+{
+    sync();
+    return int(input_.size());
+}
+
+QByteArray SimPort::readAll()
+{
+    sync();
+    QByteArray out;
+    out.swap(input_);
+    return out;
+}
+
+bool SimPort::write(const QByteArray &bytes)
+{
+    sync();
+    if (!open_) {
+        error_ = QStringLiteral("port not open");
+        return false;
+    }
+    if (devicePort_ > 0 && portNumber_ != devicePort_)
+        return true;   // written into a line where nobody listens
+    auto line = LineSettings::parse(settings_);
+    if (line && *line == automaton_.scenario().line)
+        automaton_.receive(bytes);
+    else
+        automaton_.receiveGarbled(bytes);
+    return true;
+}
+
+} // namespace orva::sim

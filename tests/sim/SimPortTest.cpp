@@ -1,0 +1,195 @@
+// The simulator behind the serial port seam, driven by the fake clock of a test context.
+#include "SimSupport.h"
+#include <gtest/gtest.h>
+
+using namespace orva::sim;
+using orva::test::TestContext;
+
+namespace {
+
+QByteArray B(std::initializer_list<int> bytes)
+{
+    QByteArray out;
+    for (int b : bytes)
+        out.append(char(b));
+    return out;
+}
+
+// Polls like the program does until 'count' bytes wait or 'seconds' pass; returns what was read.
+QByteArray pollFor(TestContext &t, int count, double seconds)
+{
+    const double end = t.clock->seconds + seconds;
+    while (t.ctx.port->bytesWaiting() < count && t.clock->seconds < end)
+        t.pump->poll();
+    return t.ctx.port->readAll();
+}
+
+} // namespace
+
+TEST(SimPort, TalksThroughTheContextPortAsTheFakeClockMoves)
+{
+    TestContext t;
+    SimPort &sim = orva::test::attachSimulator(t);
+    EXPECT_EQ(t.ctx.state.cfg.portNumber, 1);
+    EXPECT_EQ(t.ctx.state.cfg.portSettings, QStringLiteral("9600,O,8,1"));
+    auto &port = *t.ctx.port;
+    ASSERT_TRUE(port.open());
+    ASSERT_TRUE(port.write(B({85})));
+    EXPECT_EQ(port.bytesWaiting(), 0);   // no time has passed yet
+    EXPECT_EQ(pollFor(t, 1, 1), B({85}));
+    port.write(B({3, 2, 88}));
+    EXPECT_EQ(pollFor(t, 1, 5), B({3}));
+    EXPECT_EQ(sim.automaton().countTime(), 600);
+    // Frame times are clock times.
+    EXPECT_NEAR(sim.automaton().frames().back().time, t.clock->seconds, 0.02);
+    EXPECT_EQ(sim.automaton().commands(), std::vector<QByteArray>{B({3, 2, 88})});
+}
+
+TEST(SimPort, BlockArrivesAtTheWireSpeedOfTheClock)
+{
+    TestContext t;
+    Scenario s;
+    s.channels = 1024;
+    orva::test::attachSimulator(t, s);
+    auto &port = *t.ctx.port;
+    port.setInputBufferSize(21000);
+    port.open();
+    const double sent = t.clock->seconds;
+    port.write(B({7, 0, 0}));
+    const double perByte = 11.0 / 9600;
+    QByteArray got;
+    for (int i = 0; i < 500; ++i) {
+        t.pump->poll();
+        got += port.readAll();
+        const double elapsed = t.clock->seconds - sent - 3 * perByte - s.latency;
+        ASSERT_NEAR(double(got.size()), std::max(0.0, std::floor(elapsed / perByte)), 1.0) << "poll " << i;
+    }
+    // The whole 16396-byte block takes about 18.8 s at 9600,O,8,1.
+    got += pollFor(t, 16396 - int(got.size()), 30);
+    EXPECT_EQ(got.size(), 16396);
+    EXPECT_NEAR(t.clock->seconds - sent, 16399 * perByte + s.latency, 0.02);
+}
+
+TEST(SimPort, AClosedPortLosesWhatArrives)
+{
+    TestContext t;
+    auto &sim = orva::test::attachSimulator(t);
+    auto &port = *t.ctx.port;
+    EXPECT_FALSE(port.write(B({85})));   // not open
+    EXPECT_EQ(sim.automaton().frames().size(), 0u);
+    port.open();
+    port.write(B({113, 2, 0}));
+    EXPECT_EQ(pollFor(t, 1, 1), B({113}));
+    port.close();   // the status byte comes while the port is closed
+    t.clock->advance(5);
+    port.open();
+    EXPECT_EQ(port.bytesWaiting(), 0);
+    port.write(B({85}));
+    EXPECT_EQ(pollFor(t, 1, 1), B({85}));
+    EXPECT_EQ(sim.opens(), 2);
+    EXPECT_EQ(sim.closes(), 1);
+}
+
+TEST(SimPort, WrongSettingsOrAnotherPortGetNoAnswer)
+{
+    TestContext t;
+    auto &sim = orva::test::attachSimulator(t);
+    auto &port = *t.ctx.port;
+    port.setSettings(QStringLiteral("19200,O,8,1"));
+    port.open();
+    port.write(B({85}));
+    EXPECT_EQ(pollFor(t, 1, 2), QByteArray());
+    EXPECT_EQ(sim.automaton().frames().back().kind, FrameKind::Garbled);
+    port.close();
+
+    port.setSettings(QStringLiteral("9600,o,8,1"));   // lower-case parity is the same line
+    sim.setDevicePort(2);
+    port.open();
+    port.write(B({85}));
+    EXPECT_EQ(pollFor(t, 1, 2), QByteArray());
+    port.close();
+    port.setPortNumber(2);
+    port.open();
+    port.write(B({85}));
+    EXPECT_EQ(pollFor(t, 1, 2), B({85}));
+
+    port.close();
+    port.setSettings(QStringLiteral("nonsense"));
+    EXPECT_FALSE(port.open());
+    port.setPortNumber(0);
+    port.setSettings(QStringLiteral("9600,O,8,1"));
+    EXPECT_FALSE(port.open());
+}
+
+TEST(SimPort, ASmallInputBufferOverflows)
+{
+    TestContext t;
+    Scenario s;
+    s.channels = 1024;
+    auto &sim = orva::test::attachSimulator(t, s);
+    auto &port = *t.ctx.port;
+    port.setInputBufferSize(2048);
+    port.open();
+    port.write(B({7, 0, 0}));
+    t.clock->advance(30);
+    EXPECT_EQ(port.readAll().size(), 2048);
+    EXPECT_EQ(sim.overflowBytes(), 16396 - 2048);
+}
+
+TEST(SimPort, KeepsTimeAcrossMidnight)
+{
+    TestContext t;
+    t.clock->seconds = 86400 - 2;
+    auto &sim = orva::test::attachSimulator(t);
+    auto &port = *t.ctx.port;
+    port.open();
+    port.write(B({3, 0, 5}));
+    pollFor(t, 1, 1);
+    port.write(B({5, 0, 0}));
+    EXPECT_EQ(pollFor(t, 1, 1), B({5}));
+    EXPECT_EQ(pollFor(t, 1, 10), B({15}));   // five seconds later, after midnight
+    EXPECT_LT(t.clock->seconds, 10);
+    EXPECT_DOUBLE_EQ(sim.automaton().lastCount().seconds, 5);
+}
+
+TEST(SimPort, APlanchetMeasurementConversation)
+{
+    TestContext t;
+    QString error;
+    auto s = Scenario::parse(QStringLiteral("channels 256\ndetector 2\ncurve main 100 1 0\n"
+                                            "pos 2 11-20:3\nmove-time 4\n"), &error);
+    ASSERT_TRUE(s) << error.toStdString();
+    auto &sim = orva::test::attachSimulator(t, *s);
+    auto &port = *t.ctx.port;
+    // Each command the way the program sends it: open, link test, frame, answer, close.
+    auto command = [&](const QByteArray &frame, int answerLength, double wait) {
+        port.open();
+        port.write(B({85}));
+        EXPECT_EQ(pollFor(t, 1, 1), B({85}));
+        port.write(frame);
+        const QByteArray answer = pollFor(t, answerLength, wait);
+        return answer;
+    };
+    EXPECT_EQ(command(B({4, 7, 208}), 1, 5), B({4}));
+    port.close();
+    EXPECT_EQ(command(B({113, 2, 0}), 1, 5), B({113}));
+    EXPECT_EQ(pollFor(t, 1, 360), B({0}));   // the status byte, when the planchet is in place
+    port.close();
+    EXPECT_EQ(command(B({3, 0, 60}), 1, 5), B({3}));
+    port.close();
+    const double started = t.clock->seconds;
+    EXPECT_EQ(command(B({5, 0, 0}), 1, 5), B({5}));
+    EXPECT_EQ(pollFor(t, 1, 100), B({15}));
+    EXPECT_NEAR(t.clock->seconds - started, 60, 0.05);
+    port.close();
+    const QByteArray block = command(B({7, 0, 0}), 1036, 5);
+    ASSERT_EQ(block.size(), 1036);
+    EXPECT_EQ(uint8_t(block[2 + 4 * 10 + 3]), 18);   // channel 11: 3 /s × 60 s / 10 channels
+    port.close();
+
+    EXPECT_EQ(sim.automaton().commands(),
+              (std::vector<QByteArray>{B({4, 7, 208}), B({113, 2, 0}), B({3, 0, 60}), B({5, 0, 0}), B({7, 0, 0})}));
+    EXPECT_EQ(sim.automaton().count(85), 5);
+    EXPECT_EQ(sim.automaton().lastCount().main, 180u);
+    EXPECT_EQ(sim.automaton().planchet(), 2);
+}
