@@ -403,6 +403,11 @@ void SeriesRun::endSteps(bool evaluate)
     if (!d_.keepRunState)
         s.runState = RunIdle;
     status(QString());
+    // Kept before the return command, which leaves CurrentPlanchet at 0.
+    if (d_.variant == RunVariant::Aerosol) {
+        s.startPlanchet = s.currentPlanchet;
+        save();
+    }
     if (lastRow_ < 1 || !isEr(lastRow_))
         AutomatCommand(ctx_, 9, 0, 0);
     if (ctx_.hooks)
@@ -412,10 +417,6 @@ void SeriesRun::endSteps(bool evaluate)
     applyMenuState(1);
     if (d_.showEnded)
         status(QStringLiteral("Měření ukončeno"));
-    if (d_.variant == RunVariant::Aerosol) {
-        s.startPlanchet = s.currentPlanchet;
-        save();
-    }
     completed_ = evaluate;
     if (evaluate && d_.finalEvaluation && t_.evaluate) {
         if (d_.saveBeforeFinal)
