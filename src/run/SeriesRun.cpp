@@ -298,9 +298,10 @@ void SeriesRun::measureRow(int row, const QString &code, const QString &spectrum
     s.currentPlanchet = d_.planchetFromHeader ? int16_t(leadingNumber(table_.text(row, 0))) : int16_t(row);
     const float time = table_.readNumberCell(row, 4);
     const int64_t seconds = d_.time32 ? roundHalfEven(double(time)) : int64_t(time);
-    if (seconds > 32767)
+    // Only the windows that keep a 32-bit time take more than a 16-bit count of seconds.
+    if (seconds > (d_.time32 ? int64_t(INT32_MAX) : int64_t(32767)))
         throw RunError("Přetečení");
-    s.measureTime = int16_t(qMax<int64_t>(0, seconds));
+    s.measureTime = int16_t(qBound(int64_t(0), seconds, int64_t(32767)));
     s.requestedTime = int32_t(qMax<int64_t>(0, seconds));
     int repeats = int(table_.readNumberCell(row, 5));
     if (repeats < 1) {
