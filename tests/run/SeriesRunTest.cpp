@@ -1,6 +1,7 @@
 // Whole series against the in-process automaton with the fake clock.
 #include "RunSupport.h"
 #include "Link.h"
+#include "TextCodec.h"
 #include <gtest/gtest.h>
 
 using namespace orva;
@@ -177,7 +178,9 @@ TEST(SeriesRun, StopDuringRepeatThreeOfFiveKeepsTwoRepeatsAndReturnsThePlanchet)
     EXPECT_EQ(b.t.ctx.state.startPlanchet, 1);   // a resumed series starts at the stopped row
     EXPECT_EQ(b.t.ctx.state.runState, RunIdle);
     // What is on disk already holds the interrupted row.
-    EXPECT_TRUE(b.savedFile().contains(QStringLiteral("POZOR, měření přerušeno").toUtf8().isEmpty() ? "" : "\t200\t"));
+    const QString onDisk = fromCp1250(b.savedFile());
+    EXPECT_TRUE(onDisk.contains("\tPOZOR, měření přerušeno t[s]=3"));
+    EXPECT_TRUE(onDisk.contains("\t200\t"));
     EXPECT_FALSE(b.hooks->locks.back());
 }
 
