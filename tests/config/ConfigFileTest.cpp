@@ -1,0 +1,492 @@
+#include "ConfigFile.h"
+#include "ConfigFixture.h"
+#include "DefaultConfig.h"
+#include "Fakes.h"
+#include "Files.h"
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace orva;
+using namespace orva::test;
+
+namespace {
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QByteArray b;
+    readWholeFile(path, b);
+    return b;
+}
+
+QString cfgPath(const TestContext &t) { return t.ctx.path(QStringLiteral("AUTOMAT.CFG")); }
+
+} // namespace
+
+TEST(ConfigParse, ReadsEveryPartAtItsOffset)
+{
+    const ParsedConfig p = parseConfig(configFixture());
+    const AutomatConfig &c = p.cfg;
+    EXPECT_TRUE(p.problems.isEmpty()) << p.problems.join(';').toStdString();
+    EXPECT_EQ(c.portNumber, 3);
+    EXPECT_EQ(c.secondaryTestTime, 30);
+    EXPECT_FLOAT_EQ(c.standards[1].activity, 3.0f);
+    EXPECT_EQ(c.standards[4].name, QStringLiteral("STD-5") + QString(15, u' '));
+    EXPECT_EQ(c.standards[4].referenceDate, QStringLiteral("05.02.2025"));
+    EXPECT_FLOAT_EQ(c.standards[4].relativeSlope, 2.5f);
+    EXPECT_EQ(c.servicePassword, QStringLiteral("KOPRA"));
+    EXPECT_EQ(c.windows[WinAlpha4Plateau].lower, 5);
+    EXPECT_EQ(c.windows[WinBetaPlateau].upper, 901);
+    EXPECT_EQ(c.guardHv, 850);
+    EXPECT_FLOAT_EQ(c.kclActivity, 14.8f);
+    EXPECT_EQ(c.spare1, QByteArray("ab\x01" "cd", 5));
+    EXPECT_FLOAT_EQ(c.chemicalYield, 0.9f);
+    EXPECT_EQ(c.hvSecondary.max, 1400);
+    EXPECT_EQ(c.standards[4].mainHv, 1650);
+    EXPECT_EQ(c.standards[0].secondaryHv, 900);
+    EXPECT_EQ(c.upsMinutes, 120);
+    EXPECT_EQ(c.portSettings, QStringLiteral("9600,O,8,1"));
+    EXPECT_EQ(c.changerCapacity, 32);
+    EXPECT_FLOAT_EQ(c.methodUncertainty[5], 0.3f);
+    EXPECT_EQ(c.hvTrev.max, 900);
+    EXPECT_EQ(c.windowBackColor, 0x123456);
+    EXPECT_EQ(c.standards[5].name, QStringLiteral("SR90-6") + QString(14, u' '));
+    EXPECT_EQ(c.standards[5].mainHv, 5000);
+    EXPECT_EQ(c.standards[5].secondaryHv, 950);
+    EXPECT_EQ(c.measureInterval, 60);
+}
+
+TEST(ConfigWrite, RoundTripKeepsEveryByte)
+{
+    const QByteArray fixture = configFixture();
+    // Pure: the fields written over the old bytes give the old bytes, never-written ones included.
+    EXPECT_EQ(serializeConfig(fixture, parseConfig(fixture).cfg), fixture);
+    // Over bytes that hold nothing of it, every field byte of the fixture must come from the
+    // fields themselves: a field written at a wrong offset leaves a 0xEE behind.
+    EXPECT_EQ(serializeConfig(QByteArray(4097, '\xEE'), parseConfig(fixture).cfg), fixture);
+
+    // Through the file: read at start-up, normalised, written at the end.
+    TestContext t;
+    writeBytes(cfgPath(t), fixture);
+    ASSERT_TRUE(readConfig(t.ctx).ok());
+    ASSERT_TRUE(writeConfig(t.ctx).ok());
+    EXPECT_EQ(readBytes(cfgPath(t)), fixture);
+    EXPECT_TRUE(t.dialogs->shown.empty());
+}
+
+TEST(ConfigWrite, SettingsLengthMovesTheTailAndLeavesLeftovers)
+{
+    const QByteArray fixture = configFixture();
+    AutomatConfig c = parseConfig(fixture).cfg;
+    c.portSettings = QStringLiteral("115200,N,8,1");   // 12 characters: everything after moves by 2
+    const QByteArray longer = serializeConfig(fixture, c);
+    EXPECT_EQ(longer, configFixture("115200,N,8,1"));
+    EXPECT_EQ(ByteReader(longer).i16(501), 32);      // ChangerCapacity at 489 + 12
+    EXPECT_EQ(ByteReader(longer).i16(611), 5000);    // record 6 main HV at 599 + 12
+    EXPECT_EQ(parseConfig(longer).cfg.standards[5].secondaryHv, 950);
+
+    // Back to the 10-character text: the file is not cut, the last two bytes of the longer tail stay.
+    c.portSettings = QStringLiteral("9600,O,8,1");
+    const QByteArray shorter = serializeConfig(longer, c);
+    EXPECT_EQ(shorter.size(), 4097);
+    EXPECT_EQ(shorter.left(613), fixture.left(613));
+    EXPECT_EQ(shorter.mid(613, 2), longer.mid(613, 2));   // record 6 secondary HV of the longer file
+    EXPECT_EQ(shorter.mid(615), fixture.mid(615));
+}
+
+TEST(ConfigWrite, NewFileIsExactlyAsLongAsTheFormat)
+{
+    const QByteArray bytes = serializeConfig({}, defaultDemoConfig());
+    EXPECT_EQ(bytes.size(), 4097);   // MeasureInterval at 4095 is the last byte written
+    // Bytes nobody writes stay zero in a new file.
+    for (int off : {240, 248, 254, 256, 384, 389, 390, 613, 4094})
+        EXPECT_EQ(bytes[off], '\0') << off;
+}
+
+TEST(ConfigWrite, StandardVoltageRuleForRecordsOneToFiveOnly)
+{
+    TestContext t;
+    writeBytes(cfgPath(t), configFixture());
+    ASSERT_TRUE(readConfig(t.ctx).ok());
+    auto &s = t.ctx.state.cfg.standards;
+    s[1].mainHv = 5000;        // record 2: outside 0..4500
+    s[2].secondaryHv = 1501;   // record 3: outside 0..1500
+    s[3].mainHv = 4500;        // record 4: the limit itself stays
+    s[5].mainHv = 5000;        // record 6: written as it is
+    s[5].secondaryHv = 2000;
+    ASSERT_TRUE(writeConfig(t.ctx).ok());
+    const QByteArray b = readBytes(cfgPath(t));
+    ByteReader r(b);
+    EXPECT_EQ(r.i16(453), 0);
+    EXPECT_EQ(r.i16(465), 0);
+    EXPECT_EQ(r.i16(457), 4500);
+    EXPECT_EQ(r.i16(609), 5000);
+    EXPECT_EQ(r.i16(611), 2000);
+    EXPECT_EQ(s[1].mainHv, 0);   // in memory too
+    EXPECT_EQ(s[2].secondaryHv, 0);
+}
+
+TEST(ConfigChecks, HvLimits)
+{
+    struct Case {
+        int offset;   // minimum; maximum follows
+        int16_t min, max, wantMin, wantMax;
+        HvLimit AutomatConfig::*limit;
+    };
+    const Case cases[] = {
+        {427, 6000, 100, 500, 5000, &AutomatConfig::hvAlpha5},    // min cut to 5000, then max below it
+        {427, 3000, 2000, 500, 5000, &AutomatConfig::hvAlpha5},
+        {427, 6000, 7000, 5000, 5000, &AutomatConfig::hvAlpha5},
+        {427, -1, -1, 500, 5000, &AutomatConfig::hvAlpha5},
+        {431, 0, 4000, 500, 4000, &AutomatConfig::hvBeta},        // Beta's minimum must be at least 1
+        {427, 0, 4000, 0, 4000, &AutomatConfig::hvAlpha5},        // Alfa 5's may be 0
+        {423, 1001, 1600, 0, 0, &AutomatConfig::hvAlpha4},        // both out of range: 0 each
+        {423, 500, 400, 0, 1000, &AutomatConfig::hvAlpha4},
+        {435, 2000, 100, 300, 1500, &AutomatConfig::hvSecondary},
+        {435, -5, 1200, 300, 1200, &AutomatConfig::hvSecondary},
+    };
+    for (const Case &k : cases) {
+        QByteArray b = configFixture();
+        ByteWriter w(b);
+        w.i16(k.offset, k.min);
+        w.i16(k.offset + 2, k.max);
+        const HvLimit got = parseConfig(b).cfg.*k.limit;
+        EXPECT_EQ(got.min, k.wantMin) << k.offset << " " << k.min << "," << k.max;
+        EXPECT_EQ(got.max, k.wantMax) << k.offset << " " << k.min << "," << k.max;
+    }
+    // TREV has no checks.
+    QByteArray b = configFixture();
+    ByteWriter(b).i16(499 + 34, -7);
+    EXPECT_EQ(parseConfig(b).cfg.hvTrev.min, -7);
+}
+
+TEST(ConfigChecks, ValuesAndFlags)
+{
+    QByteArray b = configFixture();
+    ByteWriter w(b);
+    w.i16(4, 0);            // PlanchetCount < 1 -> 10
+    w.i16(4095, 1001);      // MeasureInterval > 1000 -> 10
+    w.i16(257, 1001);       // HvSettleTime -> 10
+    w.f32(417, -1);         // ChemicalYield <= 0 -> 1
+    w.f32(409, 2.6f);       // QuantileAlpha outside 1..2.5 -> 2.326
+    w.f32(413, 0.5f);       // QuantileBeta
+    w.i16(421, 7);          // WaitForOperator: any non-zero -> -1
+    w.i16(447, 1);          // OfferTrev: only -1 is true
+    w.i16(499 + 46, 5);     // OfferRadium
+    w.i32(475, 10000);      // UpsMinutes -> 9999
+    w.f32(483, 1000.5f);    // Pb210Efficiency > 1000 -> 0
+    w.i16(499 + 42, 0);     // ServiceMeasureTime -> 1
+    w.i32(499 + 60, 0);     // WindowBackColor -> white
+    const AutomatConfig c = parseConfig(b).cfg;
+    EXPECT_EQ(c.planchetCount, 10);
+    EXPECT_EQ(c.measureInterval, 10);
+    EXPECT_EQ(c.hvSettleTime, 10);
+    EXPECT_FLOAT_EQ(c.chemicalYield, 1);
+    EXPECT_FLOAT_EQ(c.quantileAlpha, 2.326f);
+    EXPECT_FLOAT_EQ(c.quantileBeta, 2.326f);
+    EXPECT_EQ(c.waitForOperator, -1);
+    EXPECT_EQ(c.offerTrev, 0);
+    EXPECT_EQ(c.offerRadium, 0);
+    EXPECT_EQ(c.upsMinutes, 9999);
+    EXPECT_FLOAT_EQ(c.pb210Efficiency, 0);
+    EXPECT_EQ(c.serviceMeasureTime, 1);
+    EXPECT_EQ(c.windowBackColor, 0xFFFFFF);
+
+    // A NaN yield or quantile would poison every result: both get their defaults.
+    ByteWriter(b).i32(417, 0x7FC00000);
+    ByteWriter(b).i32(409, 0x7FC00000);
+    const AutomatConfig n = parseConfig(b).cfg;
+    EXPECT_FLOAT_EQ(n.chemicalYield, 1);
+    EXPECT_FLOAT_EQ(n.quantileAlpha, 2.326f);
+}
+
+TEST(ConfigNormalise, DiscriminatorWindowsAndCounts)
+{
+    struct Case { int16_t lower, upper, wantLower, wantUpper; };
+    const Case cases[] = {
+        {5, 3, 5, 5}, {1, 1, 1, 1024}, {1, 2000, 1, 1024}, {0, 0, 1, 1024}, {-4, 300, 1, 300},
+        {1024, 1024, 1024, 1024}, {2000, 10, 1, 1024}, {10, 200, 10, 200},
+    };
+    for (const Case &k : cases) {
+        TestContext t;
+        QByteArray b = configFixture();
+        ByteWriter w(b);
+        w.i16(275, k.lower);   // the α §5 measurement window
+        w.i16(277, k.upper);
+        w.i16(8, 90);          // SecondaryTestTime > 60
+        w.i16(0, -2);          // PortNumber < 1
+        w.i16(4, 40);          // PlanchetCount above the 32 positions
+        writeBytes(cfgPath(t), b);
+        ASSERT_TRUE(readConfig(t.ctx).ok());
+        const AutomatConfig &c = t.ctx.state.cfg;
+        EXPECT_EQ(c.windows[WinAlpha5].lower, k.wantLower) << k.lower << "," << k.upper;
+        EXPECT_EQ(c.windows[WinAlpha5].upper, k.wantUpper) << k.lower << "," << k.upper;
+        EXPECT_EQ(c.secondaryTestTime, 60);
+        EXPECT_EQ(c.portNumber, 0);
+        EXPECT_EQ(c.planchetCount, 32);
+    }
+}
+
+TEST(ConfigNormalise, AdcChannelModes)
+{
+    struct Case { int16_t stored, inMemory; };
+    for (const Case k : {Case{256, 256}, Case{1024, 1024}, Case{4096, 1024}, Case{0, 4096}, Case{512, 4096}}) {
+        TestContext t;
+        QByteArray b = configFixture();
+        ByteWriter(b).i16(473, k.stored);
+        writeBytes(cfgPath(t), b);
+        ASSERT_TRUE(readConfig(t.ctx).ok());
+        EXPECT_EQ(t.ctx.state.cfg.adcChannels, k.inMemory) << k.stored;
+        EXPECT_EQ(t.ctx.state.channels1024(), k.stored != 256) << k.stored;
+        if (k.stored == 0) {   // stored as 4096 at the next write
+            ASSERT_TRUE(writeConfig(t.ctx).ok());
+            EXPECT_EQ(ByteReader(readBytes(cfgPath(t))).i16(473), 4096);
+        }
+    }
+}
+
+TEST(ConfigNormalise, ChangerCapacityQuestionRepeatsUntil16Or32)
+{
+    TestContext t;
+    QByteArray b = configFixture();
+    ByteWriter(b).i16(499, 0);   // ChangerCapacity
+    writeBytes(cfgPath(t), b);
+    const QString prompt = QString::fromUtf8(
+        "Zadejte celokový počet misek podle počtu dopravníků. (jeden dopravník = 16, dva dopravníky = 32)");
+    t.dialogs->script = {{prompt, MsgResult::Ok, QStringLiteral("20")},
+                         {QString::fromUtf8("Nesprávná hodnota"), MsgResult::Ok, std::nullopt},
+                         {prompt, MsgResult::Ok, QStringLiteral("32")}};
+    ASSERT_TRUE(readConfig(t.ctx).ok());
+    EXPECT_EQ(t.ctx.state.cfg.changerCapacity, 32);
+    ASSERT_EQ(t.dialogs->shown.size(), 3u);
+    EXPECT_EQ(t.dialogs->shown[0].kind, QStringLiteral("input"));
+    EXPECT_EQ(t.dialogs->shown[0].text, prompt);
+    EXPECT_EQ(t.dialogs->shown[0].title, QString::fromUtf8("Celkový počet misek"));
+    EXPECT_EQ(t.dialogs->shown[1].text, QString::fromUtf8("Nesprávná hodnota, opakujte zadání prosím ."));
+    EXPECT_EQ(t.dialogs->shown[1].icon, MsgIcon::Error);
+    EXPECT_GE(t.dialogs->splashClosed, 1);
+    EXPECT_TRUE(t.dialogs->script.empty());
+
+    // Headless: the question is not asked, the caller hears why.
+    TestContext h;
+    writeBytes(cfgPath(h), b);
+    EXPECT_EQ(readConfig(h.ctx, ConfigOptions{false}).status, ConfigStatus::NeedsChangerCapacity);
+    EXPECT_TRUE(h.dialogs->shown.empty());
+}
+
+TEST(ConfigRead, ShortFileReadsZerosThenDefaults)
+{
+    TestContext t;
+    t.dialogs->script = {{{}, MsgResult::Ok, QStringLiteral("16")}};
+    writeBytes(cfgPath(t), configFixture().left(291));   // ends after the discriminator windows
+    const ConfigResult res = readConfig(t.ctx);
+    ASSERT_TRUE(res.ok());
+    EXPECT_FALSE(res.problems.isEmpty());
+    const AutomatConfig &c = t.ctx.state.cfg;
+    EXPECT_EQ(c.portNumber, 3);   // what is there is read
+    EXPECT_EQ(c.windows[WinBeta].lower, 2);
+    EXPECT_EQ(c.mainHv, 0);       // 293 lies past the end
+    EXPECT_EQ(c.changerCapacity, 16);
+    EXPECT_EQ(c.planchetCount, 12);
+    EXPECT_EQ(c.measureInterval, 0);
+    EXPECT_FLOAT_EQ(c.quantileAlpha, 2.326f);
+    EXPECT_FLOAT_EQ(c.chemicalYield, 1);
+    EXPECT_EQ(c.hvAlpha5.min, 0);     // 0 is a valid minimum and maximum for Alfa 5
+    EXPECT_EQ(c.hvAlpha5.max, 0);
+    EXPECT_EQ(c.hvBeta.min, 500);     // Beta's minimum must be at least 1
+    EXPECT_EQ(c.hvBeta.max, 5000);
+    EXPECT_EQ(c.hvSecondary.min, 0);
+    EXPECT_EQ(c.adcChannels, 4096);
+    EXPECT_EQ(c.windowBackColor, 0xFFFFFF);
+
+    // Written back, the file grows to its full length and keeps its first bytes.
+    ASSERT_TRUE(writeConfig(t.ctx).ok());
+    const QByteArray after = readBytes(cfgPath(t));
+    EXPECT_EQ(after.size(), 4097);
+    EXPECT_EQ(after.left(240), configFixture().left(240));
+}
+
+TEST(ConfigRead, BadSettingsLengthNeverReadsPastTheEnd)
+{
+    // Runs past the end: the settings and everything after them are empty/zero.
+    QByteArray past = configFixture();
+    ByteWriter(past).i16(487, 30000);
+    const ParsedConfig p = parseConfig(past);
+    EXPECT_EQ(p.settingsLength, 30000);
+    EXPECT_TRUE(p.cfg.portSettings.isEmpty());
+    EXPECT_EQ(p.cfg.changerCapacity, 0);
+    EXPECT_EQ(p.cfg.standards[5].mainHv, 0);
+    EXPECT_EQ(p.cfg.measureInterval, 60);   // a fixed field, still read
+    EXPECT_EQ(p.problems.size(), 1);
+
+    // Negative: nothing is taken for the text and the tail goes on right after the length.
+    QByteArray neg = configFixture("");
+    ByteWriter(neg).i16(487, -5);
+    const ParsedConfig n = parseConfig(neg);
+    EXPECT_TRUE(n.cfg.portSettings.isEmpty());
+    EXPECT_EQ(n.cfg.changerCapacity, 32);
+    EXPECT_EQ(n.cfg.standards[5].secondaryHv, 950);
+    EXPECT_EQ(n.problems.size(), 1);
+
+    // Writing either back stores a consistent length.
+    EXPECT_EQ(ByteReader(serializeConfig(past, p.cfg)).i16(487), 0);
+}
+
+TEST(ConfigRead, UnreadableFileKeepsValuesAndSkipsNormalisation)
+{
+    TestContext t;
+    ASSERT_TRUE(QDir(t.homeDir()).mkdir(QStringLiteral("AUTOMAT.CFG")));   // a folder cannot be read as a file
+    t.ctx.state.cfg.changerCapacity = 0;
+    t.ctx.state.cfg.adcChannels = 7;
+    const ConfigResult res = readConfig(t.ctx);
+    EXPECT_EQ(res.status, ConfigStatus::ReadError);
+    ASSERT_EQ(t.dialogs->shown.size(), 1u);
+    const auto &box = t.dialogs->shown[0];
+    EXPECT_TRUE(box.text.startsWith(QString::fromUtf8("Došlo k chybe pri ctení/zápisu do souboru AUTOMAT.CFG\r")));
+    EXPECT_GT(box.text.size(), 56);   // the description follows the line break
+    EXPECT_EQ(box.title, QStringLiteral("Chyba"));
+    EXPECT_EQ(box.icon, MsgIcon::Warning);
+    EXPECT_EQ(t.ctx.state.cfg.adcChannels, 7);   // no normalisation, no question
+
+    t.dialogs->shown.clear();
+    EXPECT_EQ(writeConfig(t.ctx).status, ConfigStatus::WriteError);
+    ASSERT_EQ(t.dialogs->shown.size(), 1u);
+    EXPECT_EQ(t.dialogs->shown[0].title, QStringLiteral("Chyba"));
+}
+
+TEST(ConfigRead, LowerCaseFileNameIsFoundAndWrittenInPlace)
+{
+    TestContext t;
+    const QString lower = t.ctx.path(QStringLiteral("automat.cfg"));
+    writeBytes(lower, configFixture());
+    ASSERT_TRUE(readConfig(t.ctx).ok());
+    t.ctx.state.cfg.mainHv = 1234;
+    ASSERT_TRUE(writeConfig(t.ctx).ok());
+    EXPECT_EQ(ByteReader(readBytes(lower)).i16(293), 1234);
+    EXPECT_EQ(QDir(t.homeDir()).entryList(QDir::Files).filter(QStringLiteral("cfg"), Qt::CaseInsensitive).size(), 1);
+}
+
+TEST(ConfigRead, MissingFileFlow)
+{
+    const QString question = QString::fromUtf8("Soubor AUTOMAT.CFG nenalezen, chcete zadat cestu k tomuto souboru ?");
+    const QString ends = QString::fromUtf8("Program ORVA-CZ bude ukončen.");
+    const QString openTitle = QString::fromUtf8("Načtení souboru AUTOMAT.CFG");
+
+    {   // No: the program ends.
+        TestContext t;
+        bool exited = false;
+        t.ctx.services.exitProgram = [&] { exited = true; };
+        t.dialogs->script = {{question, MsgResult::No, std::nullopt}};
+        EXPECT_EQ(readConfig(t.ctx).status, ConfigStatus::Exit);
+        EXPECT_TRUE(exited);
+        ASSERT_EQ(t.dialogs->shown.size(), 2u);
+        EXPECT_EQ(t.dialogs->shown[0].title, QStringLiteral("Pozor"));
+        EXPECT_EQ(t.dialogs->shown[0].buttons, MsgButtons::YesNo);
+        EXPECT_EQ(t.dialogs->shown[1].text, ends);
+        EXPECT_EQ(t.dialogs->shown[1].icon, MsgIcon::Information);
+    }
+    for (const QString &chosen : {QString(), QStringLiteral("/tmp/other.cfg")}) {   // cancelled, wrong name
+        TestContext t;
+        t.dialogs->script = {{question, MsgResult::Yes, std::nullopt}, {openTitle, MsgResult::Ok, chosen}};
+        EXPECT_EQ(readConfig(t.ctx).status, ConfigStatus::Exit) << chosen.toStdString();
+        EXPECT_EQ(t.dialogs->texts().last(), ends);
+        EXPECT_FALSE(QFile::exists(cfgPath(t)));
+    }
+    {   // A file named automat.cfg elsewhere: copied into the program folder and read.
+        TestContext t;
+        QTemporaryDir other;
+        const QString source = other.filePath(QStringLiteral("automat.cfg"));
+        writeBytes(source, configFixture());
+        t.dialogs->script = {{question, MsgResult::Yes, std::nullopt}, {openTitle, MsgResult::Ok, source}};
+        const ConfigResult res = readConfig(t.ctx);
+        ASSERT_TRUE(res.ok());
+        EXPECT_EQ(res.path, source);
+        EXPECT_EQ(t.ctx.state.cfg.mainHv, 1750);
+        EXPECT_EQ(readBytes(cfgPath(t)), configFixture());
+        ASSERT_EQ(t.dialogs->shown.size(), 3u);
+        EXPECT_EQ(t.dialogs->shown[2].text,
+                  QStringLiteral("Soubor ") + source + QString::fromUtf8(" byl překopírován do ") + cfgPath(t));
+        EXPECT_EQ(t.dialogs->shown[2].title, QString::fromUtf8("Oznamení"));
+    }
+    {   // Copy failure is reported, the chosen file is still read.
+        TestContext t;
+        QTemporaryDir other;
+        const QString source = other.filePath(QStringLiteral("AUTOMAT.CFG"));
+        writeBytes(source, configFixture());
+        t.ctx.home = other.filePath(QStringLiteral("no/such/folder"));
+        t.dialogs->script = {{question, MsgResult::Yes, std::nullopt}, {openTitle, MsgResult::Ok, source}};
+        EXPECT_TRUE(readConfig(t.ctx).ok());
+        EXPECT_TRUE(t.dialogs->texts().contains(QStringLiteral("Soubor") + source + QString::fromUtf8(" nelze kopírovat")));
+    }
+    {   // Headless: no boxes.
+        TestContext t;
+        EXPECT_EQ(readConfig(t.ctx, ConfigOptions{false}).status, ConfigStatus::Missing);
+        EXPECT_TRUE(t.dialogs->shown.empty());
+    }
+}
+
+TEST(ConfigRead, UncertaintyHeadingsAndHvSet)
+{
+    TestContext t;
+    writeBytes(cfgPath(t), configFixture());   // uncertainties 0, 0.1, 0, 0.2, 0, 0.3
+    ASSERT_TRUE(readConfig(t.ctx).ok());
+    EXPECT_EQ(t.ctx.uncertaintyHeading[MethodAlpha4], QStringLiteral("NMP [Bq/l]"));
+    EXPECT_EQ(t.ctx.uncertaintyHeading[MethodAlpha5], QStringLiteral("KSN [Bq/l]"));
+    EXPECT_EQ(t.ctx.uncertaintyHeading[MethodBeta7612], QStringLiteral("NMP [Bq/l]"));
+    EXPECT_EQ(t.ctx.uncertaintyHeading[MethodTrev], QStringLiteral("KSN [Bq/m3]"));
+    EXPECT_EQ(t.ctx.uncertaintyHeading[MethodPb210], QStringLiteral("NMP [Bq/l]"));
+    EXPECT_EQ(t.ctx.uncertaintyHeading[MethodPo210], QStringLiteral("KSN [Bq/l]"));
+    EXPECT_EQ(uncertaintyTarget(1).column, 15);
+    EXPECT_EQ(uncertaintyTarget(4).column, 12);
+    EXPECT_EQ(t.ctx.state.mainHvSet, 1750);
+    EXPECT_EQ(t.ctx.state.guardHvSet, 850);
+}
+
+TEST(ServicePassword, ComparedAsFiveCharacterText)
+{
+    struct Case { const char *stored, *ini; bool ok; };
+    const Case cases[] = {
+        {"KOPRA", "KOPRA", true},  {"kopra", "KOPRA", false}, {"KOPR ", "KOPRA", false},
+        {"ABC  ", "ABC", true},    {"ABC", "ABC", true},      {"KOPRA", "KOPRAX", false},
+        {"     ", "", false},      {"     ", "   ", false},
+    };
+    for (const Case &k : cases) {
+        TestContext t;
+        t.ctx.state.cfg.servicePassword = QString::fromLatin1(k.stored);
+        QFile ini(t.ctx.path(QStringLiteral("ORVA-CZ.INI")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QByteArray("[service]\npassword=\"") + k.ini + "\"\n");
+        ini.close();
+        t.ctx.settings.load(ini.fileName());
+        EXPECT_EQ(isServicePasswordOk(t.ctx), k.ok) << k.stored << " / " << k.ini;
+    }
+    TestContext d;   // no INI file: the default password
+    d.ctx.state.cfg.servicePassword = QStringLiteral("KOPRA");
+    EXPECT_TRUE(isServicePasswordOk(d.ctx));
+}
+
+TEST(DefaultConfig, PassesEveryCheckUnchanged)
+{
+    const AutomatConfig demo = defaultDemoConfig();
+    const QByteArray bytes = serializeConfig({}, demo);
+    const ParsedConfig p = parseConfig(bytes);
+    EXPECT_TRUE(p.problems.isEmpty());
+    EXPECT_EQ(serializeConfig(bytes, p.cfg), bytes);   // checks changed nothing
+
+    TestContext t;
+    writeBytes(cfgPath(t), bytes);
+    ASSERT_TRUE(readConfig(t.ctx).ok());
+    EXPECT_TRUE(t.dialogs->shown.empty());   // no question: 16 planchets
+    EXPECT_EQ(serializeConfig(bytes, t.ctx.state.cfg), bytes);   // normalisation changed nothing
+    EXPECT_EQ(demo.portNumber, 0);
+    EXPECT_EQ(demo.portSettings, QStringLiteral("9600,O,8,1"));
+    EXPECT_EQ(demo.standards[0].name, QString::fromUtf8("Am-241 /  ALFA č.5"));
+    EXPECT_FALSE(isServicePasswordOk(t.ctx));
+}
