@@ -89,6 +89,11 @@ struct AppState {
     int16_t selectedStandard = 0;    // record 1..6 of the standard table, 0 = none
 
     // --- tables and methods ---
+    int16_t startPlanchet = 1;     // StartPlanchet: where the next series starts; saved with the table
+    QString tableStamp;            // TableStamp "dd.mm.yyyy hh:nn" of the last save or load
+    int16_t methodId = 0;          // MethodId: set by a start and by editing a cell
+    int32_t requestedTime = 0;     // RequestedTime: the measuring time last used [s]
+    QString lastInputAnswer;       // the answer of the last input dialog (a default of the next)
 
     // --- spectra ---
 };

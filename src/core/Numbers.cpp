@@ -313,6 +313,19 @@ QString leadingBlank(int64_t value)
 QString printedNumber(double value, Precision precision) { return leadingBlank(value, precision) + u' '; }
 QString printedNumber(int64_t value) { return leadingBlank(value) + u' '; }
 
+QString plainNumber(double value, Precision precision)
+{
+    QString t = leadingBlank(value, precision);
+    if (t.startsWith(u' '))
+        t.remove(0, 1);
+    if (t.startsWith(u'.'))
+        t.prepend(u'0');
+    else if (t.startsWith(QStringLiteral("-.")))
+        t.insert(1, u'0');
+    t.replace(u'.', decimalSeparator());
+    return t;
+}
+
 QString formatDateTime(const QDateTime &dt, const QString &pattern)
 {
     QString out;

@@ -44,6 +44,9 @@ inline QString leadingBlank(int value) { return leadingBlank(int64_t(value)); }
 QString printedNumber(double value, Precision precision = Precision::Single);
 QString printedNumber(int64_t value);
 inline QString printedNumber(int value) { return printedNumber(int64_t(value)); }
+// The plain number-to-text form of shown values: the leading-blank digits without the blank, a zero
+// before the separator of a fraction ("0,5"), the shown decimal separator.
+QString plainNumber(double value, Precision precision = Precision::Single);
 
 // Date-time patterns: dd, mm (month; minutes right after hh), yyyy, yy, hh, nn, ss; other
 // characters are literal. "dd.mm.yyyy hh:nn", "ddmmhhnn", "dd.mm.yyyy hh.nn.ss".

@@ -1,0 +1,59 @@
+// Method 10: aerosols ALFA (window Mereni10).
+#include "MethodColumns.h"
+#include "MethodRegistry.h"
+#include "AppContext.h"
+#include "Numbers.h"
+
+namespace orva {
+
+MethodDescription aerosolMethod()
+{
+    using namespace columns;
+    MethodDescription d;
+    d.methodId = 10;
+    d.windowName = QStringLiteral("Mereni10");
+    d.caption = QStringLiteral("Metoda měření aerosolů ALFA");
+    d.initialCaption = QString();
+    d.newCaption = QStringLiteral("Metoda AERO A");
+    d.startTitle = QStringLiteral("Metoda AERO A ");
+    d.startStamp = QStringLiteral(" Uloženo: ");
+    d.saveTitle = d.startTitle;
+    d.saveStamp = d.startStamp;
+    d.resultFolder = QStringLiteral("AERO_BA");
+    d.extension = QStringLiteral(".AER");
+    d.filter = filterFor(QStringLiteral("*.aer"));
+    auto activity = input(QStringLiteral("A [Bq/m3]"), 1100,
+                          QStringLiteral("aktivita vzorku [Bq/m3] \nvzorek STD A [kBq]"));
+    activity.align = CellAlign::Right;
+    activity.input.alwaysWrite = true;
+    d.columns = {planchet(), code(), sampleNumber(1100), description(3000),
+                 time(600, FirstRowDefault::LastTime), cycles(550),
+                 input(QStringLiteral("V [m3]"), 700, QStringLiteral("objem prosátého vzduchu [m3]")),
+                 unused(QStringLiteral("m1 [g]")), unused(QStringLiteral("m2 [g]")),
+                 input(QStringLiteral("Účinnost [1/(s.Bq)]"), 1100, QStringLiteral("účinnost detekce [1/(s.Bq)]")),
+                 counts(900), activity,
+                 result(QStringLiteral("NVA [Bq/m3]"), 1100), result(QStringLiteral("NDA [Bq/m3]"), 1100),
+                 result(QStringLiteral("NMP\nKSN"), 1100)};
+    appendCycles(d.columns, 800, false);
+    d.columns.push_back(unused(QStringLiteral("R")));
+    d.firstClearedColumn = 10;
+    d.codesOffered = {"STA", "VZO", "POZ", "UCA", "SPE"};
+    d.defaultCode = "STA";
+    d.codeDescriptions = {{"STA", QStringLiteral("zadejte číslo etalonu !")},
+                          {"UCA", QStringLiteral("Účinnost ALFA")},
+                          {"POZ", QStringLiteral("Pozadí")}};
+    d.standardCodes = {"STA", "SPE"};
+    d.standardOption = 1;
+    d.limitInputLength = true;
+    d.dialogCaptionFromColumn0 = true;
+    d.newWritesDescriptions = false;
+    d.newMeasurementLabelSuffix = QStringLiteral(" alfa");
+    // A sample row starts with the efficiency of standard 1.
+    d.afterCode = [](SampleTable &t, AppContext &ctx, int row, const QString &code) {
+        if (code == QLatin1String("VZO"))
+            t.setText(row, 9, formatSingle(ctx.state.cfg.standards[0].efficiency, QStringLiteral("#0.00000")));
+    };
+    return d;
+}
+
+} // namespace orva

@@ -1,0 +1,47 @@
+// Method 1: ALFA ČSN 75 7611 paragraph 4, standard addition (window Mereni1).
+#include "MethodColumns.h"
+#include "MethodRegistry.h"
+
+namespace orva {
+
+MethodDescription alpha4Method()
+{
+    using namespace columns;
+    MethodDescription d;
+    d.methodId = 1;
+    d.windowName = QStringLiteral("Mereni1");
+    d.caption = QStringLiteral("Metoda ALFA - ČSN 75 7611 (odstavec č.4)");
+    d.initialCaption = QStringLiteral("Měření metodou  EP / (standardní přídavek)");
+    d.newCaption = QStringLiteral("Metoda ALFA - ČSN 75 7611 (odstavec č.4)");
+    d.startTitle = d.newCaption;
+    d.startStamp = QStringLiteral(" Uloženo: ");
+    d.saveTitle = QStringLiteral("Metoda ALFA - ČSN 75 7611 (odstavec č.4) ");
+    d.saveStamp = d.startStamp;
+    d.resultFolder = QStringLiteral("EP");
+    d.extension = QStringLiteral(".DEP");
+    d.filter = filterFor(QStringLiteral("*.dep"));
+    d.columns = {planchet(), code(), sampleNumber(1100), description(3000), time(700), cycles(600),
+                 unused(), unused(),
+                 input(QStringLiteral("Měr.m [mg/l]"), 0, QStringLiteral("hmotnostní korekce Uranu v roztoku [mg/l]")),
+                 input(QStringLiteral("V [l]"), 700, VolumePrompt),
+                 input(QStringLiteral("A(m) [Bq/mg]"), 0,
+                       QStringLiteral("součet hmotnostních aktivit izotopů U [Bq/mg]  pro přírodní směs Uranu a=25 Bq/mg")),
+                 counts(900),
+                 result(QStringLiteral("A [Bq/l]"), 1200), result(QStringLiteral("NVA [Bq/l]"), 1200),
+                 result(QStringLiteral("NDA [Bq/l]"), 1200), result(QStringLiteral("NMP [Bq/l]"), 1200)};
+    appendCycles(d.columns, 900, true);
+    d.columns.push_back(result(QStringLiteral("u [1/(Bq.s)]"), 1200));
+    d.uncertaintyColumn = 15;
+    d.firstClearedColumn = 10;
+    d.codesOffered = {"STA", "VZO", "VZP", "POZ", "SPE"};
+    d.defaultCode = "STA";
+    d.codeDescriptions = {{"POZ", QStringLiteral("Pozadí")}, {"KCL", QStringLiteral("KCL standard")}};
+    d.standardCodes = {"STA", "SPE"};
+    d.standardOption = 2;
+    d.limitInputLength = true;
+    d.stopRule = StopRule::RequestOnly;
+    d.lowCount = LowCountRule::Capacity;
+    return d;
+}
+
+} // namespace orva

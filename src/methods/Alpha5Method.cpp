@@ -1,0 +1,47 @@
+// Method 3: ALFA ČSN 75 7611 paragraph 5 (window Mereni3).
+#include "MethodColumns.h"
+#include "MethodRegistry.h"
+
+namespace orva {
+
+MethodDescription alpha5Method()
+{
+    using namespace columns;
+    MethodDescription d;
+    d.methodId = 3;
+    d.windowName = QStringLiteral("Mereni3");
+    d.caption = QStringLiteral("Metoda ALFA - ČSN 75 7611 (odstavec č.5)");
+    d.initialCaption = QStringLiteral("Měření metodou ČSN-B ");
+    d.newCaption = QStringLiteral("Metoda ALFA - ČSN 75 7611 (odstavec č.5) ");
+    d.startTitle = d.newCaption;
+    d.startStamp = QStringLiteral(" Uloženo: ");
+    d.saveTitle = d.newCaption;
+    d.saveStamp = d.startStamp;
+    d.resultFolder = QStringLiteral("CSN_B");
+    d.extension = QStringLiteral(".CSN");
+    d.filter = filterFor(QStringLiteral("*.csn"));
+    auto m2 = input(QStringLiteral("m2 [g]"), 700, QStringLiteral("hmotnost vzorku zbytku po žíhání pro měření [g]"));
+    m2.input.after = AfterEffect::MassRatio;
+    d.columns = {planchet(), code(), sampleNumber(1100), description(3000),
+                 time(600, FirstRowDefault::LastTime), cycles(550),
+                 input(QStringLiteral("V [l]"), 700, VolumePrompt),
+                 input(QStringLiteral("m1 [g]"), 700, QStringLiteral("hmotnost vzorku zbytku po žíhání odpovídající objemu V[g]")),
+                 m2,
+                 input(QStringLiteral("Účinnost [1/(s.Bq)]"), 1100, QStringLiteral("účinnost detekce [1/(s.Bq)]")),
+                 counts(900),
+                 result(QStringLiteral("A [Bq/l]"), 1100), result(QStringLiteral("NVA [Bq/l]"), 1100),
+                 result(QStringLiteral("NDA [Bq/l]"), 1100), result(QStringLiteral("NMP [Bq/l]"), 1100)};
+    appendCycles(d.columns, 800, false);
+    d.columns.push_back(result(QStringLiteral("R"), 700));
+    d.uncertaintyColumn = 14;
+    d.firstClearedColumn = 10;
+    d.codesOffered = {"STA", "VZO", "POZ", "URA", "SPE"};
+    d.defaultCode = "STA";
+    d.codeDescriptions = {{"POZ", QStringLiteral("Pozadí")}, {"URA", QStringLiteral("Uranový standard")}};
+    d.standardCodes = {"STA", "SPE"};
+    d.standardOption = 1;
+    d.limitInputLength = true;
+    return d;
+}
+
+} // namespace orva

@@ -1,0 +1,45 @@
+// Method 5: BETA ČSN 75 7612 (window Mereni4).
+#include "MethodColumns.h"
+#include "MethodRegistry.h"
+
+namespace orva {
+
+MethodDescription beta7612Method()
+{
+    using namespace columns;
+    MethodDescription d;
+    d.methodId = 5;
+    d.windowName = QStringLiteral("Mereni4");
+    d.caption = QStringLiteral("Metoda BETA - ČSN 75 7612");
+    d.initialCaption = QStringLiteral("Stanovení celkové objemové aktivity BETA");
+    d.newCaption = QStringLiteral("Metoda BETA - ČSN 75 7612");
+    d.startTitle = QStringLiteral("Metoda BETA - ČSN 75 7612 ");
+    d.startStamp = QStringLiteral("  vytvořeno: ");
+    d.saveTitle = QStringLiteral("Metoda BETA - ČSN 75 7612");
+    d.saveStamp = QStringLiteral(" Vytvořeno: ");
+    d.resultFolder = QStringLiteral("BETA");
+    d.extension = QStringLiteral(".BET");
+    d.filter = filterFor(QStringLiteral("*.bet"));
+    d.columns = {planchet(), code(), sampleNumber(1100), description(3000), time(600), cycles(550),
+                 input(QStringLiteral("m2 [g]"), 700, QStringLiteral("hmotnost vzorku zbytku po žíhání pro měření [g]")),
+                 input(QStringLiteral("m1 [g]"), 700, QStringLiteral("hmotnost vzorku zbytku po žíhání odpovídající objemu V [g]")),
+                 input(QStringLiteral("V [l]"), 700, VolumePrompt),
+                 input(QStringLiteral("Účinnost [1/(s.Bq)]"), 1100, QStringLiteral("účinnost detekce [1/(s.Bq)]")),
+                 counts(900),
+                 result(QStringLiteral("A [Bq/l]"), 1100), result(QStringLiteral("NVA [Bq/l]"), 1100),
+                 result(QStringLiteral("NDA [Bq/l]"), 1100), result(QStringLiteral("NMP [Bq/l]"), 1100)};
+    appendCycles(d.columns, 800, false);
+    d.columns.push_back(result(QStringLiteral(" R "), 700));
+    d.uncertaintyColumn = 14;
+    d.firstClearedColumn = 10;
+    d.codesOffered = {"STB", "VZO", "POZ", "KCL", "SPE"};
+    d.defaultCode = "STB";
+    d.codeDescriptions = {{"POZ", QStringLiteral("Pozadí")}, {"KCL", QStringLiteral("KCL standard")}};
+    d.standardCodes = {"SPE", "STB"};
+    d.standardOption = 3;
+    d.limitInputLength = true;
+    d.stopRule = StopRule::RequestOnly;
+    return d;
+}
+
+} // namespace orva

@@ -1,0 +1,43 @@
+// Method 12: BETA ČSN 75 7613 (window Mereni11).
+#include "MethodColumns.h"
+#include "MethodRegistry.h"
+
+namespace orva {
+
+MethodDescription beta7613Method()
+{
+    using namespace columns;
+    MethodDescription d;
+    d.methodId = 12;
+    d.windowName = QStringLiteral("Mereni11");
+    d.caption = QStringLiteral("Metoda BETA ČSN 75 7613");
+    d.initialCaption = QStringLiteral("Metoda ČSN 75 7613");
+    d.newCaption = QStringLiteral("Metoda BETA - ČSN 75 7613");
+    d.startTitle = QStringLiteral("Metoda BETA - ČSN 75 7613 ");
+    d.startStamp = QStringLiteral("  vytvořeno: ");
+    d.saveTitle = QStringLiteral("Metoda BETA - ČSN 75 7613 ");
+    d.saveStamp = QStringLiteral(" Vytvořeno: ");
+    d.resultFolder = QStringLiteral("BETA_7613");
+    d.extension = QStringLiteral(".BER");
+    d.filter = filterFor(QStringLiteral("*.ber"));
+    d.columns = {planchet(), code(), sampleNumber(1100), description(3000), time(600), cycles(550),
+                 unused(QStringLiteral("m2 [g]")), unused(QStringLiteral("m1 [g]")),
+                 input(QStringLiteral("V [l]"), 700, VolumePrompt),
+                 input(QStringLiteral("Účinnost [1/(s.Bq)]"), 1100, QStringLiteral("účinnost detekce [1/(s.Bq)]")),
+                 counts(900),
+                 result(QStringLiteral("A [Bq/l]"), 1100), result(QStringLiteral("NVA [Bq/l]"), 1100),
+                 result(QStringLiteral("NDA [Bq/l]"), 1100), result(QStringLiteral("NMP [Bq/l]"), 1100)};
+    appendCycles(d.columns, 800, false);
+    d.columns.push_back(unused(QStringLiteral(" R ")));
+    d.firstClearedColumn = 10;
+    d.codesOffered = {"VZO", "POZ"};
+    d.defaultCode = "VZO";
+    d.codeDescriptions = {{"POZ", QStringLiteral("Pozadí")}, {"KCL", QStringLiteral("KCL standard")}};
+    d.standardCodes = {"STA", "STB"};
+    d.stopRule = StopRule::RequestOnly;
+    d.closeDiscards = true;
+    d.newWritesDescriptions = false;
+    return d;
+}
+
+} // namespace orva

@@ -1,0 +1,36 @@
+// Method 14: general BETA counting, no evaluation (window Mereni_BETA_V).
+#include "MethodColumns.h"
+#include "MethodRegistry.h"
+
+namespace orva {
+
+std::vector<ColumnDescription> generalColumns(int lastWidth);
+void setGeneralWindow(MethodDescription &d);
+
+MethodDescription generalBetaMethod()
+{
+    MethodDescription d;
+    d.methodId = 14;
+    d.windowName = QStringLiteral("Mereni_BETA_V");
+    d.caption = QStringLiteral("Měření - všeobecné BETA");
+    d.initialCaption = QStringLiteral("Měření BETA");
+    d.newCaption = QStringLiteral("Měření - všeobecné BETA");
+    d.startTitle = QStringLiteral("Měření - všeobecné BETA ");
+    d.startStamp = QStringLiteral("  Měřeno: ");
+    d.saveTitle = QStringLiteral("Měření - všeobecné BETA");
+    d.saveStamp = d.startStamp;
+    d.resultFolder = QStringLiteral("VSEOB_MERENI_BETA");
+    d.extension = QStringLiteral(".VMB");
+    d.filter = columns::filterFor(QStringLiteral("*.vmb"));
+    d.defaultNameSuffix = QStringLiteral(".vmb");
+    d.columns = generalColumns(0);
+    d.codesOffered = {"STB", "VZO", "POZ", "SPE"};
+    d.defaultCode = "STB";
+    d.standardCodes = {"STB", "SPE"};
+    d.standardOption = 6;
+    setGeneralWindow(d);
+    d.statusBar = false;
+    return d;
+}
+
+} // namespace orva

@@ -1,0 +1,45 @@
+// Method 7: BETA Pb-210 (window Mereni7).
+#include "MethodColumns.h"
+#include "MethodRegistry.h"
+
+namespace orva {
+
+MethodDescription pb210Method()
+{
+    using namespace columns;
+    MethodDescription d;
+    d.methodId = 7;
+    d.windowName = QStringLiteral("Mereni7");
+    d.caption = QStringLiteral("Metoda BETA - Pb-210");
+    d.initialCaption = QStringLiteral("Metoda BETA Pb-210");
+    d.newCaption = QStringLiteral("Metoda BETA Pb-210");
+    d.startTitle = QStringLiteral("Metoda BETA Pb-210 ");
+    d.startStamp = QStringLiteral("  vytvořeno: ");
+    d.saveTitle = QStringLiteral("Metoda BETA Pb-210");
+    d.saveStamp = QStringLiteral(" Vytvořeno: ");
+    d.resultFolder = QStringLiteral("PB210");
+    d.extension = QStringLiteral(".PBB");
+    d.filter = filterFor(QStringLiteral("*.pbb"));
+    // The hidden mass column is still editable from the keyboard, with an empty prompt.
+    d.columns = {planchet(), code(), sampleNumber(1100), description(3000), time(600), cycles(550),
+                 input(QStringLiteral("m [g]"), 0, QString()),
+                 input(QStringLiteral("V [l]"), 700, QStringLiteral("objem zpracovaného vzorku [l]")),
+                 input(QStringLiteral("A(Pb) [Bq]"), 1100, QStringLiteral("aktivita standardu roztoku Pb-210 v [Bq]")),
+                 result(QStringLiteral("Účinnost [1/(s.Bq)]"), 1100),
+                 counts(900),
+                 result(QStringLiteral("A [Bq/l]"), 1100), result(QStringLiteral("NVA [Bq/l]"), 1100),
+                 result(QStringLiteral("NDA [Bq/l]"), 1100), result(QStringLiteral("NMP [Bq/l]"), 1100)};
+    appendCycles(d.columns, 800, false);
+    d.columns.push_back(unused(QStringLiteral(" R ")));
+    d.uncertaintyColumn = 14;
+    d.firstClearedColumn = 10;
+    d.codesOffered = {"VZO", "POZ", "PBB"};
+    d.defaultCode = "STB";
+    d.codeDescriptions = {{"POZ", QStringLiteral("Pozadí")}};
+    d.standardCodes = {"STB"};
+    d.limitInputLength = true;
+    d.stopRule = StopRule::RequestOnly;
+    return d;
+}
+
+} // namespace orva

@@ -1,0 +1,45 @@
+// Method 9: ALFA Po-210 by ČSN 75 7626 (window Mereni9).
+#include "MethodColumns.h"
+#include "MethodRegistry.h"
+
+namespace orva {
+
+MethodDescription po210Method()
+{
+    using namespace columns;
+    MethodDescription d;
+    d.methodId = 9;
+    d.windowName = QStringLiteral("Mereni9");
+    d.caption = QStringLiteral("Metoda ALFA - ČSN 75 7626 (Po-210)");
+    d.initialCaption = QStringLiteral("Metoda ALFA - ČSN 75 7626 (Po210)");
+    d.newCaption = d.initialCaption;
+    d.startTitle = d.newCaption;
+    d.startStamp = QStringLiteral(" Uloženo: ");
+    d.saveTitle = QStringLiteral("Metoda ALFA - ČSN 75 7626 (Po210) ");
+    d.saveStamp = d.startStamp;
+    d.resultFolder = QStringLiteral("PO210");
+    d.extension = QStringLiteral(".pol");
+    d.filter = filterFor(QStringLiteral("*.pol"));
+    d.columns = {planchet(), code(520), sampleNumber(1100), description(3000),
+                 time(600, FirstRowDefault::LastTime), cycles(550),
+                 input(QStringLiteral("V [l]"), 700, VolumePrompt),
+                 unused(QStringLiteral("m1 [g]")), unused(QStringLiteral("m2 [g]")),
+                 unused(QStringLiteral("Účinnost [1/(s.Bq)]")),
+                 counts(900),
+                 result(QStringLiteral("A [Bq/l]"), 1100), result(QStringLiteral("NVA [Bq/l]"), 1100),
+                 result(QStringLiteral("NDA [Bq/l]"), 1100), result(QStringLiteral("NMP [Bq/l]"), 1100)};
+    appendCycles(d.columns, 800, false);
+    d.columns.push_back(result(QStringLiteral("u [1/(Bq.s)]"), 1200));
+    d.uncertaintyColumn = 14;
+    d.firstClearedColumn = 10;
+    d.codesOffered = {"STA", "VZO", "VZP", "POZ", "SPE"};
+    d.defaultCode = "STA";
+    d.codeDescriptions = {{"POZ", QStringLiteral("Pozadí")}};
+    d.standardCodes = {"STA", "SPE"};
+    d.standardOption = 2;
+    d.limitInputLength = true;
+    d.stopRule = StopRule::EnableGrid;
+    return d;
+}
+
+} // namespace orva

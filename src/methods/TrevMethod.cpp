@@ -1,0 +1,51 @@
+// Method 6: ALFA TREV of ZORTA (window Mereni6).
+#include "MethodColumns.h"
+#include "MethodRegistry.h"
+#include "AppContext.h"
+#include "Numbers.h"
+
+namespace orva {
+
+MethodDescription trevMethod()
+{
+    using namespace columns;
+    MethodDescription d;
+    d.methodId = 6;
+    d.windowName = QStringLiteral("Mereni6");
+    d.caption = QStringLiteral("Metoda ALFA - ZORTA TREV");
+    d.initialCaption = QStringLiteral("Měření metodou TREV ZORTA");
+    d.newCaption = QStringLiteral("Metoda ALFA - ZORTA TREV ");
+    d.startTitle = d.newCaption;
+    d.startStamp = QStringLiteral(" Uloženo: ");
+    d.saveTitle = d.newCaption;
+    d.saveStamp = d.startStamp;
+    d.resultFolder = QStringLiteral("TREV");
+    d.extension = QStringLiteral(".TRV");
+    d.filter = filterFor(QStringLiteral("*.trv"));
+    auto eff = input(QStringLiteral("Účinnost[%]"), 1500, QStringLiteral("účinnost detekce [%]"));
+    eff.input.fixedTrevEfficiency = true;
+    eff.input.after = AfterEffect::NumberForm;
+    d.columns = {planchet(), code(), sampleNumber(1100), description(3000),
+                 time(600, FirstRowDefault::LastTime), cycles(550),
+                 input(QStringLiteral("V [l]"), 550, QStringLiteral("objem prosátého vzduchu [l]")),
+                 eff, counts(900),
+                 result(QStringLiteral("A [Bq/m3]"), 1500), result(QStringLiteral("NVA [Bq/m3]"), 1500),
+                 result(QStringLiteral("NDA [Bq/m3]"), 1500), result(QStringLiteral("NMP [Bq/m3]"), 1500)};
+    appendCycles(d.columns, 900, false);
+    d.firstClearedColumn = 10;
+    d.codesOffered = {"STA", "VZO", "POZ", "SPE"};
+    d.defaultCode = "STA";
+    d.codeDescriptions = {{"POZ", QStringLiteral("Pozadí")}, {"KCL", QStringLiteral("KCL standard")}};
+    d.standardCodes = {"STA", "SPE"};
+    d.standardOption = 4;
+    d.limitInputLength = true;
+    d.stopRule = StopRule::EnableGrid;
+    // A new table offers the configured efficiency on every row.
+    d.afterNewTable = [](SampleTable &t, AppContext &ctx) {
+        for (int r = 1; r < t.rowCount(); ++r)
+            t.setText(r, 7, formatSingle(ctx.state.cfg.trevEfficiency, QStringLiteral("##0.00##")));
+    };
+    return d;
+}
+
+} // namespace orva

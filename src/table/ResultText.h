@@ -1,0 +1,30 @@
+#pragma once
+// The tab-separated result file of a table: four header lines (planchet count, column count,
+// start planchet, stamp) and one line per planchet row, CP1250, CR LF.
+#include "SampleTable.h"
+#include "TableRead.h"
+#include <QByteArray>
+#include <optional>
+
+namespace orva {
+
+// Upper bounds of what a result file may announce. The largest window has a few dozen columns
+// and at most 2 * 32 + 2 rows; these bounds only keep a damaged file from allocating a huge grid.
+constexpr int kMaxResultColumns = 256;
+constexpr long kMaxResultCells = 1000000;
+
+// The file as SaveTable writes it. Line 1 is the number of planchet rows (rows less the header),
+// so that the reader always finds as many lines as line 1 announces. Tabs, carriage returns and
+// line feeds inside a cell would break the line structure: each becomes "_".
+QByteArray encodeResultText(const SampleTable &table, int startPlanchet, const QString &stamp);
+
+// The planchet count of line 1 when the bytes start like a result file (a positive whole number
+// alone on the first line, blanks around it allowed); nullopt otherwise (a legacy binary file).
+std::optional<long> resultTextCount(const QByteArray &bytes);
+
+// Reads a result file into the table. methodId 8 (BETA-ALFA) keeps two rows per planchet and a
+// separating row: 2N + 2 rows. The table takes the file's column count; each row read is emptied
+// first, so no cell of the previous table survives in a loaded row.
+TableRead decodeResultText(const QByteArray &bytes, SampleTable &table, int methodId);
+
+} // namespace orva

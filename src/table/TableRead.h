@@ -1,0 +1,24 @@
+#pragma once
+// What a reader of a result file hands back besides the cells it wrote into the table.
+// Every reader checks the whole file before it touches the table: on an error the table is
+// exactly as it was.
+#include <QString>
+
+namespace orva {
+
+struct TableRead {
+    QString error;            // empty when the file was read
+    int planchetCount = 0;    // PlanchetCount after the read
+    int startPlanchet = 1;    // StartPlanchet after the read
+    QString stamp;            // TableStamp after the read
+    QString correctionFile;   // newer .BET files only: name of the mass-correction file
+    bool ok() const { return error.isEmpty(); }
+    static TableRead failed(const QString &why)
+    {
+        TableRead r;
+        r.error = why;
+        return r;
+    }
+};
+
+} // namespace orva
