@@ -73,7 +73,6 @@ struct AppState {
     QVector<int32_t> rawChannels = QVector<int32_t>(4096, 0);  // 1024-channel mode only
 
     // --- series run ---
-    int16_t startPlanchet = 1;       // first row of the next run; stored with the result file
     int16_t timeChunkCount = 0;
     int16_t timeChunkIndex = 0;
     float countTotal = 0;            // single-precision sum of the repeat counts of the row
@@ -92,7 +91,6 @@ struct AppState {
     int16_t startPlanchet = 1;     // StartPlanchet: where the next series starts; saved with the table
     QString tableStamp;            // TableStamp "dd.mm.yyyy hh:nn" of the last save or load
     int16_t methodId = 0;          // MethodId: set by a start and by editing a cell
-    int32_t requestedTime = 0;     // RequestedTime: the measuring time last used [s]
     QString lastInputAnswer;       // the answer of the last input dialog (a default of the next)
 
     // --- spectra ---

@@ -2,6 +2,10 @@
 #include "RunSupport.h"
 #include "Link.h"
 #include "TextCodec.h"
+#include "MethodRegistry.h"
+#include "ResultFiles.h"
+#include "StartSeries.h"
+#include "TableCommands.h"
 #include <gtest/gtest.h>
 
 using namespace orva;
@@ -502,4 +506,52 @@ TEST(SeriesRun, LongRowIsCountedIn15000SecondParts)
     EXPECT_EQ(b.table.text(2, 15), "");
     EXPECT_EQ(b.commands().back(), B({113, 0, 0}));
     EXPECT_EQ(b.t.ctx.state.runState, RunIdle);
+}
+
+TEST(StartSeries, InterruptedSeriesIsSavedWithItsStartPlanchetAndResumes)
+{
+    RunBench b(6);
+    const MethodDescription *md = methodDescription(3);
+    ASSERT_NE(md, nullptr);
+    AppState &s = b.t.ctx.state;
+    newTable(*md, b.table, b.t.ctx, "6");
+    for (int r = 1; r <= 6; ++r)
+        b.row(r, "VZO", 10, 1);
+    QDir(b.t.ctx.home).mkpath("CSN_B");
+    s.resultFilePath = QDir(b.t.ctx.home).filePath("CSN_B/SERIE.CSN");
+    auto &sim = b.sim->automaton();
+    b.t.pump->onPoll = [&] {
+        if (sim.count(5) == 5 && sim.counting())   // the test count, then rows 1..3, then row 4
+            s.runState = RunStopped;
+    };
+    s.runState = RunMeasuring;
+    runSeriesFromWindow(b.t.ctx, *md, b.table);
+
+    const auto cmds = b.commands();
+    ASSERT_GE(cmds.size(), 4u);
+    EXPECT_EQ(cmds[0], W(3, 1));   // the one-second test count, then the mechanics
+    EXPECT_EQ(cmds[1], B({5, 0, 0}));
+    EXPECT_EQ(cmds[2], B({7, 0, 0}));
+    EXPECT_EQ(cmds[3], B({112, 0, 0}));
+    EXPECT_EQ(s.cfg.planchetCount, 6);
+    EXPECT_EQ(s.startPlanchet, 4);
+
+    // The file on disk carries the rows measured so far and where to go on.
+    SampleTable fresh;
+    s.startPlanchet = 1;
+    ASSERT_EQ(LoadTable(b.t.ctx, 3, fresh, s.resultFilePath).status, LoadStatus::Loaded);
+    EXPECT_EQ(s.startPlanchet, 4);
+    EXPECT_EQ(fresh.text(3, 15), "30");
+    EXPECT_TRUE(fresh.text(4, 3).startsWith("POZOR, měření přerušeno t[s]="));   // the seconds counted
+    EXPECT_EQ(fresh.text(5, 15), "");
+
+    // Resumed from the loaded table at planchet 4.
+    b.t.pump->onPoll = nullptr;
+    sim.clearRecord();
+    b.t.dialogs->script.push_back({"Pokud stlačíte Ok", MsgResult::Ok, QString("4")});
+    s.runState = RunMeasuring;
+    runSeriesFromWindow(b.t.ctx, *md, fresh);
+    EXPECT_EQ(b.commandsWith(113), (std::vector<QByteArray>{B({113, 4, 0}), B({113, 5, 0}), B({113, 6, 0}), B({113, 0, 0})}));
+    EXPECT_EQ(fresh.text(6, 15), "60");
+    EXPECT_EQ(fresh.text(3, 15), "30");
 }
