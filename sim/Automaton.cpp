@@ -76,14 +76,43 @@ std::optional<double> Automaton::nextEventTime() const
     std::optional<double> next;
     if (!events_.empty())
         next = events_.begin()->first;
-    for (const auto &[b, at] : out_) {
-        if (at > now_) {
-            if (!next || at < *next)
-                next = at;
-            break;
+    double release = 0;
+    releasedBy(now_, &release);
+    if (release > now_ && (!next || release < *next))
+        next = release;
+    return next;
+}
+
+int Automaton::releasedBy(double time, double *nextRelease) const
+{
+    // The receiving UART hands bytes over when its FIFO holds 'fifo' of them, or when the line
+    // has been quiet for four byte times after the last one; so the bytes of one answer come
+    // together and a long block comes in handfuls.
+    const double timeout = 4 * s_.line.secondsPerByte();
+    const int trigger = std::max(1, s_.fifo);
+    int released = 0;
+    int group = 0;
+    for (size_t i = 0; i < out_.size(); ++i) {
+        const double at = out_[i].second;
+        if (at > time) {
+            if (nextRelease)
+                *nextRelease = group > 0 ? std::min(out_[i - 1].second + timeout, at) : at;
+            return released;
+        }
+        ++group;
+        const bool nextLate = i + 1 == out_.size() || out_[i + 1].second > at + timeout;
+        if (group == trigger || (nextLate && at + timeout <= time)) {
+            released += group;
+            group = 0;
+        } else if (nextLate) {
+            if (nextRelease)
+                *nextRelease = at + timeout;
+            return released;
         }
     }
-    return next;
+    if (nextRelease)
+        *nextRelease = 0;
+    return released;
 }
 
 void Automaton::receive(const QByteArray &bytes)
@@ -106,19 +135,16 @@ void Automaton::receiveGarbled(const QByteArray &bytes)
 
 int Automaton::available() const
 {
-    int n = 0;
-    for (const auto &[b, at] : out_) {
-        if (at > now_)
-            break;
-        ++n;
-    }
-    return n;
+    return releasedBy(now_, nullptr);
 }
 
 QByteArray Automaton::read(int max)
 {
+    int n = releasedBy(now_, nullptr);
+    if (max >= 0)
+        n = std::min(n, max);
     QByteArray out;
-    while (!out_.empty() && out_.front().second <= now_ && (max < 0 || out.size() < max)) {
+    for (int i = 0; i < n; ++i) {
         out.append(char(out_.front().first));
         out_.pop_front();
     }
@@ -363,16 +389,16 @@ void Automaton::finishCount(bool stopped)
     const double seconds = stopped ? std::clamp(now_ - countStart_, 0.0, double(countTime_)) : countTime_;
     counting_ = false;
     ++countId_;
-    last_ = measure(seconds, s_.noiseSeed != 0);
+    last_ = measure(seconds, s_.noiseSeed != 0 ? &rng_ : nullptr);
     last_.stopped = stopped;
 }
 
 CountResult Automaton::expectedCount(double seconds) const
 {
-    return const_cast<Automaton *>(this)->measure(seconds, false);
+    return measure(seconds, nullptr);
 }
 
-CountResult Automaton::measure(double seconds, bool noise)
+CountResult Automaton::measure(double seconds, std::mt19937 *rng) const
 {
     CountResult r;
     r.spectrum.assign(size_t(s_.channels), 0);
@@ -384,9 +410,9 @@ CountResult Automaton::measure(double seconds, bool noise)
     if (s_.detector == 0)
         return r;
     auto sample = [&](double mean) -> double {
-        if (!noise || mean <= 0)
+        if (!rng || mean <= 0)
             return mean;
-        return double(std::poisson_distribution<long long>(mean)(rng_));
+        return double(std::poisson_distribution<long long>(mean)(*rng));
     };
     std::vector<double> channels(size_t(s_.channels), 0.0);
     auto add = [&](const Group &g) {

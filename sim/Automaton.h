@@ -69,7 +69,9 @@ public:
     void receive(const QByteArray &bytes);
     // Bytes sent with the wrong line settings: recorded, never understood.
     void receiveGarbled(const QByteArray &bytes);
-    int available() const;               // bytes completely on the line by now
+    // Bytes readable by now: completely on the line and handed over by the receiving FIFO
+    // (the scenario's 'fifo' bytes at a time, or after four quiet byte times).
+    int available() const;
     QByteArray read(int max = -1);       // takes them
     int queued() const { return int(out_.size()); }   // including the ones still being sent
 
@@ -117,7 +119,8 @@ private:
     void finishCount(bool stopped);
     void sendBlock();
     std::optional<Fault> take(FaultKind kind, int code = -1);
-    CountResult measure(double seconds, bool noise);
+    CountResult measure(double seconds, std::mt19937 *rng) const;   // rng: Poisson noise
+    int releasedBy(double time, double *nextRelease) const;
     uint8_t moveStatus(int planchet) const;
 
     Scenario s_;

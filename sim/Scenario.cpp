@@ -346,6 +346,11 @@ std::optional<Scenario> Scenario::parse(const QString &text, QString *error)
             if (!ls)
                 return bad(QStringLiteral("line settings like 9600,O,8,1 expected"));
             s.line = *ls;
+        } else if (key == QLatin1String("fifo")) {
+            auto v = one();
+            if (!v || *v < 1 || *v > 4096)
+                return bad(QStringLiteral("fifo trigger level 1..4096 expected"));
+            s.fifo = int(*v);
         } else if (key == QLatin1String("capacity")) {
             auto v = one();
             if (!v || *v < 1 || *v > 255)

@@ -90,6 +90,7 @@ struct Scenario {
     LineSettings line;
     int capacity = 16;            // conveyor positions
     double latency = 0.005;       // seconds from the end of a frame to its answer
+    int fifo = 14;                // receive FIFO trigger level of the PC's UART (1 = byte by byte)
     double initTime = 3;          // mechanics initialisation until the status byte
     double moveTime = 2;          // planchet move until the status byte
     double stepTime = 1;          // single service step until the status byte

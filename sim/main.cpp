@@ -106,6 +106,27 @@ struct Server {
         }
     }
 
+    // Bytes the client wrote.
+    void take(int master, const char *slaveName)
+    {
+        char buf[4096];
+        const ssize_t got = read(master, buf, sizeof buf);
+        if (got <= 0)
+            return;
+        automaton.advanceTo(simTime());
+        const QByteArray bytes(buf, int(got));
+        if (checkLine) {
+            // A pseudo-terminal forgets parity and data bits: only speed and stop bits tell.
+            auto parsed = LineSettings::parse(terminalSettings(slaveName));
+            const LineSettings &want = automaton.scenario().line;
+            if (!parsed || parsed->baud != want.baud || parsed->stopBits != std::ceil(want.stopBits)) {
+                automaton.receiveGarbled(bytes);
+                return;
+            }
+        }
+        automaton.receive(bytes);
+    }
+
     // One control line; the answer goes to stdout.
     bool control(const QString &line)
     {
@@ -291,6 +312,8 @@ int main(int argc, char **argv)
         pollfd probe{master, POLLIN, 0};
         poll(&probe, 1, 0);
         const bool clientOpen = !(probe.revents & POLLHUP);
+        if (!clientOpen && (probe.revents & POLLIN))
+            server.take(master, slaveName);   // written just before the client closed
 
         QByteArray produced = server.automaton.read();
         if (clientOpen)
@@ -329,23 +352,8 @@ int main(int argc, char **argv)
             std::perror("orva-sim: poll");
             break;
         }
-        if (masterIndex >= 0 && (fds[masterIndex].revents & POLLIN)) {
-            char buf[4096];
-            const ssize_t got = read(master, buf, sizeof buf);
-            if (got > 0) {
-                server.automaton.advanceTo(server.simTime());
-                const QByteArray bytes(buf, int(got));
-                // A pseudo-terminal forgets parity and data bits: only speed and stop bits tell.
-                const QString line = server.checkLine ? terminalSettings(slaveName) : QString();
-                auto parsed = LineSettings::parse(line);
-                const LineSettings &want = server.automaton.scenario().line;
-                if (server.checkLine
-                    && (!parsed || parsed->baud != want.baud || parsed->stopBits != std::ceil(want.stopBits)))
-                    server.automaton.receiveGarbled(bytes);
-                else
-                    server.automaton.receive(bytes);
-            }
-        }
+        if (masterIndex >= 0 && (fds[masterIndex].revents & POLLIN))
+            server.take(master, slaveName);
         if (controlIndex >= 0 && (fds[controlIndex].revents & POLLIN)) {
             char buf[1024];
             const ssize_t got = read(control, buf, sizeof buf);

@@ -1,9 +1,98 @@
 #include "DesktopStart.h"
+#include "AudioTone.h"
+#include "MainWindow.h"
+#include "Numbers.h"
+#include "QtDialogs.h"
+#include "ShellCommands.h"
+#include "SplashWindow.h"
+#include "Startup.h"
+#include "SystemPower.h"
+#include "SystemSeams.h"
+#include "WindowSeams.h"
 #include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QScreen>
+#include <QTimer>
+#include <QTranslator>
 
 namespace orva {
-int runDesktop(const QString &)
+
+namespace {
+
+class DesktopView : public StartupView {
+public:
+    DesktopView(MainWindow &w, QtDialogs &dialogs) : w_(w), dialogs_(dialogs) {}
+    void showSplash() override
+    {
+        auto *splash = new SplashWindow;
+        dialogs_.setSplash(splash);
+        splash->showCentred();
+        QCoreApplication::processEvents();
+    }
+    void showMainWindow() override
+    {
+        // Without a window manager "maximised" alone leaves the design size.
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            w_.setGeometry(screen->availableGeometry());
+        w_.showMaximized();
+    }
+    void setLongTimerInterval(qint64 ms) override { w_.longTimer().setInterval(ms); }
+    void setWaitForOperatorChecked(bool checked) override { w_.setWaitForOperatorChecked(checked); }
+
+private:
+    MainWindow &w_;
+    QtDialogs &dialogs_;
+};
+
+// The parts built elsewhere put their commands here as they come.
+ShellCommands shellCommands(AppContext &)
 {
+    return {};
+}
+
+} // namespace
+
+int runDesktop(const QString &home)
+{
+    QTranslator qtCzech;
+    if (qtCzech.load(QLocale(QLocale::Czech), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtCzech);
+
+    AppContext ctx;
+    ctx.home = home;
+    QDir().mkpath(home);
+    ctx.settings.load(ctx.path(QStringLiteral("ORVA-CZ.INI")));
+    if (!ctx.settings.decimalSeparator().isEmpty())
+        setDecimalSeparator(ctx.settings.decimalSeparator().at(0));
+    ctx.clock = std::make_unique<SystemClock>();
+    ctx.pump = std::make_unique<QtEventPump>();
+    auto *dialogs = new QtDialogs;
+    ctx.dialogs.reset(dialogs);
+    auto *tone = new AudioTone;
+    ctx.tone.reset(tone);
+    ctx.power = std::make_unique<SystemPower>();
+    // ctx.port: the serial port of the link layer goes here; without it no port is touched.
+
+    MainWindow w(ctx, shellCommands(ctx));
+    ctx.status = std::make_unique<StatusBarSink>(&w);
+    ctx.hooks = std::make_unique<MethodWindowHooks>(&w, ctx);
+    w.installServices();
+    dialogs->setParentWindow(&w);
+    ctx.services.exitProgram = [&w, tone] {
+        w.hide();
+        // Let the closing tones play out.
+        QTimer::singleShot(tone->queuedMs() + 50, qApp, [] { QCoreApplication::exit(0); });
+    };
+
+    DesktopView view(w, *dialogs);
+    const StartResult r = Main(ctx, view);
+    if (SplashWindow *splash = dialogs->splash())
+        splash->setStartupDone();
+    if (r == StartResult::Ended)
+        return 1;
     return QApplication::exec();
 }
-}
+
+} // namespace orva

@@ -44,3 +44,15 @@ private:
 };
 
 } // namespace orva
+
+namespace orva {
+
+// Start-up configuration of the port (not opened): settings, input buffer, port number.
+// PortNumber < 1 leaves LinkUp 0; otherwise LinkUp is 1 until a test says otherwise.
+void configurePort(AppContext &ctx, int inputBufferSize = 21000);
+
+// The port dialog's OK: new port number and settings text, the port reconfigured (and opened for
+// a real port), AUTOMAT.CFG written. Each step goes on when the one before failed.
+void applyPortChoice(AppContext &ctx, int portNumber, const QString &settings);
+
+} // namespace orva

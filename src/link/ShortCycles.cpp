@@ -42,6 +42,9 @@ void DecodeMechanicsStatus(AppContext &ctx, uint8_t status)
 bool DetectDetector(AppContext &ctx)
 {
     AppState &s = ctx.state;
+    // A detection is a fresh start: a stop left by an earlier attempt would make the link test
+    // give up at once, and the second attempt of the start-up could never succeed.
+    s.runState = RunIdle;
     const int16_t saved = s.measureTime;
     s.measureTime = 1;
     AutomatCommandValue(ctx, 3, s.measureTime);
@@ -55,10 +58,9 @@ bool DetectDetector(AppContext &ctx)
         AutomatCommand(ctx, 7);
         ParseDataBlock(ctx);
     }
-    if (s.runState != RunStopped) {
-        s.measureTime = saved;
+    s.measureTime = saved;   // on failure too, so that a second attempt keeps the caller's time
+    if (s.runState != RunStopped)
         return true;
-    }
     menuAfterFailure(ctx);
     return false;
 }

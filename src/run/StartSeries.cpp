@@ -1,5 +1,6 @@
 #include "StartSeries.h"
 #include "AppContext.h"
+#include "Evaluations.h"
 #include "Link.h"
 #include "MethodDescription.h"
 #include "ResultFiles.h"
@@ -28,7 +29,7 @@ void runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, Sampl
     target.saveTable = [&ctx, &table, methodId] {
         return SaveTable(ctx, methodId, table, ctx.state.resultFilePath);
     };
-    target.evaluate = method.evaluate;
+    target.evaluate = method.evaluate ? method.evaluate : evaluationFor(methodId);
     SeriesRun run(ctx, *d, target);
     run.run();
     if (methodId == MethodAlpha4 || methodId == MethodGeneralAlpha)

@@ -5,6 +5,7 @@
 #include "LegacyAlphaFiles.h"
 #include "Numbers.h"
 #include "ResultText.h"
+#include "SideFiles.h"
 #include <QDir>
 #include <QFile>
 
@@ -135,13 +136,8 @@ LoadOutcome LoadTable(AppContext &ctx, int methodId, SampleTable &table, const Q
     out.correctionFile = read.correctionFile;
     if (!text)
         out.caption = methodId == MethodBetaAlfa ? abmCaption(path, read.stamp) : legacyCaption(methodId, path, read.stamp);
-    WriteLastPath(ctx, path);
+    WriteLastPath(ctx.home, path);
     return out;
-}
-
-void WriteLastPath(AppContext &ctx, const QString &path)
-{
-    writeFileAtomically(ctx.path(QStringLiteral("automat.pro")), joinLinesCp1250({QDir::toNativeSeparators(path)}));
 }
 
 } // namespace orva

@@ -34,14 +34,11 @@ struct LoadOutcome {
 // Reads path into the table of the window of methodId. A file whose first line is a positive
 // number is a text result file (BETA-ALFA: 2N + 2 rows); any other is handed to the binary
 // reader of the method: 1, 3, 6, 9 (legacy alpha), 5 (.BET), 7 (.PBB), 8 (.ABM). After a
-// successful load the path goes to automat.pro (WriteLastPath).
+// successful load the path goes to automat.pro (WriteLastPath of the configuration's side files).
 LoadOutcome LoadTable(AppContext &ctx, int methodId, SampleTable &table, const QString &path);
 
 // The same choice of reader on bytes alone (no state, no dialogs): for LoadTable, tests and the
 // fuzz driver. 'recognised' is false when the method has no reader for a binary file.
 TableRead readResultBytes(int methodId, const QByteArray &bytes, SampleTable &table, bool *recognised = nullptr);
-
-// automat.pro in the program folder: the path as the only line. Errors are ignored.
-void WriteLastPath(AppContext &ctx, const QString &path);
 
 } // namespace orva

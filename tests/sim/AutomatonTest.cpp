@@ -305,6 +305,7 @@ TEST(Automaton, PacesItsOutputAtTheWireSpeed)
         Scenario s;
         s.line = *LineSettings::parse(QString::fromLatin1(c.line));
         s.latency = 0.01;
+        s.fifo = 1;   // every byte as soon as it is complete
         Automaton a(s);
         a.receive(B({7, 0, 0}));
         const double frameEnd = 3 * c.perByte;
@@ -317,6 +318,30 @@ TEST(Automaton, PacesItsOutputAtTheWireSpeed)
         a.advance(1e-5);
         EXPECT_EQ(a.read().size(), 1036);
     }
+}
+
+TEST(Automaton, TheReceivingFifoHandsOverAnswersWholeAndBlocksInHandfuls)
+{
+    Scenario s;
+    s.faults.push_back(*Fault::parse(QStringLiteral("lid-open")));
+    Automaton a(s);
+    const double perByte = 11.0 / 9600;
+    a.receive(B({5, 0, 0}));
+    const double secondOut = 5 * perByte + s.latency;   // frame, latency, two bytes
+    a.advanceTo(secondOut + 4 * perByte - 1e-6);
+    EXPECT_EQ(a.available(), 0);   // both bytes still in the FIFO, waiting for its time-out
+    a.advanceTo(secondOut + 4 * perByte + 1e-6);
+    EXPECT_EQ(a.read(), B({5, 5}));
+
+    a.receive(B({7, 0, 0}));
+    const double blockStart = a.now() + 3 * perByte + s.latency;
+    for (int bytes : {13, 14, 27, 28, 1035}) {
+        a.advanceTo(blockStart + (bytes + 0.5) * perByte);
+        EXPECT_EQ(a.available(), bytes / 14 * 14) << bytes;
+    }
+    a.advanceTo(blockStart + (1036 + 4.5) * perByte);
+    EXPECT_EQ(a.available(), 1036);
+    EXPECT_FALSE(a.nextEventTime());
 }
 
 TEST(Automaton, RecordsFramesInOrderWithRetriesAndBrokenBytes)
@@ -465,6 +490,7 @@ TEST(Scenario, ReadsTheTextFormat)
         "line 19200,n,8,1\n"
         "capacity 32\n"
         "latency 0.01   # seconds\n"
+        "fifo 1\n"
         "init-time 5\n"
         "move-time 1.5\n"
         "step-time 0.5\n"
@@ -488,6 +514,7 @@ TEST(Scenario, ReadsTheTextFormat)
     EXPECT_EQ(s->line.text(), QStringLiteral("19200,N,8,1"));
     EXPECT_EQ(s->capacity, 32);
     EXPECT_DOUBLE_EQ(s->latency, 0.01);
+    EXPECT_EQ(s->fifo, 1);
     EXPECT_DOUBLE_EQ(s->initTime, 5);
     EXPECT_DOUBLE_EQ(s->moveTime, 1.5);
     EXPECT_DOUBLE_EQ(s->stepTime, 0.5);
@@ -545,4 +572,19 @@ TEST(Scenario, ExampleFilesRead)
         auto s = Scenario::load(QStringLiteral(ORVA_SIM_SCENARIOS "/") + QString::fromLatin1(name), &error);
         EXPECT_TRUE(s) << name << ": " << error.toStdString();
     }
+}
+
+TEST(Automaton, NoiseIsPoissonAroundTheExpectationAndRepeatsWithTheSeed)
+{
+    Scenario s = exactScenario(256);
+    s.positions[1] = Position{Position::Loaded, {Group{1, 100, 100}}};
+    s.noiseSeed = 42;
+    Automaton a(s), b(s);
+    countOn(a, 1, 100);
+    countOn(b, 1, 100);
+    // 100 channels of mean 100: the sum is 10000 ± 100 (one sigma).
+    EXPECT_NEAR(double(a.lastCount().main), 10000, 500);
+    EXPECT_NE(a.lastCount().spectrum[0], a.lastCount().spectrum[1]);   // noisy, not spread evenly
+    EXPECT_EQ(a.lastCount().spectrum, b.lastCount().spectrum);
+    EXPECT_EQ(a.expectedCount(100).main, 10000u);
 }

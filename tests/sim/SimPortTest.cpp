@@ -62,7 +62,10 @@ TEST(SimPort, BlockArrivesAtTheWireSpeedOfTheClock)
         t.pump->poll();
         got += port.readAll();
         const double elapsed = t.clock->seconds - sent - 3 * perByte - s.latency;
-        ASSERT_NEAR(double(got.size()), std::max(0.0, std::floor(elapsed / perByte)), 1.0) << "poll " << i;
+        // In handfuls of 14 bytes, as the receiving FIFO hands them over.
+        const double complete = std::max(0.0, std::floor(elapsed / perByte));
+        ASSERT_LE(double(got.size()), complete) << "poll " << i;
+        ASSERT_GE(double(got.size()), complete - 14) << "poll " << i;
     }
     // The whole 16396-byte block takes about 18.8 s at 9600,O,8,1.
     got += pollFor(t, 16396 - int(got.size()), 30);

@@ -85,7 +85,7 @@ TEST_F(ResultFiles, SaveAndLoadTheTextFileWithItsStateAndLastPath)
     EXPECT_EQ(cells(back).mid(2 + 5), cells(t).mid(2 + 5));   // every planchet row back
     EXPECT_EQ(back.rowCount(), 3);
     EXPECT_EQ(back.columnCount(), 5);
-    EXPECT_EQ(get("automat.pro"), QDir::toNativeSeparators(file("S.CSN")).toUtf8() + "\r\n");
+    EXPECT_EQ(get("automat.pro"), file("S.CSN").toUtf8() + "\r\n");
     EXPECT_TRUE(tc.dialogs->shown.empty());
 }
 
@@ -136,7 +136,7 @@ TEST_F(ResultFiles, LegacyFileLoadsIntoItsMethodWindow)
     EXPECT_EQ(ctx.state.tableStamp, kStamp);
     EXPECT_EQ(out.caption, QStringLiteral("Metoda ALFA ČSN 75 7611 (odstavec č.5) ") + file("OLD.CSN")
                                + QStringLiteral("  Zápis: ") + kStamp);
-    EXPECT_EQ(get("automat.pro"), QDir::toNativeSeparators(file("OLD.CSN")).toUtf8() + "\r\n");
+    EXPECT_EQ(get("automat.pro"), file("OLD.CSN").toUtf8() + "\r\n");
 
     // A window without a reader for binary files leaves its table and says nothing.
     SampleTable other = table(3, 21);
@@ -214,11 +214,4 @@ TEST_F(ResultFiles, SaveFailuresKeepTheOldFileAndTheStamp)
     EXPECT_TRUE(tc.dialogs->shown.back().text.startsWith(QStringLiteral("Došlo k chybě při čtení/zápisu souboru ")
                                                          + file("A.ABM") + "\r"));
     EXPECT_EQ(tc.dialogs->shown.back().title, QStringLiteral("Chyba"));
-}
-
-TEST_F(ResultFiles, WriteLastPathIgnoresErrors)
-{
-    QDir(tc.homeDir()).mkdir("automat.pro");   // a folder in the way: nothing to write, no message
-    WriteLastPath(ctx, file("X.CSN"));
-    EXPECT_TRUE(tc.dialogs->shown.empty());
 }

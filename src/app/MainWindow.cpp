@@ -1,0 +1,563 @@
+#include "MainWindow.h"
+#include "ConfigFile.h"
+#include "ExitProcedure.h"
+#include "MenuLogic.h"
+#include "MethodCatalog.h"
+#include "Numbers.h"
+#include "SplashWindow.h"
+#include "Startup.h"
+#include <QAction>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace orva {
+
+namespace {
+
+struct ServiceEntry {
+    int no;
+    const char *caption;   // nullptr: separator
+    const char *shortcut;
+};
+
+const ServiceEntry kServiceEntries[] = {
+    {0, "&0-Stanovení pracovního bodu", "Ctrl+N"},
+    {1, "&1-Inicializace dopravníku", ""},
+    {2, "&2-Posun dopravníku", ""},
+    {3, "&3-VN sicntilační sondy", ""},
+    {4, "&4-Přenos dat do PC", "Ctrl+P"},
+    {5, "&5-Nastavení času měření", ""},
+    {6, "&6-Start", ""},
+    {7, "&7-Stop", ""},
+    {8, "&8-VN proporcionálu", ""},
+    {9, "&9 VN ACO-sondy", ""},
+    {10, nullptr, ""},
+    {11, "Servisní příkazy pro ORVA", "Ctrl+M"},
+    {20, nullptr, ""},
+    {21, "&L-Intervaly při nastavování VN ", ""},
+    {22, "&M-Nastavení spodní a horni diskriminace", ""},
+    {23, "&N-konstanty pro různé metody", "Ctrl+K"},
+    {28, nullptr, ""},
+    {30, "Spektrum", "Ctrl+S"},
+    {31, nullptr, ""},
+    {32, "Statistika", "Ctrl+Shift+F12"},
+    {33, "Čekání ALFA / BETA", ""},
+    {34, "Rozsah VN", ""},
+    {35, "Čas režimu UPS", ""},
+    {36, nullptr, ""},
+    {37, "TREV", ""},
+    {38, "Pb210", ""},
+    {39, "BETA-ALFA metoda", ""},
+    {40, "Po210", ""},
+    {41, "Aerosoly ALFA", ""},
+    {42, "Metoda BETA - rychlá", ""},
+    {43, "Metoda ORVA-R", ""},
+};
+
+QPixmap indicatorPixmap(bool linkUp)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(linkUp ? QColor(0, 190, 0) : QColor(220, 0, 0));
+    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    if (!linkUp) {
+        p.setPen(QPen(Qt::white, 2));
+        p.drawLine(QPointF(5, 5), QPointF(11, 11));
+        p.drawLine(QPointF(11, 5), QPointF(5, 11));
+    }
+    return pm;
+}
+
+QIcon programIcon()
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(30, 60, 140));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(15);
+    p.setFont(f);
+    p.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, QStringLiteral("αβ"));
+    return QIcon(pm);
+}
+
+} // namespace
+
+QColor colorFromRgbValue(int32_t v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
+
+int32_t rgbValueFromColor(const QColor &c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+
+MainWindow::MainWindow(AppContext &ctx, ShellCommands commands, QWidget *parent)
+    : QMainWindow(parent), ctx_(ctx), commands_(std::move(commands))
+{
+    fillMissingCommands(commands_, ctx_);
+    setObjectName(QStringLiteral("MDIautomat"));
+    setWindowTitle(QStringLiteral("ALFA / BETA automat TAREX   "));
+    setWindowIcon(programIcon());
+
+    mdi_ = new QMdiArea(this);
+    mdi_->setBackground(QColor(128, 128, 128));
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdi_);
+
+    // Never shown: the item that would show it is hidden too.
+    toolbar_ = new QToolBar(QStringLiteral("Nástroje"), this);
+    toolbar_->setObjectName(QStringLiteral("toolbar"));
+    QAction *cfga = toolbar_->addAction(QStringLiteral("CFG automatu"));
+    cfga->setData(QStringLiteral("cfga"));
+    connect(cfga, &QAction::triggered, this, [this] {
+        readConfig(ctx_);
+        commands_.configurationDialog();
+    });
+    QAction *vtisk = toolbar_->addAction(QStringLiteral("Volba tiskárny"));
+    vtisk->setData(QStringLiteral("vtisk"));
+    connect(vtisk, &QAction::triggered, this, [this] { commands_.printerSetup(); });
+    addToolBar(toolbar_);
+    toolbar_->hide();
+
+    buildMenus();
+    buildStatusBar();
+
+    exitTimer_.setInterval(500);
+    connect(&exitTimer_, &QTimer::timeout, this, &MainWindow::tick);
+    exitTimer_.start();
+    connect(&longTimer_, &LongTimer::timeout, this, [this] { commands_.powerFailure(); });
+    tick();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+
+    systemMenu_ = bar->addMenu(QStringLiteral("&Systém"));
+    systemMenu_->addAction(QStringLiteral("&Nastaveni tiskárny"), this, [this] { commands_.printerSetup(); });
+    QAction *a = systemMenu_->addAction(QStringLiteral("&Konfigurace automatu"), this,
+                                        [this] { commands_.configurationDialog(); });
+    a->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
+    systemMenu_->addAction(QStringLiteral("&Volba portu RS232"), this, [this] {
+        if (ctx_.services.showPortDialog)
+            ctx_.services.showPortDialog();
+        else
+            notYetAvailable(ctx_);
+    });
+    a = systemMenu_->addAction(QStringLiteral("&Ukončení programu"), this, [this] { close(); });
+    a->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
+
+    methodsMenu_ = bar->addMenu(QStringLiteral("&Metody měření"));
+    int count = 0;
+    const MethodInfo *methods = methodCatalog(&count);
+    for (int i = 0; i < count; ++i) {
+        const MethodInfo &m = methods[i];
+        const int id = m.id;
+        QAction *item = methodsMenu_->addAction(QString::fromUtf8(m.caption), this, [this, id] { openMethodWindow(id); });
+        item->setShortcut(QKeySequence(QString::fromLatin1(m.shortcut)));
+        if (id == MethodAlphaEk) {
+            item->setVisible(false);
+            item->setEnabled(false);
+        }
+        methodActions_[id] = item;
+    }
+
+    serviceMenu_ = bar->addMenu(QStringLiteral("S&ervis"));
+    for (const ServiceEntry &e : kServiceEntries) {
+        QAction *item;
+        if (!e.caption) {
+            item = serviceMenu_->addSeparator();
+        } else {
+            item = serviceMenu_->addAction(QString::fromUtf8(e.caption));
+            if (*e.shortcut)
+                item->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
+        }
+        serviceActions_[e.no] = item;
+    }
+    auto connectEntry = [this](int no, std::function<void()> fn) {
+        connect(serviceActions_[no], &QAction::triggered, this, [this, no, fn] { runServiceItem(no, fn); });
+    };
+    connectEntry(0, [this] { commands_.plateauWindow(); });
+    for (int no = 1; no <= 9; ++no)
+        connectEntry(no, [this, no] { commands_.serviceCommand(no); });
+    connectEntry(11, [this] { commands_.serviceWindow(); });
+    connectEntry(21, [this] { commands_.intervalsDialog(); });
+    connectEntry(22, [this] { commands_.discriminationDialog(); });
+    connectEntry(23, [this] { commands_.methodConstantsDialog(); });
+    connectEntry(30, [this] { commands_.spectrumFromFile(); });
+    connectEntry(32, [this] { commands_.statisticsDialog(); });
+    serviceActions_[33]->setCheckable(true);
+    connectEntry(33, [this] { toggleWaitForOperator(); });
+    connectEntry(34, [this] { commands_.hvRangeDialog(); });
+    connectEntry(35, [this] { commands_.upsDialog(); });
+    for (const OfferToggle &t : offerToggles()) {
+        serviceActions_[t.entry]->setCheckable(true);
+        connectEntry(t.entry, [this, t] { toggleOffer(t.entry, t.methodId); });
+    }
+
+    windowsMenu_ = bar->addMenu(QStringLiteral("&Okna"));
+    a = windowsMenu_->addAction(QStringLiteral("&Kaskáda"), this, [this] { mdi_->cascadeSubWindows(); });
+    a->setShortcut(QKeySequence(QStringLiteral("Shift+F5")));
+    a = windowsMenu_->addAction(QStringLiteral("&Dlaždice"), this, [this] { tileWindows(); });
+    a->setShortcut(QKeySequence(QStringLiteral("Shift+F4")));
+    windowsMenu_->addAction(QStringLiteral("&Uspořádat ikony"), this, [this] { mdi_->tileSubWindows(); });
+    // Hidden menu: its shortcuts still work through the window.
+    addActions(windowsMenu_->actions());
+    windowsMenu_->menuAction()->setVisible(false);
+
+    // "?" opens the about window at once.
+    helpAction_ = bar->addAction(QStringLiteral("?"));
+    connect(helpAction_, &QAction::triggered, this, [this] { showAbout(); });
+}
+
+void MainWindow::buildStatusBar()
+{
+    QStatusBar *sb = statusBar();
+    sb->setSizeGripEnabled(true);
+    for (int i = 0; i < 7; ++i) {
+        panels_[i] = new QLabel(this);
+        panels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panels_[i]->setContentsMargins(4, 0, 4, 0);
+    }
+    panels_[0]->setText(QStringLiteral("Stav ORVA"));
+    panels_[0]->setObjectName(QStringLiteral("statusText"));
+    panels_[3]->setText(QStringLiteral("Systém je napájen ze sítě."));
+    panels_[4]->setText(QStringLiteral("Pozor, napájení ze záložního zdroje"));
+    panels_[4]->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    panels_[5]->setPixmap(indicatorPixmap(true));
+    panels_[5]->setToolTip(QStringLiteral("Komunikace navázána"));
+    panels_[6]->setPixmap(indicatorPixmap(false));
+    panels_[6]->setToolTip(QStringLiteral("Komunikace nenavázána"));
+
+    panel1Stack_ = new QStackedWidget(this);
+    progress_ = new QProgressBar(this);
+    progress_->setRange(0, 100);
+    progress_->setTextVisible(false);
+    panel1Stack_->addWidget(panels_[0]);
+    panel1Stack_->addWidget(progress_);
+    sb->addWidget(panel1Stack_, 1);
+    for (int i = 1; i < 7; ++i)
+        sb->addPermanentWidget(panels_[i]);
+    panels_[6]->hide();
+}
+
+QLabel *MainWindow::statusPanel(int panel) const
+{
+    return panel >= 1 && panel <= 7 ? panels_[panel - 1] : nullptr;
+}
+
+void MainWindow::installServices()
+{
+    Services &s = ctx_.services;
+    s.applyMenuState = [this](int mode) { applyMenuState(mode); };
+    s.applyServiceAccess = [this](int mode) { applyServiceAccess(mode); };
+    s.applyMethodFlags = [this] { applyMethodFlags(); };
+    s.updateDetectorCaption = [this] { updateDetectorCaption(); };
+    s.hideMethodWindows = [this] { hideMethodWindows(); };
+    s.openMethodWindow = [this](int id) { openMethodWindow(id); };
+    s.tileWindows = [this] { tileWindows(); };
+}
+
+void MainWindow::applyMenuState(int mode)
+{
+    const MenuStateChange c = menuStateChange(mode, ctx_.state.cfg);
+    if (c.toolbarEnabled)
+        for (QAction *a : toolbar_->actions())
+            a->setEnabled(*c.toolbarEnabled);
+    for (auto it = c.methodItemEnabled.begin(); it != c.methodItemEnabled.end(); ++it)
+        if (QAction *a = methodActions_.value(it.key()))
+            a->setEnabled(it.value());
+    if (c.menusEnabled)
+    {
+        for (QAction *m : {systemMenu_->menuAction(), methodsMenu_->menuAction(), helpAction_})
+            m->setEnabled(*c.menusEnabled);
+        // "&Okna" is hidden (a hidden action counts as disabled): its items carry the state.
+        for (QAction *a : windowsMenu_->actions())
+            a->setEnabled(*c.menusEnabled);
+    }
+}
+
+void MainWindow::applyServiceAccess(int mode)
+{
+    const QMap<int, bool> v = serviceAccessChange(mode);
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if (QAction *a = serviceActions_.value(it.key()))
+            a->setVisible(it.value());
+}
+
+void MainWindow::applyMethodFlags()
+{
+    AutomatConfig &cfg = ctx_.state.cfg;
+    for (const OfferToggle &t : offerToggles()) {
+        const bool on = *offerFlag(cfg, t.methodId) != 0;
+        serviceActions_[t.entry]->setChecked(on);
+        methodActions_[t.methodId]->setEnabled(on);
+    }
+}
+
+void MainWindow::updateDetectorCaption()
+{
+    setWindowTitle(detectorCaption(ctx_.state.cfg.detector));
+    if (const std::optional<bool> on = detectorButtonsEnabled(ctx_.state.cfg.detector))
+        for (int id : {1, 3, 5, 6})
+            if (QWidget *w = methodWindow(id);
+                // Method windows that have measuring buttons offer this slot.
+                w && w->metaObject()->indexOfMethod("setDetectorButtonsEnabled(bool)") >= 0)
+                QMetaObject::invokeMethod(w, "setDetectorButtonsEnabled", Q_ARG(bool, *on));
+}
+
+QMdiSubWindow *MainWindow::methodSubWindow(int methodId, bool create)
+{
+    QMdiSubWindow *sub = methodWindows_.value(methodId);
+    if (sub || !create)
+        return sub;
+    QWidget *w = commands_.methodWindow ? commands_.methodWindow(methodId) : nullptr;
+    if (!w) {
+        auto *blank = new QLabel;
+        blank->setAlignment(Qt::AlignCenter);
+        blank->setAutoFillBackground(true);
+        QPalette pal = blank->palette();
+        pal.setColor(QPalette::Window, colorFromRgbValue(ctx_.state.cfg.windowBackColor));
+        blank->setPalette(pal);
+        w = blank;
+    }
+    sub = mdi_->addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->resize(640, 400);
+    methodWindows_[methodId] = sub;
+    return sub;
+}
+
+QWidget *MainWindow::methodWindow(int methodId) const
+{
+    QMdiSubWindow *sub = methodWindows_.value(methodId);
+    return sub ? sub->widget() : nullptr;
+}
+
+void MainWindow::hideMethodWindows()
+{
+    for (const QPointer<QMdiSubWindow> &sub : methodWindows_)
+        if (sub) {
+            sub->showMinimized();
+            sub->hide();
+        }
+}
+
+void MainWindow::openMethodWindow(int methodId)
+{
+    const MethodInfo *m = methodInfo(methodId);
+    if (!m || !methodHasWindow(methodId))
+        return;
+    hideMethodWindows();
+    QMdiSubWindow *sub = methodSubWindow(methodId, true);
+    sub->setWindowTitle(QString::fromUtf8(m->caption));
+    sub->showNormal();
+    sub->widget()->setFocus();
+    mdi_->setActiveSubWindow(sub);
+    ctx_.state.cfg.currentMethod = int16_t(methodId);
+    tileWindows();
+}
+
+void MainWindow::closeMethodWindow(int methodId)
+{
+    if (QMdiSubWindow *sub = methodWindows_.value(methodId)) {
+        sub->hide();
+        sub->close();
+    }
+    methodWindows_.remove(methodId);
+}
+
+void MainWindow::tileWindows()
+{
+    QList<QMdiSubWindow *> shown;
+    for (QMdiSubWindow *sub : mdi_->subWindowList())
+        if (sub->isVisible() && !sub->isMinimized())
+            shown << sub;
+    if (shown.isEmpty())
+        return;
+    const QRect area = mdi_->viewport()->rect();
+    const int h = area.height() / int(shown.size());
+    for (int i = 0; i < shown.size(); ++i) {
+        if (shown[i]->isMaximized())
+            shown[i]->showNormal();
+        shown[i]->setGeometry(0, i * h, area.width(), i + 1 == shown.size() ? area.height() - i * h : h);
+    }
+}
+
+void MainWindow::setWaitForOperatorChecked(bool checked) { serviceActions_[33]->setChecked(checked); }
+
+void MainWindow::runServiceItem(int entry, const std::function<void()> &fn)
+{
+    try {
+        fn();
+    } catch (const std::exception &e) {
+        setStatusText(QString::fromLocal8Bit(e.what()));
+    }
+    if (entry != 0 && entry != 4) {
+        // The service menu opens again for the next item.
+        activateWindow();
+        QTimer::singleShot(0, this, [this] {
+            if (serviceMenu_->menuAction()->isVisible() && serviceMenu_->menuAction()->isEnabled())
+                menuBar()->setActiveAction(serviceMenu_->menuAction());
+        });
+    }
+    setStatusText(QStringLiteral("SERVIS"));
+}
+
+void MainWindow::toggleWaitForOperator()
+{
+    AutomatConfig &cfg = ctx_.state.cfg;
+    // The action has already flipped its mark: act on the state before the click.
+    const bool wasChecked = !serviceActions_[33]->isChecked();
+    const int16_t v = wasChecked ? 0 : -1;
+    cfg.waitForOperator = v;
+    cfg.waitForOperatorAlpha = v;
+    serviceActions_[33]->setChecked(!wasChecked);
+    writeConfig(ctx_);
+}
+
+void MainWindow::toggleOffer(int entry, int methodId)
+{
+    AutomatConfig &cfg = ctx_.state.cfg;
+    const bool wasChecked = !serviceActions_[entry]->isChecked();
+    int16_t *flag = offerFlag(cfg, methodId);
+    if (!wasChecked) {
+        serviceActions_[entry]->setChecked(true);
+        methodActions_[methodId]->setEnabled(true);
+        *flag = -1;
+    } else {
+        *flag = 0;
+        serviceActions_[entry]->setChecked(false);
+        methodActions_[methodId]->setEnabled(false);
+        closeMethodWindow(methodId);
+        cfg.currentMethod = MethodAlpha4;
+    }
+    writeConfig(ctx_);
+}
+
+void MainWindow::showAbout()
+{
+    if (about_) {
+        about_->raise();
+        about_->activateWindow();
+        return;
+    }
+    auto *dlg = new QDialog(this);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    const QString title = QCoreApplication::applicationName();
+    dlg->setWindowTitle(QStringLiteral("O programu  ") + title);
+    dlg->setAutoFillBackground(true);
+    QPalette pal = dlg->palette();
+    pal.setColor(QPalette::Window, colorFromRgbValue(ctx_.state.cfg.windowBackColor));
+    dlg->setPalette(pal);
+
+    auto *lay = new QVBoxLayout(dlg);
+    auto *top = new QHBoxLayout;
+    auto *icon = new QLabel(dlg);
+    icon->setPixmap(windowIcon().pixmap(32, 32));
+    auto *big = new QLabel(title, dlg);
+    QFont f = big->font();
+    f.setPointSize(24);
+    f.setBold(true);
+    big->setFont(f);
+    top->addWidget(icon);
+    top->addWidget(big, 1);
+    lay->addLayout(top);
+    lay->addWidget(new QLabel(QStringLiteral("Verze: ") + programVersion(), dlg));
+
+    auto *buttons = new QHBoxLayout;
+    auto *colour = new QPushButton(dlg);
+    colour->setFixedSize(32, 24);
+    colour->setToolTip(QStringLiteral("Barva pozadí tabulek"));
+    auto *ok = new QPushButton(QStringLiteral("&Ok"), dlg);
+    ok->setDefault(true);
+    buttons->addWidget(colour);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    lay->addLayout(buttons);
+
+    connect(colour, &QPushButton::clicked, dlg, [dlg] {
+        const QColor c = QColorDialog::getColor(dlg->palette().color(QPalette::Window), dlg);
+        if (c.isValid()) {
+            QPalette p = dlg->palette();
+            p.setColor(QPalette::Window, c);
+            dlg->setPalette(p);
+        }
+    });
+    connect(ok, &QPushButton::clicked, dlg, [this, dlg] {
+        ctx_.state.cfg.windowBackColor = rgbValueFromColor(dlg->palette().color(QPalette::Window));
+        openCurrentMethodWindow(ctx_);
+        tileWindows();
+        dlg->close();
+    });
+    about_ = dlg;
+    dlg->show();
+}
+
+void MainWindow::tick()
+{
+    const QDateTime now = ctx_.clock ? ctx_.clock->now() : QDateTime::currentDateTime();
+    panels_[1]->setText(formatDateTime(now, QStringLiteral("dd.mm.yyyy")));
+    panels_[2]->setText(formatDateTime(now, QStringLiteral("hh:nn")));
+    if (exitTimerTick(ctx_))
+        exitTimer_.stop();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (ctx_.state.exitRequested == -1) {
+        event->accept();
+        return;
+    }
+    // The exit timer ends the program once the user has confirmed.
+    event->ignore();
+    ConfirmExit(ctx_);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    tileWindows();
+}
+
+void MainWindow::setStatusText(const QString &text) { panels_[0]->setText(text); }
+QString MainWindow::statusText() const { return panels_[0]->text(); }
+
+void MainWindow::showLinkIndicators(bool linkUp, bool noLink)
+{
+    panels_[5]->setVisible(linkUp);
+    panels_[6]->setVisible(noLink);
+}
+
+void MainWindow::setProgressRange(int minimum, int maximum) { progress_->setRange(minimum, maximum); }
+void MainWindow::setProgressValue(int value) { progress_->setValue(std::clamp(value, progress_->minimum(), progress_->maximum())); }
+void MainWindow::setProgressVisible(bool visible) { panel1Stack_->setCurrentIndex(visible ? 1 : 0); }
+
+void MainWindow::showPowerPanels(bool mains, bool battery)
+{
+    panels_[3]->setVisible(mains);
+    panels_[4]->setVisible(battery);
+}
+
+} // namespace orva

@@ -1,0 +1,102 @@
+#pragma once
+// MDIautomat: the main frame with the method windows as child windows, the menus, the hidden
+// toolbar, the status bar of seven panels and the 500-ms exit timer.
+#include "AppContext.h"
+#include "LongTimer.h"
+#include "ShellCommands.h"
+#include <QMainWindow>
+#include <QMap>
+#include <QPointer>
+#include <QTimer>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QProgressBar;
+class QStackedWidget;
+class QToolBar;
+
+namespace orva {
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow(AppContext &ctx, ShellCommands commands, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Fills the menu-state, caption and method-window slots of ctx.services.
+    void installServices();
+
+    // The operations other parts call through ctx.services.
+    void applyMenuState(int mode);
+    void applyServiceAccess(int mode);
+    void applyMethodFlags();
+    void updateDetectorCaption();
+    void hideMethodWindows();
+    void openMethodWindow(int methodId);   // "Opening a method"
+    void closeMethodWindow(int methodId);
+    void tileWindows();                    // horizontally, one above the other
+    void setWaitForOperatorChecked(bool checked);
+
+    LongTimer &longTimer() { return longTimer_; }
+
+    // Status bar, for the StatusSink of the context.
+    void setStatusText(const QString &text);
+    QString statusText() const;
+    void showLinkIndicators(bool linkUp, bool noLink);
+    void setProgressRange(int minimum, int maximum);
+    void setProgressValue(int value);
+    void setProgressVisible(bool visible);
+    void showPowerPanels(bool mains, bool battery);
+
+    // For tests and wiring.
+    QMenu *systemMenu() const { return systemMenu_; }
+    QMenu *methodsMenu() const { return methodsMenu_; }
+    QMenu *serviceMenu() const { return serviceMenu_; }
+    QMenu *windowsMenu() const { return windowsMenu_; }
+    QAction *helpAction() const { return helpAction_; }
+    QToolBar *toolbar() const { return toolbar_; }
+    QAction *methodAction(int methodId) const { return methodActions_.value(methodId); }
+    QAction *serviceAction(int entry) const { return serviceActions_.value(entry); }
+    QWidget *methodWindow(int methodId) const;
+    QLabel *statusPanel(int panel) const;   // 1..7
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildStatusBar();
+    void runServiceItem(int entry, const std::function<void()> &fn);
+    void toggleWaitForOperator();
+    void toggleOffer(int entry, int methodId);
+    void showAbout();
+    void tick();
+    QMdiSubWindow *methodSubWindow(int methodId, bool create);
+
+    AppContext &ctx_;
+    ShellCommands commands_;
+    QMdiArea *mdi_ = nullptr;
+    QToolBar *toolbar_ = nullptr;
+    QMenu *systemMenu_ = nullptr, *methodsMenu_ = nullptr, *serviceMenu_ = nullptr;
+    QMenu *windowsMenu_ = nullptr;
+    QAction *helpAction_ = nullptr;
+    QMap<int, QAction *> methodActions_;
+    QMap<int, QAction *> serviceActions_;
+    QMap<int, QPointer<QMdiSubWindow>> methodWindows_;
+    QLabel *panels_[7] = {};
+    QStackedWidget *panel1Stack_ = nullptr;
+    QProgressBar *progress_ = nullptr;
+    QTimer exitTimer_;
+    LongTimer longTimer_;
+    QPointer<QWidget> about_;
+};
+
+// The run-time colour value (red in the low byte) as a Qt colour and back.
+QColor colorFromRgbValue(int32_t value);
+int32_t rgbValueFromColor(const QColor &c);
+
+} // namespace orva

@@ -1,0 +1,37 @@
+#pragma once
+// What the menu-state operations decide, apart from the widgets that carry it out.
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <optional>
+
+namespace orva {
+
+struct AutomatConfig;
+
+// Outcome of ApplyMenuState: unset parts keep their state.
+struct MenuStateChange {
+    std::optional<bool> toolbarEnabled;   // the main toolbar's buttons
+    std::optional<bool> menusEnabled;     // "&Systém", "&Metody měření", "&Okna", "?"
+    QMap<int, bool> methodItemEnabled;    // methods-menu item by MethodId
+};
+MenuStateChange menuStateChange(int mode, const AutomatConfig &cfg);
+
+// Outcome of ApplyServiceAccess: service-menu entry number -> visible. Entries not listed keep
+// their state. Mode 0 = service password given, 1 = restricted.
+QMap<int, bool> serviceAccessChange(int mode);
+
+// The main window caption for a detector kind.
+QString detectorCaption(int detector);
+// What the detector does to the measuring buttons of the method windows 1, 3, 5 and 6:
+// enabled for 1 and 2, disabled for 3 and above, untouched otherwise.
+std::optional<bool> detectorButtonsEnabled(int detector);
+
+// Availability toggles of the service menu: entry number and the method it offers.
+struct OfferToggle {
+    int entry;
+    int methodId;
+};
+QList<OfferToggle> offerToggles();
+
+} // namespace orva

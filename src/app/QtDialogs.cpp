@@ -1,0 +1,173 @@
+#include "QtDialogs.h"
+#include "FileFilter.h"
+#include "SplashWindow.h"
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace orva {
+
+namespace {
+
+QMessageBox::Icon qtIcon(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::Error: return QMessageBox::Critical;
+    case MsgIcon::Warning: return QMessageBox::Warning;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::Information: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+struct ButtonDef {
+    QMessageBox::StandardButton button;
+    MsgResult result;
+    const char *text;
+};
+
+QList<ButtonDef> buttonsOf(MsgButtons b)
+{
+    const ButtonDef ok{QMessageBox::Ok, MsgResult::Ok, "OK"};
+    const ButtonDef cancel{QMessageBox::Cancel, MsgResult::Cancel, "Storno"};
+    const ButtonDef yes{QMessageBox::Yes, MsgResult::Yes, "&Ano"};
+    const ButtonDef no{QMessageBox::No, MsgResult::No, "&Ne"};
+    const ButtonDef retry{QMessageBox::Retry, MsgResult::Retry, "&Opakovat"};
+    const ButtonDef abort{QMessageBox::Abort, MsgResult::Abort, "&Přerušit"};
+    const ButtonDef ignore{QMessageBox::Ignore, MsgResult::Ignore, "&Ignorovat"};
+    switch (b) {
+    case MsgButtons::Ok: return {ok};
+    case MsgButtons::OkCancel: return {ok, cancel};
+    case MsgButtons::YesNo: return {yes, no};
+    case MsgButtons::YesNoCancel: return {yes, no, cancel};
+    case MsgButtons::RetryCancel: return {retry, cancel};
+    case MsgButtons::AbortRetryIgnore: return {abort, retry, ignore};
+    }
+    return {ok};
+}
+
+QString pickFilter(const QStringList &filters, int filterIndex)
+{
+    if (filterIndex >= 1 && filterIndex <= filters.size())
+        return filters[filterIndex - 1];
+    return filters.value(0);
+}
+
+QString startPath(const QString &folder, const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return folder;
+    if (folder.isEmpty())
+        return fileName;
+    return QDir(folder).filePath(fileName);
+}
+
+} // namespace
+
+void QtDialogs::setSplash(SplashWindow *splash) { splash_ = splash; }
+
+SplashWindow *QtDialogs::splash() const { return qobject_cast<SplashWindow *>(splash_.data()); }
+
+QWidget *QtDialogs::parent() const
+{
+    if (parent_ && parent_->isVisible())
+        return parent_;
+    return nullptr;
+}
+
+MsgResult QtDialogs::message(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons,
+                             int defaultButton)
+{
+    closeSplash();
+    QMessageBox box(qtIcon(icon), title.isEmpty() ? QCoreApplication::applicationName() : title,
+                    // Texts join lines with a lone carriage return.
+                    QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')),
+                    QMessageBox::NoButton, parent());
+    const QList<ButtonDef> defs = buttonsOf(buttons);
+    for (int i = 0; i < defs.size(); ++i) {
+        QPushButton *b = box.addButton(defs[i].button);
+        b->setText(QString::fromUtf8(defs[i].text));
+        if (i == defaultButton)
+            box.setDefaultButton(b);
+    }
+    // Esc answers Cancel or No where the box has one, else the only button.
+    box.exec();
+    const auto clicked = box.standardButton(box.clickedButton());
+    for (const ButtonDef &d : defs)
+        if (d.button == clicked)
+            return d.result;
+    for (const ButtonDef &d : defs)
+        if (d.result == MsgResult::Cancel || d.result == MsgResult::No)
+            return d.result;
+    return defs.last().result;
+}
+
+std::optional<QString> QtDialogs::inputBox(const QString &prompt, const QString &title, const QString &defaultText)
+{
+    closeSplash();
+    bool ok = false;
+    const QString s = QInputDialog::getText(parent(), title.isEmpty() ? QCoreApplication::applicationName() : title,
+                                            prompt, QLineEdit::Normal, defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return s;
+}
+
+QString QtDialogs::openFile(const QString &title, const QString &folder, const QString &filter, int filterIndex,
+                            const QString &fileName)
+{
+    closeSplash();
+    const QStringList filters = qtNameFilters(filter);
+    QString selected = pickFilter(filters, filterIndex);
+    return QFileDialog::getOpenFileName(parent(), title, startPath(folder, fileName), filters.join(QStringLiteral(";;")),
+                                        &selected);
+}
+
+QString QtDialogs::saveFile(const QString &title, const QString &folder, const QString &filter, int filterIndex,
+                            const QString &fileName)
+{
+    closeSplash();
+    const QStringList filters = qtNameFilters(filter);
+    QString selected = pickFilter(filters, filterIndex);
+    return QFileDialog::getSaveFileName(parent(), title, startPath(folder, fileName), filters.join(QStringLiteral(";;")),
+                                        &selected);
+}
+
+void QtDialogs::closeSplash()
+{
+    if (splash_)
+        splash_->close();
+}
+
+void QtDialogs::setSplashText(const QString &text)
+{
+    if (SplashWindow *s = splash())
+        s->setLowerText(text);
+}
+
+void QtDialogs::timedNotice(const QString &text, int seconds)
+{
+    closeSplash();
+    QWidget notice(parent(), Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    notice.setObjectName(QStringLiteral("notice"));
+    notice.setStyleSheet(QStringLiteral("#notice { background: #ffffe0; border: 1px solid #606060; }"));
+    auto *lay = new QVBoxLayout(&notice);
+    lay->setContentsMargins(24, 16, 24, 16);
+    lay->addWidget(new QLabel(text, &notice));
+    notice.adjustSize();
+    if (QWidget *p = parent())
+        notice.move(p->geometry().center() - notice.rect().center());
+    notice.show();
+    QEventLoop loop;
+    QTimer::singleShot(std::max(0, seconds) * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace orva

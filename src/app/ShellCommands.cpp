@@ -1,0 +1,26 @@
+#include "ShellCommands.h"
+
+namespace orva {
+
+void notYetAvailable(AppContext &ctx)
+{
+    ctx.dialogs->message(QStringLiteral("Tato funkce zatím není k dispozici."), QStringLiteral("Oznámení"),
+                         MsgIcon::Information);
+}
+
+void fillMissingCommands(ShellCommands &c, AppContext &ctx)
+{
+    auto na = [&ctx] { notYetAvailable(ctx); };
+    for (std::function<void()> *slot :
+         {&c.printerSetup, &c.configurationDialog, &c.plateauWindow, &c.serviceWindow, &c.intervalsDialog,
+          &c.discriminationDialog, &c.methodConstantsDialog, &c.spectrumFromFile, &c.statisticsDialog,
+          &c.hvRangeDialog, &c.upsDialog})
+        if (!*slot)
+            *slot = na;
+    if (!c.serviceCommand)
+        c.serviceCommand = [&ctx](int) { notYetAvailable(ctx); };
+    if (!c.powerFailure)
+        c.powerFailure = [] {};
+}
+
+} // namespace orva

@@ -1,0 +1,191 @@
+#include "Startup.h"
+#include "ConfigFile.h"
+#include "SideFiles.h"
+#include "MethodCatalog.h"
+#include <QDir>
+#include <QFileInfo>
+#include <exception>
+
+namespace orva {
+namespace {
+
+void call(const std::function<void()> &fn)
+{
+    if (fn)
+        fn();
+}
+
+void call(const std::function<void(int)> &fn, int arg)
+{
+    if (fn)
+        fn(arg);
+}
+
+void linkAndDetectorLoop(AppContext &ctx)
+{
+    AppState &s = ctx.state;
+    for (;;) {
+        s.previousDetector = s.cfg.detector;
+        if (s.cfg.portNumber < 1 || s.linkUp != 1) {
+            if (s.cfg.portNumber == 0)
+                ctx.status->showLinkIndicators(false, true);
+            return;
+        }
+        const bool answered = ctx.services.linkCheck && ctx.services.linkCheck();
+        if (answered) {
+            ctx.dialogs->setSplashText(QStringLiteral("Detekce detektoru, čekejte prosím."));
+            auto detect = [&] { return ctx.services.detectDetector && ctx.services.detectDetector(); };
+            // A changed detector fails the first cycle and is reported by the second.
+            bool ok = detect();
+            if (!ok)
+                ok = detect();
+            if (ok && s.cfg.detector != s.previousDetector) {
+                ctx.dialogs->closeSplash();
+                ctx.dialogs->message(QStringLiteral("Došlo ke změně detektoru .."), QStringLiteral("Pozor"),
+                                     MsgIcon::Warning);
+            } else if (!ok) {
+                ctx.dialogs->closeSplash();
+                ctx.dialogs->message(QStringLiteral("Nelze identifikovat detektor ! "), QStringLiteral("Pozor"),
+                                     MsgIcon::Error);
+            }
+            ctx.status->showLinkIndicators(true, false);
+            return;
+        }
+        ctx.dialogs->closeSplash();
+        const MsgResult r =
+            ctx.dialogs->message(QStringLiteral("ORVA nekomunikuje, chcete zvolit jiný port RS232 ?"),
+                                 QStringLiteral("ORVA"), MsgIcon::Question, MsgButtons::YesNo);
+        if (r != MsgResult::Yes) {
+            ctx.status->showLinkIndicators(false, true);
+            return;
+        }
+        s.linkUp = 1;
+        call(ctx.services.showPortDialog);
+    }
+}
+
+void checkResultFolders(AppContext &ctx)
+{
+    const QDir home(ctx.home);
+    for (const QString &name : resultFolders()) {
+        if (QFileInfo(home.filePath(name)).isDir())
+            continue;
+        if (!home.mkdir(name))
+            throw StartupError{75, QStringLiteral("Chyba přístupu k cestě/souboru ") + home.filePath(name)};
+    }
+}
+
+StartResult steps(AppContext &ctx, StartupView &view)
+{
+    AppState &s = ctx.state;
+    AutomatConfig &cfg = s.cfg;
+
+    view.showSplash();                                           // 1
+
+    const PrintMarginsResult margins = ReadPrintMargins(ctx.home);   // 2
+    if (!margins.ok())
+        throw StartupError{62, margins.error};   // "input past end of file"
+    s.printMargins = margins.margins;
+
+    s.runEntered = 0;                                            // 3
+    cfg.windowBackColor = 0xFFFFFF;
+    cfg.changerCapacity = 0;
+    s.spectrumMode = 0;
+    s.plateauRunning = 0;
+    s.exitRequested = 0;
+
+    // A read error has been reported and start-up goes on with what was read.
+    if (readConfig(ctx).status == ConfigStatus::Exit)            // 4
+        return StartResult::Ended;
+
+    view.showMainWindow();                                       // 5
+    ctx.status->setProgressRange(0, 100);
+
+    if (cfg.portSettings.isEmpty())                              // 6
+        cfg.portSettings = QStringLiteral("9600,O,8,1");
+
+    if (cfg.upsMinutes > 300)                                    // 7
+        cfg.upsMinutes = 300;
+    view.setLongTimerInterval(qint64(cfg.upsMinutes) * 60000);
+
+    if (cfg.portNumber < 1) {                                    // 8
+        s.linkUp = 0;
+    } else {
+        if (ctx.port) {
+            ctx.port->setSettings(cfg.portSettings);
+            ctx.port->setInputBufferSize(21000);
+            ctx.port->setPortNumber(cfg.portNumber);
+        }
+        s.linkUp = 1;
+    }
+
+    call(ctx.services.applyMenuState, 0);                        // 9
+
+    linkAndDetectorLoop(ctx);                                    // 10
+
+    call(ctx.services.updateDetectorCaption);                    // 11
+    ctx.status->setStatusText(QString());
+
+    call(ctx.services.applyServiceAccess, isServicePasswordOk(ctx) ? 0 : 1);   // 12
+
+    if (cfg.detector != 0) {                                     // 13
+        call(ctx.services.applyMenuState, 1);
+        call(ctx.services.applyMethodFlags);
+    } else {
+        call(ctx.services.applyMenuState, 3);
+    }
+
+    view.setWaitForOperatorChecked(cfg.waitForOperator != 0);    // 14
+
+    checkResultFolders(ctx);                                     // 15
+
+    s.lastLoadPath.clear();                                      // 16
+    call(ctx.services.tileWindows);
+    s.countdownSeconds = 10;
+    openCurrentMethodWindow(ctx);                                // 16, 17
+
+    call(ctx.services.tileWindows);                              // 18
+    ctx.status->showPowerPanels(false, false);
+    return StartResult::Running;
+}
+
+void reportFailure(AppContext &ctx, const StartupError &e)
+{
+    ctx.dialogs->closeSplash();
+    ctx.dialogs->message(startupErrorText(e.description), QStringLiteral("ORVA-CZ"),
+                         MsgIcon::Error);
+    ctx.status->setStatusText(QStringLiteral("Chyba : ") + QString::number(e.number));
+}
+
+} // namespace
+
+void openCurrentMethodWindow(AppContext &ctx)
+{
+    AutomatConfig &cfg = ctx.state.cfg;
+    cfg.currentMethod = mapStoredMethod(cfg.currentMethod);
+    if (cfg.detector <= 0)
+        return;
+    call(ctx.services.hideMethodWindows);
+    const int id = cfg.currentMethod;
+    if (!methodHasWindow(id))
+        return;
+    // Opening these windows offers their method again; Ra-226 keeps its flag.
+    if (id != MethodRadium)
+        if (int16_t *flag = offerFlag(cfg, id))
+            *flag = -1;
+    call(ctx.services.openMethodWindow, id);
+}
+
+StartResult Main(AppContext &ctx, StartupView &view)
+{
+    try {
+        return steps(ctx, view);
+    } catch (const StartupError &e) {
+        reportFailure(ctx, e);
+    } catch (const std::exception &e) {
+        reportFailure(ctx, {51, QString::fromLocal8Bit(e.what())});   // "internal error"
+    }
+    return StartResult::Ended;
+}
+
+} // namespace orva

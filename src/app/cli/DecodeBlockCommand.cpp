@@ -1,0 +1,97 @@
+// orva-cz decode-block FILE [--channels 256|1024] [--method N] [--home DIR]: a raw data block
+// decoded as after command 7 with RunState 2 (SPEKTRUM.TXT is written in 1024-channel mode).
+#include "Cli.h"
+#include "ConfigFile.h"
+#include "DataBlock.h"
+#include "Files.h"
+#include "HeadlessSeams.h"
+#include "Protocol.h"
+#include "SystemSeams.h"
+#include <cstdio>
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "usage: orva-cz decode-block FILE [--channels 256|1024] [--method N] [--home DIR]\n");
+    return 2;
+}
+
+std::optional<int> takeInt(QStringList &args, const QString &name, bool &bad)
+{
+    const int i = int(args.indexOf(name));
+    if (i < 0)
+        return std::nullopt;
+    bool ok = false;
+    const int v = i + 1 < args.size() ? args[i + 1].toInt(&ok) : 0;
+    if (!ok)
+        bad = true;
+    args.remove(i, std::min<qsizetype>(2, args.size() - i));
+    return v;
+}
+
+int run(const QStringList &argsIn)
+{
+    QStringList args = argsIn;
+    const QString homeOption = orva::takeHomeOption(args);
+    bool bad = false;
+    const std::optional<int> channels = takeInt(args, QStringLiteral("--channels"), bad);
+    const std::optional<int> method = takeInt(args, QStringLiteral("--method"), bad);
+    if (bad || args.size() != 1 || (channels && *channels != 256 && *channels != 1024))
+        return usage();
+
+    QByteArray block;
+    QString error;
+    if (!orva::readWholeFile(args[0], block, &error)) {
+        std::fprintf(stderr, "error: %s: %s\n", qPrintable(args[0]), error.toUtf8().constData());
+        return 2;
+    }
+
+    orva::AppContext ctx;
+    ctx.home = orva::resolveHome(homeOption);
+    ctx.settings.load(ctx.path(QStringLiteral("ORVA-CZ.INI")));
+    if (!orva::findConfigFile(ctx.home).isEmpty()) {
+        const orva::ConfigResult res = orva::readConfig(ctx, orva::ConfigOptions{false});
+        if (!res.ok())
+            std::fprintf(stderr, "warning: %s\n", res.message.toUtf8().constData());
+    } else if (!channels) {
+        // No configuration: the length says which mode the block is from.
+        ctx.state.cfg.adcChannels = block.size() == orva::Block1024Length ? 4096 : 256;
+    }
+    ctx.clock = std::make_unique<orva::SystemClock>();
+    ctx.status = std::make_unique<orva::LastTextStatus>();
+    ctx.dialogs = std::make_unique<orva::StderrDialogs>();
+    orva::AppState &s = ctx.state;
+    if (channels)
+        s.cfg.adcChannels = int16_t(*channels == 256 ? 256 : 4096);
+    if (method)
+        s.cfg.currentMethod = int16_t(*method);
+    s.cfg.portNumber = 1;   // a real block: no demonstration numbers
+    s.runState = orva::RunStopped;
+
+    const bool mode1024 = s.channels1024();
+    QByteArray bytes = block;
+    if (!mode1024 && bytes.size() > orva::Block256Length) {
+        std::fprintf(stderr, "note: %lld bytes before the block are skipped\n",
+                     static_cast<long long>(bytes.size() - orva::Block256Length));
+        bytes = bytes.right(orva::Block256Length);
+    }
+    QString why;
+    if (!orva::decodeBlock(bytes, mode1024, &why)) {
+        std::fprintf(stderr, "error: wrong length: %s\n", why.toUtf8().constData());
+        return 2;
+    }
+    s.receiveBuffer = block;
+    orva::ParseDataBlock(ctx);
+
+    std::printf("Detector=%d\nImpAco=%d\nImpVedl=%d\nImpHlav=%d\nMeasureTime=%d\n", int(s.cfg.detector),
+                int(s.lastCounts.impAco), int(s.lastCounts.impVedl), int(s.lastCounts.impHlav), int(s.measureTime));
+    const int shown = mode1024 ? 1024 : 256;
+    for (int ch = 0; ch < shown; ++ch)
+        std::printf("%d\n", int(s.spectrum[ch]));
+    return 0;
+}
+
+orva::CliRegistrar reg("decode-block", &run);
+
+} // namespace

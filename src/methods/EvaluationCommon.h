@@ -1,0 +1,147 @@
+#pragma once
+// Building blocks shared by every method evaluation: reading the counts of a row, the background
+// sums, the activity with its decision threshold (NVA), detection limit (NDA) and uncertainty, the
+// way results are written into the table, and the questions and notices to the operator.
+// Each method unit states only what differs, mostly through its MethodTraits.
+#include "AppContext.h"
+#include "MethodDescription.h"
+#include "SampleTable.h"
+#include <QString>
+#include <optional>
+
+namespace orva::eval {
+
+enum class Quantile { Alpha, Beta };
+
+// How the "A" cell is written when the result lies below a limit.
+enum class BelowLimitRule {
+    NdaAsLimit,   // "< " and NDA ("0.00E+00") when ReportPerStandard is set and NDA > A
+    NvaText,      // the text "< NVA" when ReportPerStandard is set and NVA > A
+    Never,        // always the number
+    RadiumNda     // the text " < NDA " whenever NDA > A, whatever ReportPerStandard says
+};
+
+// What distinguishes the methods that share the formulas.
+struct MethodTraits {
+    const char *name;
+    Quantile nvaQuantile;          // enters NVA; the other one enters NDA (squared)
+    bool negativeActivityToZero;
+    bool yieldInActivity;          // ChemicalYield enters K (A, NVA, NDA)
+    bool yieldInUncertainty;       // ChemicalYield enters the counting term of U
+    BelowLimitRule belowLimit;
+    const char *uncertaintyPattern;
+    bool absoluteUncertainty;      // the cell shows |U|
+    int uncertaintyEntry;          // 1..6 into MethodUncertainty
+    bool alphaFlag;                // efficiency check asks under WaitForOperatorAlpha (else WaitForOperator)
+};
+
+namespace traits {
+extern const MethodTraits Alpha4;      // ČSN 75 7611 §4, standard addition
+extern const MethodTraits Alpha5;      // ČSN 75 7611 §5
+extern const MethodTraits Trev;
+extern const MethodTraits Po210;
+extern const MethodTraits Aerosol;
+extern const MethodTraits Beta7612;
+extern const MethodTraits Pb210;
+extern const MethodTraits BetaAlfaBeta;
+extern const MethodTraits BetaAlfaAlpha;
+extern const MethodTraits Beta7613;
+extern const MethodTraits Radium;
+} // namespace traits
+
+// Failure descriptions shown after "Chyba při vyhodnocení výsledků".
+QString divisionByZeroText();
+QString overflowText();
+
+// Arithmetic that can fail the way the old runtime failed: a division by zero, a square root of
+// a negative number, or a value that does not fit a single-precision number. The first failure
+// is kept; every result after it is NaN and never reaches a cell.
+class Calc {
+public:
+    double div(double a, double b);
+    double sqrt(double a);
+    double check(double v);        // records an overflow for a non-finite or too large value
+    bool failed() const { return !failure_.isEmpty(); }
+    QString failure() const { return failure_; }
+    void reset() { failure_.clear(); }
+
+private:
+    QString failure_;
+};
+
+// The rows of a table that hold planchets: 1 to rowCount - 1 (one block of BETA-ALFA).
+struct RowRange {
+    int first = 1;
+    int last = 0;
+};
+RowRange planchetRows(const SampleTable &table);
+
+// t, n and N of a row, as every method reads them.
+struct RowCounts {
+    QString code;
+    int t = 1;          // whole seconds, halves to even; 0 becomes 1
+    int n = 0;          // cycles, halves to even
+    float N = 0;        // counts of the chosen cycles
+    double T() const { return double(n) * double(t); }
+};
+RowCounts readCounts(const SampleTable &table, int row, int countColumn);
+
+// Sums over the POZ rows of a range.
+struct Background {
+    float Nb = 0;
+    double Tb = 0;
+    bool any = false;
+    void add(const RowCounts &c);
+};
+
+// Activity and its limits for one sample row.
+struct LimitInputs {
+    double N = 0, T = 0;        // counts and live time of the row
+    double Nb = 0, Tb = 0;      // background
+    // Calibration factors without ChemicalYield; the traits say where the yield enters.
+    double KA = 0;              // of A
+    double KL = 0;              // of NVA and NDA (as a rule KA)
+    double KU = 0;              // of the counting term of U (as a rule KA)
+};
+struct Limits {
+    double A = 0, NVA = 0, NDA = 0, U = 0;
+};
+struct Constants {
+    double qV = 0, qD = 0, s = 0;
+    double yield = 1;           // ChemicalYield
+};
+Constants constantsFor(const MethodTraits &tr, const AutomatConfig &cfg);
+// Empty when any quantity cannot be formed (Tb = 0, K = 0, overflow).
+std::optional<Limits> activityAndLimits(const LimitInputs &in, const Constants &c, const MethodTraits &tr);
+
+// Columns a result goes to.
+struct ResultColumns {
+    int A, NVA, NDA, U;
+};
+// True when ReportPerStandard asks for limits ("set" is stored as 0).
+bool reportsPerStandard(const AutomatConfig &cfg);
+// Writes A, NVA, NDA and U by the method's rules. Leaves the cells as they are and returns false
+// when a value is not a finite single-precision number.
+bool writeLimits(SampleTable &table, int row, const ResultColumns &cols, const Limits &l,
+                 const MethodTraits &tr, const AutomatConfig &cfg);
+
+// A single-precision number formatted into a cell; false (cell unchanged) when not finite.
+bool writeNumber(SampleTable &table, int row, int column, double value, const char *pattern);
+QString formatStored(double value, const char *pattern);   // the value as stored (single precision)
+
+// The operator's side.
+void notify(AppContext &ctx, const QString &text, const QString &title, MsgIcon icon);
+bool askYesNo(AppContext &ctx, const QString &text, const QString &title);
+void ShowTimedNotice(AppContext &ctx, const QString &text, int seconds);
+// "Chyba při vyhodnocení výsledků", a carriage return and the failure's description.
+void showEvaluationError(AppContext &ctx, const QString &failure);
+
+// Tells the operator the efficiency measured on a standard beside the configured one. Returns
+// false when he answered No: the run is then abandoned (menus unlocked, pointer reset, run idle).
+bool EfficiencyCheckMessage(AppContext &ctx, const MethodTraits &tr, const QString &measuredText,
+                            double measured, const QString &configuredText, double configured);
+
+// The message lines of a question joined the old way, with a carriage return alone.
+QString joinLines(const QStringList &lines);
+
+} // namespace orva::eval

@@ -1,0 +1,39 @@
+#pragma once
+#include "ConfigFile.h"
+#include "Fakes.h"
+#include <QApplication>
+#include <functional>
+
+namespace orva::test {
+
+// A configuration the start-up accepts without questions; 'edit' changes what a case needs.
+// It goes to AUTOMAT.CFG in the test's program folder and stays in memory as well.
+inline void storeConfig(TestContext &t, const std::function<void(AutomatConfig &)> &edit = {})
+{
+    AutomatConfig c;
+    c.changerCapacity = 16;
+    c.planchetCount = 16;
+    c.adcChannels = 1024;
+    c.portSettings = QStringLiteral("9600,O,8,1");
+    c.servicePassword = QStringLiteral("     ");
+    c.detector = DetectorScintillation;
+    c.currentMethod = MethodAlpha4;
+    c.upsMinutes = 5;
+    if (edit)
+        edit(c);
+    t.ctx.state.cfg = c;
+    writeConfig(t.ctx);
+}
+
+// Widgets need an application object; one for the whole test program.
+inline void ensureApplication()
+{
+    if (!QApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "test_app";
+        static char *argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+}
+
+} // namespace orva::test

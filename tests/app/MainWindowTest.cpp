@@ -1,0 +1,208 @@
+#include "AppTestSupport.h"
+#include "MainWindow.h"
+#include "MenuLogic.h"
+#include <QAction>
+#include <algorithm>
+#include <QLabel>
+#include <QMenu>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+using namespace orva;
+using namespace orva::test;
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureApplication();
+        storeConfig(t);
+        w = std::make_unique<MainWindow>(t.ctx, ShellCommands{});
+        w->installServices();
+    }
+
+    // Enabled state of the methods-menu items by id (the EK item is hidden, which Qt counts as
+    // disabled: its state is checked on the menu logic).
+    std::map<int, bool> methodItems() const
+    {
+        std::map<int, bool> m;
+        for (int id : {1, 2, 3, 5, 6, 7, 8, 9, 10, 12, 13, 14})
+            m[id] = w->methodAction(id)->isEnabled();
+        return m;
+    }
+    std::vector<bool> menuStates() const
+    {
+        std::vector<bool> v{w->systemMenu()->menuAction()->isEnabled(), w->methodsMenu()->menuAction()->isEnabled(),
+                            w->helpAction()->isEnabled()};
+        for (QAction *a : w->windowsMenu()->actions())
+            v.push_back(a->isEnabled());
+        return v;
+    }
+    bool menusEnabled() const
+    {
+        const auto v = menuStates();
+        return std::all_of(v.begin(), v.end(), [](bool b) { return b; });
+    }
+    bool anyMenuEnabled() const
+    {
+        const auto v = menuStates();
+        return std::any_of(v.begin(), v.end(), [](bool b) { return b; });
+    }
+    bool toolbarEnabled() const
+    {
+        for (QAction *a : w->toolbar()->actions())
+            if (!a->isEnabled())
+                return false;
+        return true;
+    }
+
+    TestContext t;
+    std::unique_ptr<MainWindow> w;
+};
+
+TEST_F(MainWindowTest, MenuStateModes)
+{
+    AutomatConfig &cfg = t.ctx.state.cfg;
+    cfg.offerTrev = -1;
+    cfg.offerPb210 = 0;
+    cfg.offerBetaAlfa = 0;
+    cfg.offerPo210 = -1;
+    // Ids 2, 10, 12, 13, 14 belong to no mode: a disabled one stays disabled throughout.
+    w->methodAction(10)->setEnabled(false);
+
+    w->applyMenuState(0);
+    EXPECT_FALSE(anyMenuEnabled());
+    EXPECT_FALSE(toolbarEnabled());
+
+    w->applyMenuState(1);
+    EXPECT_TRUE(menusEnabled());
+    EXPECT_TRUE(toolbarEnabled());
+    EXPECT_EQ(methodItems(), (std::map<int, bool>{{1, true}, {2, true}, {3, true}, {5, true},
+                                                  {6, true}, {7, false}, {8, false}, {9, true}, {10, false},
+                                                  {12, true}, {13, true}, {14, true}}));
+
+    w->applyMenuState(2);
+    EXPECT_TRUE(toolbarEnabled());
+    EXPECT_EQ(methodItems(), (std::map<int, bool>{{1, false}, {2, true}, {3, false}, {5, false},
+                                                  {6, false}, {7, false}, {8, false}, {9, false}, {10, false},
+                                                  {12, true}, {13, true}, {14, true}}));
+
+    EXPECT_TRUE(menuStateChange(2, cfg).methodItemEnabled.value(4));
+    EXPECT_FALSE(menuStateChange(1, cfg).methodItemEnabled.value(4));
+
+    w->applyMenuState(3);
+    EXPECT_TRUE(menusEnabled());
+    EXPECT_FALSE(toolbarEnabled());
+    EXPECT_EQ(methodItems(), (std::map<int, bool>{{1, false}, {2, true}, {3, false}, {5, false},
+                                                  {6, false}, {7, false}, {8, false}, {9, false}, {10, false},
+                                                  {12, true}, {13, true}, {14, true}}));
+}
+
+TEST_F(MainWindowTest, RestrictedServiceMenuShowsOnlyTheOpenItems)
+{
+    auto visible = [this] {
+        std::vector<int> v;
+        for (int n = 0; n <= 43; ++n)
+            if (QAction *a = w->serviceAction(n); a && !a->isSeparator() && a->isVisible())
+                v.push_back(n);
+        return v;
+    };
+    w->applyServiceAccess(1);
+    EXPECT_EQ(visible(), (std::vector<int>{0, 11, 21, 23, 30, 32, 33, 37, 43}));
+    EXPECT_FALSE(w->serviceAction(36)->isVisible());
+    w->applyServiceAccess(0);
+    std::vector<int> all{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 21, 22, 23, 30, 32, 33, 34, 35, 37, 38, 39, 40, 41, 42, 43};
+    EXPECT_EQ(visible(), all);
+}
+
+TEST_F(MainWindowTest, MethodItemsCarryTheirCaptionsAndShortcuts)
+{
+    EXPECT_EQ(w->methodAction(1)->text(), "Metoda ALFA - ČSN 75 7611 (odstavec č.4)");
+    EXPECT_EQ(w->methodAction(1)->shortcut(), QKeySequence(Qt::Key_F4));
+    EXPECT_EQ(w->methodAction(2)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F6));
+    EXPECT_FALSE(w->methodAction(4)->isVisible());
+    EXPECT_FALSE(w->windowsMenu()->menuAction()->isVisible());
+    EXPECT_FALSE(w->toolbar()->isVisible());
+}
+
+TEST_F(MainWindowTest, OpeningAMethodShowsItsWindowAloneWithTheItemCaption)
+{
+    w->openMethodWindow(5);
+    w->openMethodWindow(7);
+    EXPECT_EQ(t.ctx.state.cfg.currentMethod, 7);
+    ASSERT_NE(w->methodWindow(7), nullptr);
+    EXPECT_TRUE(w->methodWindow(7)->parentWidget()->isVisibleTo(w.get()));
+    EXPECT_EQ(w->methodWindow(7)->parentWidget()->windowTitle(), "Metoda BETA - Pb-210");
+    EXPECT_FALSE(w->methodWindow(5)->parentWidget()->isVisibleTo(w.get()));
+}
+
+TEST_F(MainWindowTest, UncheckingPb210ClosesItsOpenWindow)
+{
+    t.ctx.state.cfg.offerPb210 = -1;
+    w->applyMethodFlags();
+    ASSERT_TRUE(w->serviceAction(38)->isChecked());
+    w->openMethodWindow(7);
+    ASSERT_NE(w->methodWindow(7), nullptr);
+
+    w->serviceAction(38)->trigger();
+    EXPECT_FALSE(w->serviceAction(38)->isChecked());
+    EXPECT_FALSE(w->methodAction(7)->isEnabled());
+    EXPECT_EQ(t.ctx.state.cfg.offerPb210, 0);
+    EXPECT_EQ(t.ctx.state.cfg.currentMethod, 1);
+    EXPECT_EQ(w->methodWindow(7), nullptr);
+    EXPECT_EQ(w->statusText(), "SERVIS");
+
+    w->serviceAction(38)->trigger();
+    EXPECT_TRUE(w->serviceAction(38)->isChecked());
+    EXPECT_TRUE(w->methodAction(7)->isEnabled());
+    EXPECT_EQ(t.ctx.state.cfg.offerPb210, -1);
+}
+
+TEST_F(MainWindowTest, WaitForOperatorToggleSetsBothFlags)
+{
+    w->setWaitForOperatorChecked(false);
+    w->serviceAction(33)->trigger();
+    EXPECT_TRUE(w->serviceAction(33)->isChecked());
+    EXPECT_EQ(t.ctx.state.cfg.waitForOperator, -1);
+    EXPECT_EQ(t.ctx.state.cfg.waitForOperatorAlpha, -1);
+    w->serviceAction(33)->trigger();
+    EXPECT_FALSE(w->serviceAction(33)->isChecked());
+    EXPECT_EQ(t.ctx.state.cfg.waitForOperator, 0);
+    EXPECT_EQ(t.ctx.state.cfg.waitForOperatorAlpha, 0);
+}
+
+TEST_F(MainWindowTest, DetectorCaptionAndUnbuiltCommands)
+{
+    for (auto [det, caption] : {std::pair{1, "ORVA-CZ - detektor: scintilační"},
+                                std::pair{2, "ORVA-CZ - detektor: proporcionální"},
+                                std::pair{3, "ORVA-CZ - detektor: BEZ DETEKTORU"},
+                                std::pair{-1, "ORVA-CZ - detektor: "}}) {
+        t.ctx.state.cfg.detector = int16_t(det);
+        t.ctx.services.updateDetectorCaption();
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(caption));
+    }
+    w->serviceAction(23)->trigger();
+    ASSERT_EQ(t.dialogs->shown.size(), 1u);
+    EXPECT_EQ(t.dialogs->shown[0].text, "Tato funkce zatím není k dispozici.");
+    EXPECT_EQ(t.dialogs->shown[0].icon, MsgIcon::Information);
+}
+
+TEST_F(MainWindowTest, StatusBarPanels)
+{
+    w->setStatusText("Stop měření");
+    EXPECT_EQ(w->statusPanel(1)->text(), "Stop měření");
+    EXPECT_EQ(w->statusPanel(4)->text(), "Systém je napájen ze sítě.");
+    EXPECT_EQ(w->statusPanel(5)->text(), "Pozor, napájení ze záložního zdroje");
+    EXPECT_EQ(w->statusPanel(2)->text(), "13.12.2026");
+    w->show();
+    w->showPowerPanels(false, true);
+    w->showLinkIndicators(true, false);
+    EXPECT_FALSE(w->statusPanel(4)->isVisible());
+    EXPECT_TRUE(w->statusPanel(5)->isVisible());
+    EXPECT_TRUE(w->statusPanel(6)->isVisible());
+    EXPECT_FALSE(w->statusPanel(7)->isVisible());
+}
+
+} // namespace

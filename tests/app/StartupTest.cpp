@@ -1,0 +1,272 @@
+#include "AppTestSupport.h"
+#include "MenuLogic.h"
+#include "Startup.h"
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace orva;
+using namespace orva::test;
+
+namespace {
+
+struct RecordingView : StartupView {
+    QStringList steps;
+    qint64 longTimerMs = -1;
+    bool waitChecked = false;
+    void showSplash() override { steps << "splash"; }
+    void showMainWindow() override { steps << "main"; }
+    void setLongTimerInterval(qint64 ms) override { longTimerMs = ms; }
+    void setWaitForOperatorChecked(bool c) override { waitChecked = c; }
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    TestContext t;
+    RecordingView view;
+    std::vector<int> menuModes, serviceModes, opened;
+    int linkChecks = 0, detections = 0, portDialogs = 0;
+    std::function<bool()> linkAnswer = [] { return true; };
+    std::function<bool()> detect = [] { return true; };
+
+    void SetUp() override
+    {
+        Services &s = t.ctx.services;
+        s.applyMenuState = [this](int m) { menuModes.push_back(m); };
+        s.applyServiceAccess = [this](int m) { serviceModes.push_back(m); };
+        s.openMethodWindow = [this](int id) { opened.push_back(id); };
+        s.updateDetectorCaption = [this] { t.status->setCaption(detectorCaption(t.ctx.state.cfg.detector)); };
+        s.linkCheck = [this] {
+            ++linkChecks;
+            return linkAnswer();
+        };
+        s.detectDetector = [this] {
+            ++detections;
+            return detect();
+        };
+        s.showPortDialog = [this] { ++portDialogs; };
+    }
+
+    // The configuration comes from the file alone.
+    StartResult run()
+    {
+        t.ctx.state.cfg = AutomatConfig{};
+        return Main(t.ctx, view);
+    }
+    int count(const QString &text) const { return int(t.dialogs->texts().count(text)); }
+};
+
+TEST_F(StartupTest, DemonstrationModeSkipsTheLinkAndSetsMenusFromTheStoredDetector)
+{
+    struct Case {
+        int16_t detector;
+        std::vector<int> modes;
+    };
+    for (const Case &c : {Case{DetectorScintillation, {0, 1}}, Case{DetectorNone, {0, 3}}}) {
+        menuModes.clear();
+        storeConfig(t, [&](AutomatConfig &cfg) {
+            cfg.portNumber = 0;
+            cfg.detector = c.detector;
+        });
+        ASSERT_EQ(run(), StartResult::Running);
+        EXPECT_EQ(linkChecks, 0);
+        EXPECT_EQ(detections, 0);
+        EXPECT_EQ(t.ctx.state.linkUp, 0);
+        EXPECT_FALSE(t.status->linkUpVisible);
+        EXPECT_TRUE(t.status->noLinkVisible);
+        EXPECT_EQ(menuModes, c.modes) << "detector " << c.detector;
+        EXPECT_TRUE(t.dialogs->shown.empty());
+    }
+    EXPECT_EQ(view.steps, (QStringList{"splash", "main", "splash", "main"}));
+    EXPECT_EQ(t.status->progressMin, 0);
+    EXPECT_EQ(t.status->progressMax, 100);
+    EXPECT_FALSE(t.status->mainsVisible);
+    EXPECT_FALSE(t.status->batteryVisible);
+}
+
+TEST_F(StartupTest, StoredMethodIsMappedAndItsWindowOpened)
+{
+    struct Case {
+        int16_t stored;
+        int16_t detector;
+        std::vector<int> opened;
+        int16_t currentAfter;
+    };
+    const Case cases[] = {
+        {25, 1, {5}, 5},     // plateau code of the beta window
+        {22, 1, {}, 22},     // no window behind it
+        {0, 1, {1}, 1},      // below 1
+        {19, 2, {}, 19},     // plateau codes 19 and 20 stay
+        {44, 2, {14}, 14},
+        {4, 1, {}, 4},       // EK has no window
+        {25, 0, {}, 5},      // no detector: every window stays hidden
+    };
+    for (const Case &c : cases) {
+        opened.clear();
+        storeConfig(t, [&](AutomatConfig &cfg) {
+            cfg.currentMethod = c.stored;
+            cfg.detector = c.detector;
+        });
+        ASSERT_EQ(run(), StartResult::Running);
+        EXPECT_EQ(opened, c.opened) << "stored " << c.stored;
+        EXPECT_EQ(t.ctx.state.cfg.currentMethod, c.currentAfter) << "stored " << c.stored;
+    }
+}
+
+TEST_F(StartupTest, OpeningAnOfferedMethodSetsItsFlagButRadiumKeepsItsOwn)
+{
+    storeConfig(t, [](AutomatConfig &cfg) { cfg.currentMethod = 27; });   // Pb-210 plateau code
+    ASSERT_EQ(run(), StartResult::Running);
+    EXPECT_EQ(opened, std::vector<int>{7});
+    EXPECT_EQ(t.ctx.state.cfg.offerPb210, -1);
+    EXPECT_EQ(t.ctx.state.cfg.offerTrev, 0);
+
+    opened.clear();
+    storeConfig(t, [](AutomatConfig &cfg) { cfg.currentMethod = MethodRadium; });
+    ASSERT_EQ(run(), StartResult::Running);
+    EXPECT_EQ(opened, std::vector<int>{2});
+    EXPECT_EQ(t.ctx.state.cfg.offerRadium, 0);
+}
+
+TEST_F(StartupTest, MissingResultFoldersAreCreatedAndExistingOnesKept)
+{
+    const QDir home(t.ctx.home);
+    ASSERT_TRUE(home.mkdir("EP"));
+    QFile keep(home.filePath("EP/vysledek.DEP"));
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.write("x");
+    keep.close();
+    storeConfig(t);
+    ASSERT_EQ(run(), StartResult::Running);
+    for (const char *name : {"EP", "EK", "CSN_B", "BETA", "TREV", "PB210", "PO210", "BETA_ALFA", "AERO_BA",
+                             "BETA_7613", "ORVA_R", "VSEOB_MERENI_ALFA", "VSEOB_MERENI_BETA"})
+        EXPECT_TRUE(QFileInfo(home.filePath(name)).isDir()) << name;
+    EXPECT_TRUE(QFile::exists(home.filePath("EP/vysledek.DEP")));
+}
+
+TEST_F(StartupTest, AFolderThatCannotBeMadeEndsTheProgramWithTheErrorText)
+{
+    // A plain file where the TREV folder belongs.
+    QFile blocker(QDir(t.ctx.home).filePath("TREV"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    storeConfig(t);
+    EXPECT_EQ(run(), StartResult::Ended);
+    ASSERT_EQ(t.dialogs->shown.size(), 1u);
+    EXPECT_TRUE(t.dialogs->shown[0].text.startsWith("Nastala chyba - "));
+    EXPECT_EQ(t.dialogs->shown[0].icon, MsgIcon::Error);
+    EXPECT_GE(t.dialogs->splashClosed, 1);
+    EXPECT_EQ(t.status->statusText(), "Chyba : 75");
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(StartupTest, PrintMarginsAndAShortTisk)
+{
+    storeConfig(t);
+    QFile tisk(t.ctx.path("TISK.CFG"));
+    ASSERT_TRUE(tisk.open(QIODevice::WriteOnly));
+    tisk.write("Levy okraj\r\n2,5\r\nHorni okraj\r\n0,8\r\n");
+    tisk.close();
+    ASSERT_EQ(run(), StartResult::Running);
+    EXPECT_FLOAT_EQ(t.ctx.state.printMargins.left, 2.5f);
+    EXPECT_FLOAT_EQ(t.ctx.state.printMargins.top, 1.0f);
+
+    // Two lines only: reading line 3 fails and the program ends before its window shows.
+    view.steps.clear();
+    ASSERT_TRUE(tisk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    tisk.write("Levy okraj\r\n2,5\r\n");
+    tisk.close();
+    EXPECT_EQ(run(), StartResult::Ended);
+    EXPECT_EQ(view.steps, QStringList{"splash"});
+    ASSERT_EQ(t.dialogs->shown.size(), 1u);
+    EXPECT_TRUE(t.dialogs->shown[0].text.startsWith("Nastala chyba - "));
+    EXPECT_EQ(t.status->statusText(), "Chyba : 62");
+}
+
+TEST_F(StartupTest, NoConfigurationAndNoFileGivenEndsTheProgram)
+{
+    t.dialogs->script = {{"Soubor AUTOMAT.CFG nenalezen", MsgResult::No, std::nullopt}};
+    EXPECT_EQ(run(), StartResult::Ended);
+    EXPECT_EQ(t.dialogs->texts().last(), "Program ORVA-CZ bude ukončen.");
+    EXPECT_EQ(view.steps, QStringList{"splash"});
+}
+
+TEST_F(StartupTest, LongTimerIntervalFollowsTheCappedPowerFailureMinutes)
+{
+    for (auto [stored, ms] : {std::pair{9999, qint64(300) * 60000}, std::pair{5, qint64(300000)}}) {
+        storeConfig(t, [&](AutomatConfig &cfg) { cfg.upsMinutes = stored; });
+        ASSERT_EQ(run(), StartResult::Running);
+        EXPECT_EQ(view.longTimerMs, ms);
+    }
+    EXPECT_EQ(t.ctx.state.cfg.upsMinutes, 5);
+}
+
+TEST_F(StartupTest, ChangedDetectorIsReportedOnceAndShownInTheCaption)
+{
+    storeConfig(t, [](AutomatConfig &cfg) {
+        cfg.portNumber = 1;
+        cfg.detector = DetectorScintillation;
+    });
+    // The first cycle meets the other detector and fails; the second completes.
+    detect = [this] {
+        if (t.ctx.state.cfg.detector != DetectorProportional) {
+            t.ctx.state.cfg.detector = DetectorProportional;
+            return false;
+        }
+        return true;
+    };
+    ASSERT_EQ(run(), StartResult::Running);
+    EXPECT_EQ(linkChecks, 1);
+    EXPECT_EQ(detections, 2);
+    EXPECT_EQ(count("Došlo ke změně detektoru .."), 1);
+    EXPECT_EQ(t.dialogs->shown.size(), 1u);
+    EXPECT_EQ(t.dialogs->shown[0].title, "Pozor");
+    EXPECT_EQ(t.status->caption, "ORVA-CZ - detektor: proporcionální");
+    EXPECT_TRUE(t.status->linkUpVisible);
+    EXPECT_FALSE(t.status->noLinkVisible);
+    EXPECT_EQ(t.ctx.state.previousDetector, DetectorScintillation);
+}
+
+TEST_F(StartupTest, DetectionThatFailsTwiceIsReportedOnceAndStartGoesOn)
+{
+    storeConfig(t, [](AutomatConfig &cfg) { cfg.portNumber = 2; });
+    detect = [] { return false; };
+    ASSERT_EQ(run(), StartResult::Running);
+    EXPECT_EQ(detections, 2);
+    EXPECT_EQ(t.dialogs->texts(), QStringList{"Nelze identifikovat detektor ! "});
+    EXPECT_EQ(t.dialogs->shown[0].icon, MsgIcon::Error);
+    EXPECT_EQ(opened, std::vector<int>{1});
+}
+
+TEST_F(StartupTest, SilentAutomatonOffersAnotherPortUntilTheUserGivesUp)
+{
+    storeConfig(t, [](AutomatConfig &cfg) { cfg.portNumber = 3; });
+    linkAnswer = [] { return false; };
+    const QString question = "ORVA nekomunikuje, chcete zvolit jiný port RS232 ?";
+    t.dialogs->script = {{question, MsgResult::Yes, std::nullopt}, {question, MsgResult::No, std::nullopt}};
+    ASSERT_EQ(run(), StartResult::Running);
+    EXPECT_EQ(linkChecks, 2);
+    EXPECT_EQ(portDialogs, 1);
+    EXPECT_EQ(detections, 0);
+    EXPECT_EQ(count(question), 2);
+    EXPECT_EQ(t.dialogs->shown[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(t.dialogs->shown[0].title, "ORVA");
+    EXPECT_TRUE(t.status->noLinkVisible);
+    EXPECT_FALSE(t.status->linkUpVisible);
+}
+
+TEST_F(StartupTest, ServiceMenuOpensOnlyWithThePasswordOfThisComputer)
+{
+    struct Case {
+        QString stored;
+        int mode;
+    };
+    for (const Case &c : {Case{"KOPRA", 0}, Case{"kopra", 1}, Case{"     ", 1}}) {
+        serviceModes.clear();
+        storeConfig(t, [&](AutomatConfig &cfg) { cfg.servicePassword = c.stored; });
+        ASSERT_EQ(run(), StartResult::Running);
+        EXPECT_EQ(serviceModes, std::vector<int>{c.mode}) << c.stored.toStdString();
+    }
+}
+
+} // namespace

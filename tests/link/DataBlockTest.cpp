@@ -1,0 +1,227 @@
+// ParseDataBlock on hand-made blocks. Every block is built here byte by byte:
+//   byte 1 unused (0xAA), byte 2 the detector, then the channels as 4-byte big-endian counts,
+//   then ImpVedl, ImpHlav (4 bytes each) and the time in quarter seconds (2 bytes).
+#include "DataBlock.h"
+#include "Fakes.h"
+#include "Numbers.h"
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace orva;
+using namespace orva::test;
+
+namespace {
+
+void put32(QByteArray &b, qsizetype at, uint32_t v)
+{
+    b[at] = char(v >> 24);
+    b[at + 1] = char(v >> 16);
+    b[at + 2] = char(v >> 8);
+    b[at + 3] = char(v);
+}
+
+// Channel k (1-based) holds k; ImpVedl 0x00000102 = 258, ImpHlav 0x01000001 = 16777217,
+// time 0x0960 = 2400 quarter seconds = 600 s.
+QByteArray makeBlock(int channels, int detector = 2)
+{
+    const qsizetype len = 2 + 4 * qsizetype(channels) + 10;
+    QByteArray b(len, 0);
+    b[0] = char(0xAA);
+    b[1] = char(detector);
+    for (int k = 1; k <= channels; ++k)
+        put32(b, 2 + 4 * (k - 1), uint32_t(k));
+    const qsizetype tail = 2 + 4 * qsizetype(channels);
+    put32(b, tail, 0x00000102);
+    put32(b, tail + 4, 0x01000001);
+    b[tail + 8] = char(0x09);
+    b[tail + 9] = char(0x60);
+    return b;
+}
+
+class DataBlockTest : public ::testing::Test {
+protected:
+    DataBlockTest()
+    {
+        AutomatConfig &c = t.ctx.state.cfg;
+        c.portNumber = 1;
+        c.adcChannels = 256;
+        c.detector = 1;
+        c.windows[WinAlpha4] = {1, 10};
+        c.windows[WinAlpha5] = {11, 20};
+        c.windows[WinBeta] = {1, 1024};
+        c.mainHv = 1200;
+        c.guardHv = 300;
+    }
+    AppState &st() { return t.ctx.state; }
+    TestContext t;
+};
+
+} // namespace
+
+TEST_F(DataBlockTest, Block256Decoded)
+{
+    st().cfg.currentMethod = MethodAlpha4;
+    st().runState = RunStopped;
+    st().receiveBuffer = makeBlock(256);
+    ParseDataBlock(t.ctx);
+    EXPECT_EQ(st().cfg.detector, 2);
+    EXPECT_EQ(st().lastCounts.impVedl, 258);
+    EXPECT_EQ(st().lastCounts.impHlav, 16777217);
+    EXPECT_EQ(st().lastCounts.impAco, 55);   // 1 + 2 + ... + 10
+    EXPECT_EQ(st().measureTime, 600);
+    EXPECT_EQ(st().spectrum[255], 256);
+    EXPECT_EQ(st().spectrum[256], 0);
+    EXPECT_EQ(t.status->statusText(),
+              QStringLiteral("Naměřená data:   Imp_ACO=55  Imp_VEDL=258  Imp_HLAV=16777217  Čas měření=600") + decimalSeparator());
+    EXPECT_FALSE(QFile::exists(t.ctx.path("SPEKTRUM.TXT")));   // 256 channels write no text file
+}
+
+TEST_F(DataBlockTest, WindowFollowsTheMethod)
+{
+    struct Row {
+        int method, sum;
+    } rows[] = {
+        {MethodBetaAlfa, 155},      // α §5 window 11..20
+        {MethodBeta7612, 32896},    // (1, 1024): channels 257..1024 are empty
+        {MethodAerosol, 155},
+        {40, 32896},                // no window: channels 1..256
+    };
+    for (const Row &r : rows) {
+        st().cfg.currentMethod = int16_t(r.method);
+        st().receiveBuffer = makeBlock(256);
+        ParseDataBlock(t.ctx);
+        EXPECT_EQ(st().lastCounts.impAco, r.sum) << r.method;
+    }
+}
+
+TEST_F(DataBlockTest, Block256LengthRules)
+{
+    st().runState = RunIdle;
+    st().measureTime = 33;
+    // Four stray bytes in front: the last 1036 bytes are the block.
+    st().receiveBuffer = QByteArray(4, char(0x77)) + makeBlock(256);
+    st().cfg.currentMethod = MethodAlpha4;
+    ParseDataBlock(t.ctx);
+    EXPECT_EQ(st().lastCounts.impAco, 55);
+    EXPECT_EQ(st().measureTime, 33);   // RunState 0 keeps the time in 256-channel mode
+
+    // A short block changes nothing.
+    st().lastCounts = CountSet{7, 8, 9, 10};
+    st().receiveBuffer = makeBlock(256).left(1000);
+    ParseDataBlock(t.ctx);
+    EXPECT_EQ(st().lastCounts.impAco, 7);
+    EXPECT_EQ(st().lastCounts.impHlav, 9);
+    QString why;
+    EXPECT_FALSE(decodeBlock(makeBlock(256).left(1000), false, &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("1000")));
+}
+
+TEST_F(DataBlockTest, CountsAboveTheSignedRangeReadAsZero)
+{
+    QByteArray b = makeBlock(256);
+    put32(b, 2, 0x80000000u);    // channel 1
+    put32(b, 6, 0x7FFFFFFFu);    // channel 2
+    const auto d = decodeBlock(b, false);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->channels[0], 0);
+    EXPECT_EQ(d->channels[1], 2147483647);
+}
+
+TEST_F(DataBlockTest, Block1024SumsFourRawChannelsAndWritesSpectrumFile)
+{
+    st().cfg.adcChannels = 4096;
+    st().cfg.currentMethod = MethodAlpha4;
+    st().runState = RunIdle;
+    int captions = 0;
+    t.ctx.services.updateDetectorCaption = [&] { ++captions; };
+    st().receiveBuffer = makeBlock(4096, 1);
+    ParseDataBlock(t.ctx);
+    EXPECT_EQ(st().spectrum[0], 1 + 2 + 3 + 4);
+    EXPECT_EQ(st().spectrum[1], 5 + 6 + 7 + 8);
+    EXPECT_EQ(st().spectrum[1023], 4093 + 4094 + 4095 + 4096);
+    EXPECT_EQ(st().rawChannels[4095], 4096);
+    // Window 1..10 = raw channels 1..40.
+    EXPECT_EQ(st().lastCounts.impAco, 40 * 41 / 2);
+    EXPECT_EQ(st().measureTime, 600);   // RunState 0 takes the time in 1024-channel mode
+    EXPECT_EQ(st().cfg.detector, 1);
+    EXPECT_EQ(captions, 1);
+
+    QFile f(t.ctx.path("SPEKTRUM.TXT"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 4103 + 1);   // last split piece is empty
+    EXPECT_EQ(lines[0], " 600 \r");
+    EXPECT_EQ(lines[1], "_________\r");
+    EXPECT_EQ(lines[2], " 16777217 \r");
+    EXPECT_EQ(lines[3], " 258 \r");
+    EXPECT_EQ(lines[4], " 1200 \r");
+    EXPECT_EQ(lines[5], " 300 \r");
+    EXPECT_EQ(lines[6], "_________\r");
+    EXPECT_EQ(lines[7], " 1 \r");
+    EXPECT_EQ(lines[4102], " 4096 \r");
+
+    // Any other length leaves everything as it was, the file included.
+    st().receiveBuffer = makeBlock(4096).left(16395);
+    st().lastCounts.impAco = -5;
+    ParseDataBlock(t.ctx);
+    EXPECT_EQ(st().lastCounts.impAco, -5);
+}
+
+TEST_F(DataBlockTest, EmptyBlockFabricatesCounts)
+{
+    // r = 0.5 everywhere: floor(6r + 1) = 4, floor(10r + 1) = 6.
+    const RandomSource half = [] { return 0.5; };
+    st().measureTime = 10;
+    st().cfg.currentMethod = MethodAlpha4;
+    st().receiveBuffer.clear();
+    ParseDataBlock(t.ctx, half);
+    EXPECT_EQ(t.tone->played, (std::vector<std::pair<int, int>>{{500, 100}}));
+    EXPECT_EQ(st().lastCounts.impAco, 40);
+    EXPECT_EQ(st().lastCounts.impVedl, 6);
+    EXPECT_EQ(st().lastCounts.impHlav, 34);
+    EXPECT_TRUE(t.status->statusText().startsWith(QStringLiteral("DEMO data:   Imp_ACO=40  Imp_VEDL=6  Imp_HLAV=34")));
+    EXPECT_EQ(st().spectrum[0], 0);   // with a port the spectrum stays empty
+    EXPECT_TRUE(QFile::exists(t.ctx.path("SPEKTRUM.TXT")));
+
+    // A plateau code adds to the count: a fifth inside the middle third of the plateau range
+    // 1000..1200, that is 1066.7..1133.3.
+    struct Row {
+        int hv;
+        int added;
+    } rows[] = {{1100, 8}, {1067, 8}, {1133, 8}, {1066, 40}, {1134, 40}, {1200, 40}};
+    st().plateauMin = 1000;
+    st().plateauMax = 1200;
+    for (const Row &r : rows) {
+        st().cfg.currentMethod = 19;
+        st().mainHvSet = int16_t(r.hv);
+        st().lastCounts.impAco = 100;
+        ParseDataBlock(t.ctx, half);
+        EXPECT_EQ(st().lastCounts.impAco, 100 + r.added) << r.hv;
+    }
+
+    st().cfg.currentMethod = MethodAlpha4;
+    st().currentSampleCode = QStringLiteral("KCL");
+    ParseDataBlock(t.ctx, half);
+    EXPECT_EQ(st().lastCounts.impAco, 4000);
+}
+
+TEST_F(DataBlockTest, DemonstrationSpectrumShapes)
+{
+    st().cfg.portNumber = 0;
+    st().cfg.currentMethod = MethodAlpha4;
+    st().measureTime = 10;
+    // 1024 channels, r = 0: raw k = round((16384 - (4k - 3)) / 100000): 0 for all k.
+    // r = 0.5: floor(0.5 * 10 * 1200 / 500) + 1 = 13; raw 1 = round(16383 * 13 / 100000) = 2.
+    st().cfg.adcChannels = 1024;
+    ParseDataBlock(t.ctx, [] { return 0.5; });
+    EXPECT_EQ(st().rawChannels[0], 2);
+    EXPECT_EQ(st().rawChannels[4095], 0);   // 16384 - 16381 = 3 -> round(0.00039) = 0
+    EXPECT_EQ(st().lastCounts.impAco, 40);   // the fabricated count, not the spectrum sum
+
+    // 256 channels: a real-length block in demonstration mode gets channels 1..10.
+    st().cfg.adcChannels = 256;
+    st().receiveBuffer = makeBlock(256);
+    ParseDataBlock(t.ctx, [] { return 0.95; });
+    EXPECT_EQ(st().spectrum[0], 10);
+    EXPECT_EQ(st().lastCounts.impAco, 100);
+}

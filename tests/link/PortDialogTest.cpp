@@ -1,0 +1,99 @@
+// What the port dialog itself decides: preselection, the service gate, what OK stores.
+#include "ConfigFile.h"
+#include "PortDialog.h"
+#include "ScriptPort.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace orva;
+using namespace orva::test;
+
+namespace {
+
+QApplication &app()
+{
+    static int argc = 1;
+    static char name[] = "test_link";
+    static char *argv[] = {name, nullptr};
+    static QApplication a(argc, argv);
+    return a;
+}
+
+struct DialogFixture {
+    DialogFixture()
+    {
+        app();
+        auto p = std::make_unique<ScriptPort>(*t.clock);
+        port = p.get();
+        t.ctx.port = std::move(p);
+        t.ctx.state.cfg.portNumber = 2;
+        t.ctx.state.cfg.changerCapacity = 16;
+        t.ctx.state.cfg.planchetCount = 16;
+    }
+    TestContext t;
+    ScriptPort *port;
+};
+
+} // namespace
+
+TEST(PortDialog, PreselectsFromThePortSettingsAndGatesByPassword)
+{
+    struct Row {
+        const char *settings, *speed, *parity, *dataBits, *stopBits;
+        const char *password;
+        bool listsEnabled;
+    } rows[] = {
+        {"9600,O,8,1", "9600", "Odd", "8", "1", "KOPRA", true},
+        {"19200,n,8,1.5", "19200", "None", "8", "1.5", "XXXXX", false},
+        {"115200,e,7,2", "115200", "Even", "7", "2", "", false},
+    };
+    for (const Row &r : rows) {
+        DialogFixture f;
+        f.port->setSettings(QString::fromLatin1(r.settings));
+        f.t.ctx.state.cfg.servicePassword = QString::fromLatin1(r.password);
+        PortDialog d(f.t.ctx);
+        SCOPED_TRACE(r.settings);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Nastavení komunikace"));
+        EXPECT_EQ(d.portList()->currentText(), QStringLiteral("Com2"));
+        EXPECT_EQ(d.speedList()->currentText(), QString::fromLatin1(r.speed));
+        EXPECT_EQ(d.parityList()->currentText(), QString::fromLatin1(r.parity));
+        EXPECT_EQ(d.dataBitList()->currentText(), QString::fromLatin1(r.dataBits));
+        EXPECT_EQ(d.stopBitList()->currentText(), QString::fromLatin1(r.stopBits));
+        EXPECT_EQ(d.speedList()->isEnabled(), r.listsEnabled);
+        EXPECT_EQ(d.stopBitList()->isEnabled(), r.listsEnabled);
+        EXPECT_TRUE(d.portList()->isEnabled());
+    }
+}
+
+TEST(PortDialog, OkStoresLowerCaseParityAndWritesTheConfiguration)
+{
+    DialogFixture f;
+    f.port->setSettings(QStringLiteral("9600,O,8,1"));
+    PortDialog d(f.t.ctx);
+    d.portList()->setCurrentIndex(3);
+    d.okButton()->click();
+    EXPECT_EQ(f.t.ctx.state.cfg.portNumber, 3);
+    EXPECT_EQ(f.t.ctx.state.cfg.portSettings, QStringLiteral("9600,o,8,1"));
+    EXPECT_EQ(f.port->portNumber(), 3);
+    EXPECT_TRUE(f.port->isOpen());
+    ASSERT_FALSE(findConfigFile(f.t.ctx.home).isEmpty());
+    AppContext again;
+    again.home = f.t.ctx.home;
+    ASSERT_TRUE(readConfig(again, ConfigOptions{false}).ok());
+    EXPECT_EQ(again.state.cfg.portNumber, 3);
+    EXPECT_EQ(again.state.cfg.portSettings, QStringLiteral("9600,o,8,1"));
+}
+
+TEST(PortDialog, ComOffStoresNoPortAndLeavesItClosed)
+{
+    DialogFixture f;
+    f.port->open();
+    PortDialog d(f.t.ctx);
+    d.portList()->setCurrentIndex(0);
+    d.okButton()->click();
+    EXPECT_EQ(f.t.ctx.state.cfg.portNumber, 0);
+    EXPECT_FALSE(f.port->isOpen());
+}

@@ -1,0 +1,216 @@
+// Pure protocol functions: frames, texts, answer meanings, the status byte, the log line, the
+// port settings text.
+#include "Numbers.h"
+#include "Protocol.h"
+#include "ScriptPort.h"
+#include <gtest/gtest.h>
+
+using namespace orva;
+using orva::test::bytes;
+
+TEST(Frames, CommandTable)
+{
+    struct Row {
+        int code, p1, p2;
+        QByteArray frame;
+    } rows[] = {
+        {3, 2, 88, bytes({3, 2, 88})},        // 600 s
+        {1, 4, 226, bytes({1, 4, 226})},      // 1250 V
+        {5, 9, 9, bytes({5, 0, 0})},          // parameters ignored
+        {55, 0, 0, bytes({5, 0, 0})},
+        {6, 1, 1, bytes({6})},
+        {7, 0, 0, bytes({7, 0, 0})},
+        {8, 0, 0, bytes({112, 0, 0})},
+        {9, 0, 7, bytes({113, 0, 0})},
+        {9, 12, 0, bytes({113, 12, 0})},
+        {10, 0, 0, bytes({126, 0, 0})},
+        {12, 0, 0, bytes({126, 0, 0})},
+        {15, 0, 0, bytes({124, 0, 0})},
+        {21, 0, 0, bytes({120, 0, 0})},
+        {22, 0, 0, bytes({123, 0, 0})},
+        {23, 0, 0, QByteArray()},
+        {24, 0, 0, QByteArray()},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(buildFrame(r.code, r.p1, r.p2), r.frame) << "code " << r.code;
+    EXPECT_EQ(SplitWord(600), std::make_pair(uint8_t(2), uint8_t(88)));
+    EXPECT_EQ(expectedAnswerLength(7, 256), 1036);
+    EXPECT_EQ(expectedAnswerLength(7, 4096), 16396);
+    EXPECT_EQ(expectedAnswerLength(7, 1024), 16396);
+    EXPECT_EQ(expectedAnswerLength(6, 256), 1);
+    EXPECT_EQ(expectedAnswerLength(23, 256), 0);
+}
+
+TEST(Frames, StatusTexts)
+{
+    setDecimalSeparator(u',');
+    AppState s;
+    s.mainHvSet = 1250;
+    s.guardHvSet = 800;
+    s.measureTime = 600;
+    EXPECT_EQ(*commandStatusText(1, 0, s), QStringLiteral("Nastavení VN na hlavním PROPOR. detektoru U=1250,0 [V]"));
+    EXPECT_EQ(*commandStatusText(2, 0, s), QStringLiteral("Nastavení VN na ACO sondě U=800,0 [V]"));
+    EXPECT_EQ(*commandStatusText(3, 0, s), QStringLiteral("Nastavení času měření  t=600 [s]"));
+    EXPECT_EQ(*commandStatusText(4, 0, s), QStringLiteral("Nastavení VN na hlavním SCINTI. detektoru U=1250,0 [V]"));
+    EXPECT_EQ(*commandStatusText(9, 0, s), QStringLiteral("Miska se ukládá na dopravník"));
+    EXPECT_EQ(*commandStatusText(9, 7, s), QStringLiteral("Miska č.7 najíždí do měřící polohy"));
+    EXPECT_EQ(*commandStatusText(22, 0, s), QStringLiteral("Posun dopravníku o jednu pozici"));
+    EXPECT_FALSE(commandStatusText(23, 0, s).has_value());
+    setDecimalSeparator(QChar());
+}
+
+// Every row of the answer table: what an answer means at a given attempt.
+TEST(Answers, InterpretationTable)
+{
+    struct Row {
+        int code;
+        QByteArray answer;
+        int attempt, detector;
+        Verdict verdict;
+        const char *status;   // nullptr: unchanged
+        int runState;         // -1: unchanged
+        int newDetector;      // -1: unchanged
+        const char *box;
+    } rows[] = {
+        {1, bytes({1}), 1, 1, Verdict::Success, "VN nastaveno.", -1, -1, ""},
+        {3, bytes({3}), 1, 1, Verdict::Success, "Čas nastaven.", -1, -1, ""},
+        {1, bytes({2}), 4, 1, Verdict::Retry, nullptr, -1, -1, ""},
+        {1, bytes({2}), 5, 1, Verdict::Failure, nullptr, -1, -1, ""},
+        {4, bytes({4, 4}), 1, 1, Verdict::Retry, nullptr, -1, -1, ""},
+        {5, bytes({5}), 1, 1, Verdict::WaitMeasurementEnd, "START - Přišla odpověď.", 1, -1, ""},
+        {5, bytes({5, 3}), 1, 1, Verdict::Return, nullptr, 2, -1, "Byl odebrán detektor, měření bude ukončeno."},
+        {55, bytes({5, 3}), 1, 1, Verdict::Return, nullptr, 2, -1, "Byl odebrán detektor, měření bude ukončeno."},
+        {5, bytes({5, 1}), 3, 1, Verdict::Retry, nullptr, -1, -1, ""},
+        {5, bytes({5, 1}), 4, 1, Verdict::Failure, nullptr, -1, -1, ""},
+        {5, bytes({5, 2}), 1, 1, Verdict::Return, nullptr, 2, 2, "Byl změněn detektor, start musí být opakován."},
+        {55, bytes({5, 2}), 1, 1, Verdict::Return, "Byl změněn detektor, start musí být opakován.", 2, 2, ""},
+        {5, bytes({5, 4}), 1, 1, Verdict::Return,
+         "Byl změněn detektor na polovodičový, start nebyl proveden z důvodu nevyčerpání komory.", 0, 0, ""},
+        {5, bytes({5, 5}), 1, 1, Verdict::Return, nullptr, 2, -1, "Je otevřené víko, měření nebylo nastartováno!"},
+        {5, bytes({5, 6}), 1, 2, Verdict::Return, nullptr, 2, -1, "Je otevřené víko, měření nebylo nastartováno!"},
+        {55, bytes({5, 5}), 1, 1, Verdict::Return, "Je otevřené víko, měření nebylo nastartováno!", 2, -1, ""},
+        {5, bytes({5, 9}), 3, 1, Verdict::WaitMeasurementEnd, nullptr, -1, -1, ""},
+        {5, bytes({9}), 4, 1, Verdict::Failure, nullptr, -1, -1, ""},
+        {7, QByteArray(1036, 0), 1, 1, Verdict::Success, nullptr, -1, -1, ""},
+        {7, QByteArray(1000, 0), 4, 1, Verdict::Retry, nullptr, -1, -1, ""},
+        {7, QByteArray(1000, 0), 5, 1, Verdict::Failure, nullptr, -1, -1, ""},
+        {8, bytes({112}), 1, 1, Verdict::WaitStatusByte, "Přišla odpověď.", -1, -1, ""},
+        {8, bytes({112, 0}), 4, 1, Verdict::Retry, nullptr, -1, -1, ""},
+        {8, bytes({112, 0}), 5, 1, Verdict::Failure, nullptr, -1, -1, ""},
+        {9, bytes({113}), 1, 1, Verdict::WaitStatusByte, nullptr, -1, -1, ""},
+        {9, bytes({112}), 3, 1, Verdict::Retry, nullptr, -1, -1, ""},
+        {9, bytes({112}), 4, 1, Verdict::Failure, nullptr, -1, -1, ""},
+        {10, QByteArray(), 1, 1, Verdict::Success, nullptr, -1, -1, ""},
+        {11, bytes({0, 0}), 1, 1, Verdict::Success, nullptr, -1, -1, ""},
+        {12, QByteArray(), 5, 1, Verdict::Failure, nullptr, -1, -1, ""},
+        {13, bytes({118}), 1, 1, Verdict::WaitFurtherByte, nullptr, -1, -1, ""},
+        {13, bytes({118, 0}), 2, 1, Verdict::Retry, nullptr, -1, -1, ""},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(testing::Message() << "code " << r.code << " answer " << r.answer.toHex().constData() << " attempt " << r.attempt);
+        const int expected = r.code == 7 ? 1036 : 1;
+        const AnswerAction a = interpretAnswer(r.code, r.answer, r.attempt, r.detector, expected);
+        EXPECT_EQ(int(a.verdict), int(r.verdict));
+        if (r.status)
+            EXPECT_EQ(a.statusText.value_or(QString()), QString::fromUtf8(r.status));
+        else
+            EXPECT_FALSE(a.statusText.has_value());
+        EXPECT_EQ(a.runState.value_or(-1), r.runState);
+        EXPECT_EQ(a.detector.value_or(-1), r.newDetector);
+        EXPECT_EQ(a.boxText, QString::fromUtf8(r.box));
+    }
+}
+
+TEST(Answers, FailureTexts)
+{
+    EXPECT_EQ(failureText(7), QStringLiteral("PC-ORVA (přenos)"));
+    EXPECT_EQ(failureText(55), QStringLiteral("PC-ORVA (start)"));
+    EXPECT_EQ(failureText(3), QStringLiteral("PC-ORVA (komunikace - příkaz č.:3)"));
+}
+
+TEST(Answers, LockedWindowByMethod)
+{
+    EXPECT_EQ(lockedWindowMethod(13), 3);   // the first matching row counts
+    EXPECT_EQ(lockedWindowMethod(33), 13);
+    EXPECT_EQ(lockedWindowMethod(44), 14);
+    EXPECT_EQ(lockedWindowMethod(44, true), 0);
+    EXPECT_EQ(lockedWindowMethod(12), 0);
+}
+
+TEST(MechanicsStatus, FaultTexts)
+{
+    struct Row {
+        int byte;
+        const char *bits, *text;
+    } rows[] = {
+        {0x00, "00000000", ""},
+        {0x40, "01000000", "E2 miska neni v poloze,"},
+        {0x50, "01010000", "E2 miska neni v poloze,E4 nedostatečný tlak vzduchu,"},
+        {0x80, "10000000", "Chyba :"},
+        {0xC0, "11000000", "Chyba :E2 miska neni v poloze,"},
+        {0x05, "00000101", "E6 otáčení ramene přenašeče,E8 nastavování zásobníku do požadované polohy,"},
+        {0x2A, "00101010", "E3 nelze nastavit zásobník na indexovou značku,E5 zavírání / otvírání čelistí,E7 pohyb šuplíku,"},
+    };
+    for (const Row &r : rows) {
+        EXPECT_EQ(mechanicsBits(uint8_t(r.byte)), QString::fromLatin1(r.bits));
+        EXPECT_EQ(mechanicsFaultText(uint8_t(r.byte)), QString::fromUtf8(r.text));
+    }
+}
+
+TEST(CommLog, LineAndShortening)
+{
+    const QDateTime when(QDate(2026, 3, 4), QTime(7, 8, 9));
+    EXPECT_EQ(commLogLine(LogDirection::ToAutomat, commLogBytes(bytes({3, 2, 88})), when),
+              QStringLiteral("PC -> AUTOMAT :3 2 88  03-04-2026 07:08:09 \r\r\n"));
+    EXPECT_EQ(commLogLine(LogDirection::FromAutomat, QStringLiteral("Nepřišla odpověď na příkaz č.:7"), when),
+              QStringLiteral("AUTOMAT -> PC :Nepřišla odpověď na příkaz č.:7 03-04-2026 07:08:09 \r\r\n"));
+
+    QByteArray b150;
+    for (int i = 1; i <= 150; ++i)
+        b150.append(char(i));
+    const QString s = commLogBytes(b150);
+    const QStringList halves = s.split(QStringLiteral(" ... "));
+    ASSERT_EQ(halves.size(), 2);
+    EXPECT_EQ(halves[0].split(u' ', Qt::SkipEmptyParts).size(), 20);
+    EXPECT_EQ(halves[1].split(u' ', Qt::SkipEmptyParts).size(), 21);
+    EXPECT_TRUE(halves[0].startsWith(QStringLiteral("1 2 3 ")));
+    EXPECT_TRUE(halves[1].startsWith(QStringLiteral("130 ")));
+    EXPECT_TRUE(s.endsWith(QStringLiteral("150 ")));
+    EXPECT_FALSE(commLogBytes(QByteArray(99, 1)).contains(QStringLiteral("...")));
+
+    EXPECT_EQ(commLogPath(QStringLiteral("/h/BETA/12031015.BET"), QStringLiteral("/h")), QStringLiteral("/h/BETA/12031015.KOM"));
+    EXPECT_EQ(commLogPath(QStringLiteral(".BE"), QStringLiteral("/h")), QStringLiteral("/h/KOMAUTO.KOM"));
+}
+
+TEST(PortSettings, ParseAndDialogPreselection)
+{
+    auto p = parsePortSettings(QStringLiteral("9600,O,8,1"));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->baud, 9600);
+    EXPECT_EQ(p->parity, u'o');
+    EXPECT_EQ(p->stopBits, QStringLiteral("1"));
+    p = parsePortSettings(QStringLiteral("19200,n,8,1.5"));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->stopBits, QStringLiteral("1.5"));
+    for (const char *bad : {"", "9600,O,8", "9600,X,8,1", "fast,o,8,1", "9600,o,9,1", "9600,o,8,3"})
+        EXPECT_FALSE(parsePortSettings(QString::fromLatin1(bad))) << bad;
+
+    using namespace portdialog;
+    Selection s = preselect(QStringLiteral("9600,O,8,1"), 2);
+    EXPECT_EQ(s.speed, QStringLiteral("9600"));
+    EXPECT_EQ(parityItems().value(s.parityIndex), QStringLiteral("Odd"));
+    EXPECT_EQ(s.dataBits, QStringLiteral("8"));
+    EXPECT_EQ(s.stopBits, QStringLiteral("1"));
+    EXPECT_EQ(s.port, 2);
+    s = preselect(QStringLiteral("19200,n,8,1.5"), 0);
+    EXPECT_EQ(s.speed, QStringLiteral("19200"));
+    EXPECT_EQ(parityItems().value(s.parityIndex), QStringLiteral("None"));
+    EXPECT_EQ(s.dataBits, QStringLiteral("8"));
+    EXPECT_EQ(s.stopBits, QStringLiteral("1.5"));
+    s = preselect(QStringLiteral("x"), 0);   // too short: nothing chosen, nothing read out of range
+    EXPECT_TRUE(s.speed.isEmpty());
+    EXPECT_EQ(composeSettings(QStringLiteral("9600"), QStringLiteral("Odd"), QStringLiteral("8"), QStringLiteral("1")),
+              QStringLiteral("9600,o,8,1"));
+    EXPECT_EQ(portItems().size(), 17);
+    EXPECT_EQ(portItems().last(), QStringLiteral("Com16"));
+}

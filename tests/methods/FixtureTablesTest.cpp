@@ -1,0 +1,114 @@
+// Each method's small table evaluated and compared cell by cell with the texts worked out by
+// fixtures/expected.py (a separate computation; run it again after changing a fixture).
+#include "Evaluations.h"
+#include "Fakes.h"
+#include "MethodFixture.h"
+#include "Numbers.h"
+#include <gtest/gtest.h>
+
+using namespace orva;
+using namespace orva::test;
+
+namespace {
+
+struct DecimalComma {
+    DecimalComma() { setDecimalSeparator(u','); }
+    ~DecimalComma() { setDecimalSeparator(QChar()); }
+};
+
+void expectNoBrokenNumbers(const SampleTable &t)
+{
+    for (int r = 0; r < t.rowCount(); ++r)
+        for (int c = 0; c < t.columnCount(); ++c) {
+            const QString s = t.text(r, c).toLower();
+            EXPECT_FALSE(s.contains(QLatin1String("inf")) || s.contains(QLatin1String("nan")))
+                << "row " << r << " col " << c << ": " << s.toStdString();
+        }
+}
+
+class FixtureTables : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(FixtureTables, EvaluatesToTheWorkedOutCells)
+{
+    DecimalComma comma;
+    TestContext tc;
+    tc.ctx.state.cfg.changerCapacity = 16;   // writing the configuration asks for it otherwise
+    MethodFixture fx;
+    QString error;
+    ASSERT_TRUE(loadMethodFixture(QString::fromLatin1(GetParam()), tc.ctx.state.cfg, fx, &error)) << error.toStdString();
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_FALSE(fx.expected.empty()) << "run fixtures/expected.py";
+    SampleTable before = fx.table;
+
+    EvaluateFn fn = evaluationFor(fx.method);
+    ASSERT_TRUE(fn);
+    EXPECT_TRUE(fn(fx.table, tc.ctx, EvaluationRequest{}));
+
+    for (int r = 1; r < fx.table.rowCount(); ++r)
+        for (int c = 0; c < fx.table.columnCount(); ++c) {
+            auto it = fx.expected.find({r, c});
+            const QString want = it != fx.expected.end() ? it->second : before.text(r, c);
+            EXPECT_EQ(fx.table.text(r, c).toStdString(), want.toStdString()) << GetParam() << " row " << r << " col " << c;
+        }
+    expectNoBrokenNumbers(fx.table);
+    for (const auto &s : tc.dialogs->shown)
+        EXPECT_NE(s.icon, MsgIcon::Error) << s.text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, FixtureTables,
+                         ::testing::Values("alpha4", "radium", "alpha5", "beta7612", "trev", "pb210", "betaalfa",
+                                           "po210", "aerosol", "beta7613"));
+
+double cellNumber(const SampleTable &t, int r, int c)
+{
+    return TextToNumber(t.text(r, c));
+}
+
+// Which quantile enters NVA and which (squared) NDA, for every method: evaluated once with both
+// quantiles 1 and once with QuantileAlpha 2 and QuantileBeta 3.
+struct QuantileCase {
+    const char *fixture;
+    int row, nvaColumn, ndaColumn;
+    bool nvaTakesAlpha;
+};
+
+TEST(QuantileAssignment, EachMethodUsesItsQuantileForNvaAndTheOtherForNda)
+{
+    const QuantileCase cases[] = {
+        {"alpha4", 3, 13, 14, true},  {"po210", 2, 12, 13, true},   {"alpha5", 5, 12, 13, false},
+        {"trev", 2, 10, 11, false},   {"aerosol", 2, 12, 13, false}, {"beta7612", 2, 12, 13, true},
+        {"pb210", 2, 12, 13, true},   {"betaalfa", 3, 12, 13, false}, {"betaalfa", 7, 12, 13, true},
+        {"beta7613", 2, 12, 13, true}, {"radium", 3, 12, 13, false},
+    };
+    for (const QuantileCase &qc : cases) {
+        auto run = [&](float qa, float qb, double &nva, double &ndaTerm) {
+            TestContext tc;
+            MethodFixture fx;
+            ASSERT_TRUE(loadMethodFixture(QString::fromLatin1(qc.fixture), tc.ctx.state.cfg, fx));
+            tc.ctx.state.cfg.quantileAlpha = qa;
+            tc.ctx.state.cfg.quantileBeta = qb;
+            tc.ctx.state.cfg.changerCapacity = 16;
+            evaluationFor(fx.method)(fx.table, tc.ctx, EvaluationRequest{});
+            nva = cellNumber(fx.table, qc.row, qc.nvaColumn);
+            ndaTerm = cellNumber(fx.table, qc.row, qc.ndaColumn) - 2 * nva;
+        };
+        double nva1 = 0, nda1 = 0, nva2 = 0, nda2 = 0;
+        run(1, 1, nva1, nda1);
+        run(2, 3, nva2, nda2);
+        ASSERT_GT(nva1, 0) << qc.fixture;
+        const double qV = qc.nvaTakesAlpha ? 2 : 3, qD = qc.nvaTakesAlpha ? 3 : 2;
+        EXPECT_NEAR(nva2 / nva1, qV, 0.01 * qV) << qc.fixture << " row " << qc.row;
+        EXPECT_NEAR(nda2 / nda1, qD * qD, 0.03 * qD * qD) << qc.fixture << " row " << qc.row;
+    }
+}
+
+TEST(Evaluations, GeneralWindowsHaveNone)
+{
+    EXPECT_FALSE(evaluationFor(MethodGeneralAlpha));
+    EXPECT_FALSE(evaluationFor(MethodGeneralBeta));
+    EXPECT_FALSE(evaluationFor(MethodAlphaEk));
+    for (int id : {1, 2, 3, 5, 6, 7, 8, 9, 10, 12})
+        EXPECT_TRUE(evaluationFor(id)) << id;
+}
+
+} // namespace
