@@ -555,3 +555,21 @@ TEST(StartSeries, InterruptedSeriesIsSavedWithItsStartPlanchetAndResumes)
     EXPECT_EQ(fresh.text(6, 15), "60");
     EXPECT_EQ(fresh.text(3, 15), "30");
 }
+
+TEST(SeriesRun, ServiceRowsAndTheReentryLine)
+{
+    for (int method : {1, 3, 5}) {
+        RunBench b(2);
+        b.row(1, "POZ", 10, 1);
+        b.row(2, "ser", 10, 1);
+        b.t.ctx.state.runEntered = -1;   // a run already entered
+        EXPECT_TRUE(b.run(method));
+        EXPECT_EQ(b.commandsWith(113).size(), 2u);   // row 1 and the return
+        const bool text = method != 5;
+        EXPECT_EQ(b.t.status->texts.contains("Servisní měření misky č.:2"), text);
+        EXPECT_EQ(b.t.dialogs->texts().contains("Funkce 'Servisní měření' neni aktivována"), method == 3);
+        QByteArray log;
+        readWholeFile(QDir(b.t.ctx.home).filePath("EP/SERIE.KOM"), log);
+        EXPECT_EQ(log.contains("Opakovani inic  0  1  1 "), method != 3) << method;
+    }
+}
