@@ -89,7 +89,6 @@ MethodDescription betaAlfaMethod()
     d.planchetLimitFactor = 2;
     d.stopRule = StopRule::StopThenEnable;
     d.closeDiscards = true;
-    d.fileFormat = FileFormat::Abm;
     d.buildRows = &buildAlfaBetaRows;
     d.afterNewTable = [](SampleTable &t, AppContext &) { shadeAlfaBetaBlocks(t); };
     d.afterLoad = d.afterNewTable;

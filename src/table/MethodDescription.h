@@ -82,7 +82,6 @@ enum class LowCountRule {
 };
 
 enum class KeyHandler { Shared, General };
-enum class FileFormat { Text, Abm };
 
 struct MethodDescription {
     int methodId = 0;
@@ -126,7 +125,6 @@ struct MethodDescription {
     StopRule stopRule = StopRule::EnableAll;
     LowCountRule lowCount = LowCountRule::Sixteen;
     KeyHandler keys = KeyHandler::Shared;
-    FileFormat fileFormat = FileFormat::Text;
 
     EvaluateFn evaluate;           // empty: the window evaluates nothing
 

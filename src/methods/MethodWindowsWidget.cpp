@@ -1,0 +1,73 @@
+#include "MethodWindowsWidget.h"
+#include "AppContext.h"
+#include "MethodRegistry.h"
+
+namespace orva {
+
+MethodWindows::MethodWindows(AppContext &ctx, QObject *parent) : QObject(parent), ctx_(ctx) {}
+
+MethodWindows::~MethodWindows()
+{
+    // Windows without a parent are ours to end.
+    for (const QPointer<MethodWindow> &w : windows_)
+        if (w && !w->parent())
+            delete w.data();
+}
+
+MethodWindow *MethodWindows::existing(int methodId) const { return windows_.value(methodId); }
+
+MethodWindow *MethodWindows::window(int methodId, QWidget *parent)
+{
+    if (MethodWindow *w = windows_.value(methodId))
+        return w;
+    const MethodDescription *d = methodDescription(methodId);
+    if (!d)
+        return nullptr;
+    auto *w = new MethodWindow(*d, ctx_, hooks_, parent);
+    windows_[methodId] = w;
+    return w;
+}
+
+std::function<QWidget *(int)> MethodWindows::factory()
+{
+    return [this](int id) -> QWidget * { return window(id); };
+}
+
+void MethodWindows::open(int methodId)
+{
+    MethodWindow *w = window(methodId);
+    if (!w)
+        return;
+    for (const QPointer<MethodWindow> &other : windows_)
+        if (other && other != w)
+            other->hide();
+    w->setWindowTitle(w->description().caption);
+    w->showNormal();
+    ctx_.state.cfg.currentMethod = int16_t(methodId);
+    if (hooks_.tileWindows)
+        hooks_.tileWindows();
+}
+
+void MethodWindows::install()
+{
+    if (!ctx_.services.openMethodWindow)
+        ctx_.services.openMethodWindow = [this](int id) { open(id); };
+}
+
+void MethodWindows::lockSeriesButtons(int mode)
+{
+    if (mode != 0 && mode != 1)
+        return;
+    for (int id : {1, 3, 5, 6})
+        if (MethodWindow *w = windows_.value(id))
+            w->setSeriesButtonsLocked(mode == 0);
+}
+
+void MethodWindows::refreshHeaders()
+{
+    for (const QPointer<MethodWindow> &w : windows_)
+        if (w)
+            w->rebuildHeaders();
+}
+
+} // namespace orva

@@ -1,0 +1,42 @@
+#pragma once
+// MethodWindows: one MethodWindow per method, created on first use and kept; the three windows
+// that discard their table on closing are created anew afterwards.
+#include "MethodWindow.h"
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+namespace orva {
+
+class MethodWindows : public QObject {
+    Q_OBJECT
+public:
+    explicit MethodWindows(AppContext &ctx, QObject *parent = nullptr);
+    ~MethodWindows() override;
+
+    // Filled by the parts that run, print and export; the windows call them.
+    WindowHooks &hooks() { return hooks_; }
+    // The window of a method, created on first use; nullptr for an id without a window.
+    MethodWindow *window(int methodId, QWidget *parent = nullptr);
+    MethodWindow *existing(int methodId) const;
+    // The factory the main window puts its method windows in with.
+    std::function<QWidget *(int methodId)> factory();
+    // Opening a method without a main window: shown normal with the menu caption, CurrentMethod set.
+    void open(int methodId);
+    // Fills ctx.services.openMethodWindow with open() when nobody else has.
+    void install();
+
+    // LockSeriesButtons: mode 0 locks, 1 unlocks "Stop měření" and "Uložit soubor" of the
+    // windows of methods 1, 3, 5 and 6; both enable their tables; other modes do nothing.
+    void lockSeriesButtons(int mode);
+    // The uncertainty headings changed (configuration read, method constants stored).
+    void refreshHeaders();
+
+private:
+    AppContext &ctx_;
+    WindowHooks hooks_;
+    QMap<int, QPointer<MethodWindow>> windows_;
+};
+
+} // namespace orva

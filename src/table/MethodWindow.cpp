@@ -1,0 +1,441 @@
+#include "MethodWindow.h"
+#include "AppContext.h"
+#include "CellEditing.h"
+#include "CodeChoiceDialog.h"
+#include "ExpectedEnd.h"
+#include "Numbers.h"
+#include "RepeatResultsDialog.h"
+#include "ResultFiles.h"
+#include "ResultPath.h"
+#include "SampleTableView.h"
+#include "StandardChoiceDialog.h"
+#include "TableCommands.h"
+#include "TextInputDialog.h"
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace orva {
+
+namespace {
+
+const QString kLoadTitle = QStringLiteral("Načtení dat programu a výsledků měření");
+const QString kSaveTitle = QStringLiteral("Uložení dat programu a výsledků měření");
+const QString kOverwrite = QStringLiteral("Soubor s tímto jménem již existuje. Chcete jej přepsat ?");
+
+// The dialogs of this folder, shown over the window.
+class WidgetInputs : public MethodInputs {
+public:
+    explicit WidgetInputs(QWidget *owner) : owner_(owner) {}
+    QString text(const QString &prompt, const QString &caption, const QString &def, int maxLength) override
+    {
+        return TextInputDialog::ask(owner_, prompt, caption, def, maxLength);
+    }
+    QString code(const QString &caption, const QStringList &offered, const QString &def) override
+    {
+        return CodeChoiceDialog::ask(owner_, caption, offered, def);
+    }
+    QString standard(const QString &caption, const QStringList &names, int option) override
+    {
+        return StandardChoiceDialog::ask(owner_, caption, names, option);
+    }
+
+private:
+    QWidget *owner_;
+};
+
+// WindowBackColor holds red in the low byte.
+QColor fromRgbValue(int32_t v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
+
+} // namespace
+
+MethodWindow::MethodWindow(const MethodDescription &d, AppContext &ctx, const WindowHooks &hooks, QWidget *parent)
+    : QWidget(parent), d_(d), ctx_(ctx), hooks_(hooks), inputs_(std::make_unique<WidgetInputs>(this)),
+      toolbar_(new QToolBar(this)), status_(new QStatusBar(this)), statusLabel_(new QLabel(this))
+{
+    setObjectName(d.windowName);
+    if (d.closeDiscards)
+        setAttribute(Qt::WA_DeleteOnClose);
+    initialTable(d_, table_, ctx_);
+    view_ = new SampleTableView(table_, this);
+    view_->generalKeys = d.keys == KeyHandler::General;
+    setWindowTitle(d.initialCaption);
+
+    struct ButtonDef { Button b; const char *caption; const char *tip; QStyle::StandardPixmap icon; void (MethodWindow::*run)(); };
+    const ButtonDef defs[] = {
+        {Start, "Start měření", "start měření", QStyle::SP_MediaPlay, &MethodWindow::startMeasurement},
+        {Stop, "Stop měření", "stop měření", QStyle::SP_MediaStop, &MethodWindow::stopMeasurement},
+        {New, "Nový soubor", "nové měření s vobou", QStyle::SP_FileIcon, &MethodWindow::newFile},
+        {Save, "Uložit soubor", "uložení dat do souboru", QStyle::SP_DialogSaveButton, &MethodWindow::saveFile},
+        {Load, "Načíst soubor", "načtení dat ze souboru", QStyle::SP_DialogOpenButton, &MethodWindow::loadFile},
+        {Print, "", "", QStyle::SP_FileDialogDetailedView, &MethodWindow::printTable},
+        {Analyse, "Analýza dat", "analýza dat v tabulce", QStyle::SP_FileDialogContentsView, &MethodWindow::analyse},
+        {Export, "Do Excelu", "transport dat do MS Excel-u", QStyle::SP_ArrowRight, &MethodWindow::exportTable},
+    };
+    static const char *const keys[] = {"start", "stop", "novy", "save", "load", "tisk", "anal", "exel"};
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (const ButtonDef &s : defs) {
+        QAction *a = toolbar_->addAction(style()->standardIcon(s.icon), QString::fromUtf8(s.caption));
+        a->setToolTip(QString::fromUtf8(s.tip));
+        a->setObjectName(QString::fromLatin1(keys[s.b]));
+        connect(a, &QAction::triggered, this, s.run);
+        buttons_[s.b] = a;
+    }
+    if (d.repeatMenu) {
+        auto *menu = new QMenu(this);
+        nov_ = menu->addAction(QStringLiteral("Nové měření"), this, &MethodWindow::newMeasurement);
+        opa_ = menu->addAction(QStringLiteral("Opakované měření"), this, &MethodWindow::repeatMeasurement);
+        nov_->setObjectName(QStringLiteral("nov"));
+        opa_->setObjectName(QStringLiteral("opa"));
+        buttons_[New]->setMenu(menu);
+        if (auto *tb = qobject_cast<QToolButton *>(toolbar_->widgetForAction(buttons_[New])))
+            tb->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+
+    status_->addWidget(statusLabel_, 1);
+    status_->setSizeGripEnabled(false);
+    status_->setVisible(d.statusBar);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolbar_);
+    layout->addWidget(view_, 1);
+    layout->addWidget(status_);
+
+    connect(view_, &SampleTableView::editRequested, this, &MethodWindow::editCell);
+    if (d.contextMenu)
+        connect(view_, &SampleTableView::contextMenuRequested, this, &MethodWindow::showContextMenu);
+    applyToolbarColour();
+}
+
+MethodWindow::~MethodWindow()
+{
+    if (repeat_)
+        repeat_->close();
+    // The grid reads the table until it goes: end it while the table still exists.
+    table_.cellChanged = nullptr;
+    table_.layoutChanged = nullptr;
+    delete view_;
+}
+
+void MethodWindow::setInputs(std::unique_ptr<MethodInputs> inputs) { inputs_ = std::move(inputs); }
+
+QString MethodWindow::statusText() const { return statusLabel_->text(); }
+
+void MethodWindow::applyToolbarColour()
+{
+    QPalette p = toolbar_->palette();
+    p.setColor(QPalette::Window, fromRgbValue(ctx_.state.cfg.windowBackColor));
+    toolbar_->setAutoFillBackground(true);
+    toolbar_->setPalette(p);
+}
+
+void MethodWindow::informMissing(const QString &what)
+{
+    ctx_.dialogs->message(what + QStringLiteral(" zatím není k dispozici."), QStringLiteral("Oznámení"),
+                          MsgIcon::Information);
+}
+
+void MethodWindow::showExpectedEnd()
+{
+    if (ctx_.state.startPlanchet <= 0)
+        ctx_.state.startPlanchet = 1;
+    statusLabel_->setText(expectedEndText(table_, ctx_.state.cfg.currentMethod, ctx_.clock->now()));
+}
+
+void MethodWindow::rebuildHeaders()
+{
+    applyColumnLayout(d_, table_, ctx_);
+    view_->applyLayout();
+}
+
+void MethodWindow::newFile()
+{
+    setWindowTitle(d_.newCaption);
+    const QString answer = inputs_->text(QStringLiteral("Volba počtu misek"), QStringLiteral("Počet misek"),
+                                         formatNumber(ctx_.state.cfg.planchetCount, QStringLiteral("###0")), 0);
+    if (answer.isEmpty())
+        return;
+    view_->setUpdatesEnabled(false);
+    newTable(d_, table_, ctx_, answer);
+    view_->setUpdatesEnabled(true);
+    view_->applyLayout();
+    view_->scrollToTop();
+    view_->setFocus();
+    showExpectedEnd();
+}
+
+void MethodWindow::newMeasurement()
+{
+    orva::newMeasurement(d_, table_, ctx_);
+    view_->showCurrentFromTable();
+    showExpectedEnd();
+}
+
+void MethodWindow::repeatMeasurement()
+{
+    orva::repeatMeasurement(d_, table_, ctx_);
+    view_->showCurrentFromTable();
+    showExpectedEnd();
+}
+
+void MethodWindow::startMeasurement()
+{
+    if (d_.startSetsMethod)
+        ctx_.state.methodId = int16_t(d_.methodId);
+    ctx_.state.runEntered = 0;
+    showExpectedEnd();
+    table_.setSelection({1, 1, 1, 1});
+    view_->showCurrentFromTable();
+    QString path;
+    for (;;) {
+        const QString typed = inputs_->text(QStringLiteral("Zadej jméno souboru, do kterého se budou ukládat výsledky"),
+                                            QStringLiteral("Jméno souboru"),
+                                            proposedResultName(d_, ctx_.clock->now()), 0);
+        if (typed.isEmpty())
+            return;
+        // The final path is the one checked: the name as typed says nothing about the result folder.
+        path = ResultFilePathFor(ctx_, d_, typed);
+        if (!QFileInfo::exists(path))
+            break;
+        if (ctx_.dialogs->message(kOverwrite, QStringLiteral("Pozor ..."), MsgIcon::Question, MsgButtons::YesNo)
+            == MsgResult::Yes)
+            break;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ctx_.state.resultFilePath = path;
+    setWindowTitle(startCaption(d_, path, ctx_.clock->now()));
+    if (!hooks_.runSeries) {
+        informMissing(QStringLiteral("Měření série"));
+        return;
+    }
+    ctx_.state.runState = RunMeasuring;
+    ctx_.state.requestedTime = 1;
+    hooks_.runSeries(d_, table_);
+    showExpectedEnd();
+    if (d_.methodId == 1 || d_.methodId == 13)
+        ctx_.state.runEntered = 0;
+}
+
+void MethodWindow::stopMeasurement()
+{
+    if (d_.stopRule == StopRule::StopThenEnable || d_.stopRule == StopRule::StopOnly) {
+        if (hooks_.stopMeasurement)
+            hooks_.stopMeasurement();
+    }
+    ctx_.state.runState = RunStopped;
+    if (d_.stopRule == StopRule::StopOnly)
+        return;
+    if (hooks_.endSpectrumWait)
+        hooks_.endSpectrumWait();
+    if (d_.stopRule == StopRule::EnableAll || d_.stopRule == StopRule::StopThenEnable)
+        setRunLock(false);
+    else if (d_.stopRule == StopRule::EnableGrid)
+        view_->setEnabled(true);
+    showExpectedEnd();
+}
+
+void MethodWindow::setRunLock(bool locked)
+{
+    for (int b = 0; b < ButtonCount; ++b)
+        if (b != Stop)
+            buttons_[b]->setEnabled(!locked);
+    buttons_[Stop]->setEnabled(true);
+    view_->setEnabled(!locked);
+}
+
+void MethodWindow::setSeriesButtonsLocked(bool locked)
+{
+    buttons_[Stop]->setEnabled(!locked);
+    buttons_[Save]->setEnabled(!locked);
+    view_->setEnabled(true);
+}
+
+void MethodWindow::setDetectorButtonsEnabled(bool on)
+{
+    buttons_[Stop]->setEnabled(on);
+    buttons_[Save]->setEnabled(on);
+}
+
+void MethodWindow::markCurrentRow(int row)
+{
+    table_.setSelection({row, row, 1, 1});
+    view_->showCurrentFromTable();
+    view_->scrollTo(view_->model()->index(std::max(0, row - 1), 0));
+}
+
+void MethodWindow::setCurrentCell(int row, int column, const QString &text)
+{
+    table_.setText(row, column, text);
+}
+
+void MethodWindow::saveFile()
+{
+    const QString folder = QDir(ctx_.home).filePath(d_.resultFolder);
+    const QString path = ctx_.dialogs->saveFile(kSaveTitle, folder, d_.filter, 1, QString());
+    if (path.isEmpty())
+        return;
+    if (QFileInfo::exists(path)
+        && ctx_.dialogs->message(kOverwrite, QStringLiteral("Pozor ..."), MsgIcon::Question, MsgButtons::YesNo)
+               != MsgResult::Yes)
+        return;
+    QString caption;
+    view_->setUpdatesEnabled(false);
+    const bool ok = SaveTable(ctx_, d_.methodId, table_, path, &caption);
+    view_->setUpdatesEnabled(true);
+    if (ok)
+        setWindowTitle(caption.isEmpty() ? savedCaption(d_, path, ctx_.state.tableStamp) : caption);
+    showExpectedEnd();
+}
+
+void MethodWindow::loadFile()
+{
+    const QString folder = QDir(ctx_.home).filePath(d_.resultFolder);
+    const QString path = ctx_.dialogs->openFile(kLoadTitle, folder, d_.filter, 1, QString());
+    if (path.isEmpty())
+        return;
+    view_->setUpdatesEnabled(false);
+    // The window's own method chooses the reader, whatever method was used last.
+    const LoadOutcome out = LoadTable(ctx_, d_.methodId, table_, path);
+    view_->setUpdatesEnabled(true);
+    if (out.status == LoadStatus::Loaded) {
+        ctx_.state.resultFilePath = path;
+        if (d_.afterLoad)
+            d_.afterLoad(table_, ctx_);
+        table_.setSelection({1, 1, 1, 1});
+    }
+    if (!out.caption.isEmpty())
+        setWindowTitle(out.caption);
+    else if (out.status == LoadStatus::Loaded)
+        setWindowTitle(savedCaption(d_, path, ctx_.state.tableStamp));
+    view_->applyLayout();
+    showExpectedEnd();
+}
+
+void MethodWindow::printTable()
+{
+    if (!hooks_.print)
+        return informMissing(QStringLiteral("Tisk výsledků"));
+    hooks_.print(d_, table_, windowTitle());
+    showExpectedEnd();
+}
+
+void MethodWindow::analyse()
+{
+    if (d_.evaluate) {
+        view_->setUpdatesEnabled(false);
+        d_.evaluate(table_, ctx_, EvaluationRequest{});
+        view_->setUpdatesEnabled(true);
+    }
+    showExpectedEnd();
+}
+
+void MethodWindow::exportTable()
+{
+    if (!hooks_.exportTable)
+        return informMissing(QStringLiteral("Export do tabulkového programu"));
+    hooks_.exportTable(d_, table_, windowTitle());
+    showExpectedEnd();
+}
+
+void MethodWindow::editCell(int row, int column)
+{
+    table_.setCurrent(row, column);
+    const EditPlan plan = planCellEdit(d_, table_, ctx_, row, column);
+    QString answer;
+    switch (plan.action) {
+    case EditAction::Nothing:
+        return;
+    case EditAction::Beep:
+        ctx_.tone->play(500, 100);
+        return;
+    case EditAction::Repeat:
+        openRepeatDialog(row, plan.caption);
+        return;
+    case EditAction::Code:
+        answer = inputs_->code(plan.caption, d_.codesOffered, plan.defaultText);
+        break;
+    case EditAction::Standard: {
+        QStringList names;
+        for (const auto &s : ctx_.state.cfg.standards)
+            names << s.name;
+        answer = inputs_->standard(plan.caption, names, d_.standardOption);
+        break;
+    }
+    case EditAction::Text:
+        answer = inputs_->text(plan.prompt, plan.caption, plan.defaultText, plan.maxLength);
+        break;
+    }
+    applyCellAnswer(d_, table_, ctx_, row, column, plan, answer);
+    view_->setFocus();
+}
+
+void MethodWindow::openRepeatDialog(int row, const QString &caption)
+{
+    if (repeat_)
+        repeat_->close();
+    repeat_ = new RepeatResultsDialog(ctx_, table_, d_.methodId, row, caption, this);
+    repeat_->showSpectra = hooks_.showSpectra;
+    connect(repeat_, &QDialog::finished, this, [this] {
+        if (hooks_.tileWindows)
+            hooks_.tileWindows();
+    });
+    if (d_.repeatModal)
+        repeat_->exec();
+    else
+        repeat_->show();
+}
+
+void MethodWindow::showContextMenu(const QPoint &pos)
+{
+    QMenu menu(this);
+    QAction *copy = menu.addAction(QStringLiteral("Kopírovat"));
+    copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+    QAction *paste = menu.addAction(QStringLiteral("Vložit"));
+    paste->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
+    QAction *del = menu.addAction(QStringLiteral("Vymazat"));
+    del->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
+    QAction *chosen = menu.exec(pos);
+    if (chosen == copy) {
+        QApplication::clipboard()->setText(view_->clipboard.copy(table_));
+    } else if (chosen == paste) {
+        view_->clipboard.paste(table_, QApplication::clipboard()->text());
+        view_->showCurrentFromTable();
+    } else if (chosen == del) {
+        view_->clipboard.menuDelete(table_);
+        view_->showCurrentFromTable();
+    }
+}
+
+void MethodWindow::closeEvent(QCloseEvent *e)
+{
+    if (d_.closeDiscards) {
+        e->accept();
+        return;
+    }
+    // The table is kept: the window only goes out of the way.
+    e->ignore();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->showMinimized();
+    else
+        showMinimized();
+}
+
+void MethodWindow::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        applyToolbarColour();
+}
+
+} // namespace orva

@@ -1,0 +1,92 @@
+#pragma once
+// One method window for every method: toolbar, the grid of its SampleTable and a status bar,
+// shaped by the method's description.
+#include "MethodDescription.h"
+#include "WindowHooks.h"
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QStatusBar;
+class QToolBar;
+
+namespace orva {
+
+class AppContext;
+class SampleTableView;
+class RepeatResultsDialog;
+
+class MethodWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Toolbar buttons in their order (1 to 8).
+    enum Button { Start, Stop, New, Save, Load, Print, Analyse, Export, ButtonCount };
+
+    MethodWindow(const MethodDescription &d, AppContext &ctx, const WindowHooks &hooks, QWidget *parent = nullptr);
+    ~MethodWindow() override;
+
+    const MethodDescription &description() const { return d_; }
+    SampleTable &table() { return table_; }
+    SampleTableView *grid() const { return view_; }
+    QAction *button(Button b) const { return buttons_[b]; }
+    QAction *newMeasurementAction() const { return nov_; }
+    QAction *repeatMeasurementAction() const { return opa_; }
+    QString statusText() const;
+    void setInputs(std::unique_ptr<MethodInputs> inputs);
+
+    // The toolbar commands.
+    void newFile();
+    void newMeasurement();
+    void repeatMeasurement();
+    void startMeasurement();
+    void stopMeasurement();
+    void saveFile();
+    void loadFile();
+    void printTable();
+    void analyse();
+    void exportTable();
+    // grid_DblClick: edit a cell (double-click and Enter).
+    void editCell(int row, int column);
+    // ShowExpectedEnd.
+    void showExpectedEnd();
+    // The series run: everything but "Stop měření" and the grid locked while it runs.
+    void setRunLock(bool locked);
+    // LockSeriesButtons: "Stop měření" and "Uložit soubor".
+    void setSeriesButtonsLocked(bool locked);
+    void rebuildHeaders();   // after the uncertainty headings changed
+
+public slots:
+    // UpdateDetectorCaption: the second and fourth buttons.
+    void setDetectorButtonsEnabled(bool on);
+    // What the command engine and the series run ask of the current window (RunHooks).
+    void markCurrentRow(int row);
+    void lockButtons(bool locked) { setRunLock(locked); }
+    void setCurrentCell(int row, int column, const QString &text);
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void changeEvent(QEvent *e) override;
+
+private:
+    void showContextMenu(const QPoint &pos);
+    void openRepeatDialog(int row, const QString &caption);
+    void applyToolbarColour();
+    void informMissing(const QString &what);
+    MethodDescription d_;
+    AppContext &ctx_;
+    const WindowHooks &hooks_;
+    SampleTable table_;
+    std::unique_ptr<MethodInputs> inputs_;
+    QToolBar *toolbar_;
+    SampleTableView *view_;
+    QStatusBar *status_;
+    QLabel *statusLabel_;
+    QAction *buttons_[ButtonCount] = {};
+    QAction *nov_ = nullptr;
+    QAction *opa_ = nullptr;
+    QPointer<RepeatResultsDialog> repeat_;
+};
+
+} // namespace orva

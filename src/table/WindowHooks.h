@@ -1,0 +1,29 @@
+#pragma once
+// What a method window asks of other parts (the series run, printing, export, spectra) and the
+// input dialogs it collects answers with. An empty hook means the part is not there yet.
+#include "MethodDescription.h"
+#include <functional>
+
+namespace orva {
+
+struct WindowHooks {
+    // The series run of the window (the run state is already 1 and the caption set).
+    std::function<void(const MethodDescription &, SampleTable &)> runSeries;
+    std::function<void()> stopMeasurement;     // StopMeasurement of the link
+    std::function<void()> endSpectrumWait;     // a spectrum window waiting for the run
+    std::function<void(const MethodDescription &, SampleTable &, const QString &caption)> print;
+    std::function<void(const MethodDescription &, SampleTable &, const QString &caption)> exportTable;
+    std::function<bool(const QString &spectrumPath)> showSpectra;
+    std::function<void()> tileWindows;
+};
+
+// The three modal input dialogs; tests answer them from a script. Empty answers mean closed.
+class MethodInputs {
+public:
+    virtual ~MethodInputs() = default;
+    virtual QString text(const QString &prompt, const QString &caption, const QString &defaultText, int maxLength) = 0;
+    virtual QString code(const QString &caption, const QStringList &offered, const QString &defaultCode) = 0;
+    virtual QString standard(const QString &caption, const QStringList &names, int option) = 0;
+};
+
+} // namespace orva

@@ -1,0 +1,283 @@
+// The method windows themselves, offscreen: captions, headers, hidden columns, closing, and
+// the commands driven through scripted input dialogs.
+#include "Fakes.h"
+#include "MethodRegistry.h"
+#include "MethodWindowsWidget.h"
+#include "Numbers.h"
+#include "RepeatResultsDialog.h"
+#include "SampleTableView.h"
+#include <QCheckBox>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <deque>
+#include <gtest/gtest.h>
+
+using namespace orva;
+
+namespace {
+
+// Answers the input dialogs from a list; records what was asked.
+class ScriptedInputs : public MethodInputs {
+public:
+    std::deque<QString> answers;
+    QStringList asked;   // "prompt|caption|default|maxLength"
+    QString next() { if (answers.empty()) return {}; QString a = answers.front(); answers.pop_front(); return a; }
+    QString text(const QString &p, const QString &c, const QString &d, int m) override
+    {
+        asked << QStringLiteral("%1|%2|%3|%4").arg(p, c, d).arg(m);
+        return next();
+    }
+    QString code(const QString &c, const QStringList &o, const QString &d) override
+    {
+        asked << QStringLiteral("code|%1|%2|%3").arg(c, o.join(','), d);
+        return next();
+    }
+    QString standard(const QString &c, const QStringList &, int option) override
+    {
+        asked << QStringLiteral("standard|%1|%2").arg(c).arg(option);
+        return next();
+    }
+};
+
+struct WindowFixture : ::testing::Test {
+    test::TestContext tc;
+    MethodWindows windows{tc.ctx};
+    ScriptedInputs *inputs = nullptr;
+    WindowFixture()
+    {
+        setDecimalSeparator(QLatin1Char(','));
+        tc.ctx.state.cfg.changerCapacity = 16;
+        tc.ctx.state.cfg.planchetCount = 4;
+    }
+    MethodWindow *open(int id)
+    {
+        MethodWindow *w = windows.window(id);
+        auto s = std::make_unique<ScriptedInputs>();
+        inputs = s.get();
+        w->setInputs(std::move(s));
+        return w;
+    }
+};
+
+} // namespace
+
+TEST_F(WindowFixture, EachWindowShowsItsCaptionHeadersAndHiddenColumns)
+{
+    tc.ctx.uncertaintyHeading[5] = QStringLiteral("KSN [Bq/l]");
+    for (const MethodDescription &d : allMethodDescriptions()) {
+        SCOPED_TRACE(d.windowName.toStdString());
+        MethodWindow *w = windows.window(d.methodId);
+        ASSERT_NE(w, nullptr);
+        w->resize(900, 400);
+        w->show();
+        EXPECT_EQ(w->windowTitle(), d.initialCaption);
+        const QAbstractItemModel *m = w->grid()->model();
+        EXPECT_EQ(m->columnCount(), int(d.columns.size()) - 1);
+        EXPECT_EQ(m->rowCount(), d.methodId == 8 ? 2 * 4 + 1 : 4);
+        EXPECT_EQ(m->headerData(0, Qt::Vertical).toString(), d.methodId == 8 ? QStringLiteral("1 alfa") : QStringLiteral("1"));
+        for (size_t c = 1; c < d.columns.size(); ++c) {
+            QString header = d.columns[c].header;
+            if (int(c) == d.uncertaintyColumn && d.methodId == 5)
+                header = QStringLiteral("KSN [Bq/l]");
+            header.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            EXPECT_EQ(m->headerData(int(c) - 1, Qt::Horizontal).toString(), header) << c;
+            EXPECT_EQ(w->grid()->isColumnHidden(int(c) - 1), d.columns[c].width == 0) << c;
+            if (d.columns[c].width > 0)
+                EXPECT_EQ(w->grid()->columnWidth(int(c) - 1), SampleTableView::pixels(d.columns[c].width)) << c;
+        }
+        EXPECT_EQ(w->newMeasurementAction() != nullptr, d.repeatMenu);
+        EXPECT_EQ(w->button(MethodWindow::Start)->text(), QStringLiteral("Start měření"));
+        EXPECT_EQ(w->button(MethodWindow::Export)->toolTip(), QStringLiteral("transport dat do MS Excel-u"));
+        w->hide();
+    }
+    EXPECT_EQ(windows.window(4), nullptr);
+}
+
+TEST_F(WindowFixture, ClosingMinimisesExceptTheDiscardingWindows)
+{
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    for (int id : {3, 12}) {
+        QPointer<MethodWindow> w = windows.window(id);
+        QMdiSubWindow *sub = area.addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+        w->table().setText(1, 2, QStringLiteral("kept"));
+        sub->close();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (id == 3) {
+            ASSERT_TRUE(w);
+            EXPECT_TRUE(sub->isMinimized());
+            EXPECT_EQ(windows.window(3), w.data());
+            EXPECT_EQ(windows.window(3)->table().text(1, 2), QStringLiteral("kept"));
+        } else {
+            EXPECT_FALSE(w);   // discarded with its table
+            EXPECT_EQ(windows.window(12)->table().text(1, 2), QString());
+        }
+    }
+}
+
+TEST_F(WindowFixture, NewFileAndCellEditsGoThroughTheDialogs)
+{
+    MethodWindow *w = open(3);
+    inputs->answers = {QStringLiteral("3")};
+    w->newFile();
+    EXPECT_EQ(inputs->asked.value(0), QStringLiteral("Volba počtu misek|Počet misek|4|0"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Metoda ALFA - ČSN 75 7611 (odstavec č.5) "));
+    EXPECT_EQ(w->table().rowCount(), 4);
+    EXPECT_EQ(w->grid()->model()->rowCount(), 3);
+
+    inputs->answers = {QStringLiteral("POZ"), QStringLiteral("7")};
+    w->editCell(1, 1);
+    w->editCell(1, 5);
+    EXPECT_EQ(inputs->asked.value(1), QStringLiteral("code|Miska č.:1|STA,VZO,POZ,URA,SPE|STA"));
+    EXPECT_EQ(w->table().text(1, 3), QStringLiteral("Pozadí"));
+    EXPECT_EQ(w->table().text(1, 5), QStringLiteral("5"));
+    EXPECT_EQ(w->grid()->model()->index(0, 4).data().toString(), QStringLiteral("5"));
+
+    // Enter edits the current cell like a double-click.
+    w->show();
+    w->table().setSelection({2, 2, 4, 4});
+    w->grid()->showCurrentFromTable();
+    inputs->answers = {QStringLiteral("600")};
+    QTest::keyClick(w->grid(), Qt::Key_Return);
+    EXPECT_EQ(w->table().text(2, 4), QStringLiteral("600"));
+    EXPECT_EQ(inputs->asked.last(), QStringLiteral("čas měření [s]|Miska č.:2|7|5"));
+
+    // While a series runs nothing opens.
+    tc.ctx.state.runState = RunMeasuring;
+    const int asked = int(inputs->asked.size());
+    w->editCell(2, 2);
+    EXPECT_EQ(inputs->asked.size(), asked);
+}
+
+TEST_F(WindowFixture, StartPreparesTheResultFileAndCaption)
+{
+    MethodWindow *w = open(3);
+    tc.clock->seconds = 10 * 3600 + 5 * 60;
+    QDir(tc.homeDir()).mkpath(QStringLiteral("CSN_B"));
+    QFile existing(tc.homeDir() + QStringLiteral("/CSN_B/old.CSN"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    // The existing name is refused once, then a new name is typed.
+    inputs->answers = {QStringLiteral("old"), QStringLiteral("serie.1")};
+    tc.dialogs->script.push_back({QStringLiteral("již existuje"), MsgResult::No, std::nullopt});
+    w->startMeasurement();
+    EXPECT_EQ(inputs->asked.value(0),
+              QStringLiteral("Zadej jméno souboru, do kterého se budou ukládat výsledky|Jméno souboru|13121005|0"));
+    const QString path = QDir(tc.homeDir()).filePath(QStringLiteral("CSN_B/serie_1.CSN"));
+    EXPECT_EQ(tc.ctx.state.resultFilePath, path);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Metoda ALFA - ČSN 75 7611 (odstavec č.5) ") + path
+                                    + QStringLiteral(" Uloženo: 13.12.2026 10:05"));
+    EXPECT_EQ(tc.ctx.state.methodId, 3);
+    // Without the series run the operator is told so, and nothing runs.
+    EXPECT_EQ(tc.ctx.state.runState, RunIdle);
+
+    // With it, the run is called in the measuring state.
+    int runs = 0;
+    windows.hooks().runSeries = [&](const MethodDescription &d, SampleTable &) {
+        ++runs;
+        EXPECT_EQ(d.methodId, 3);
+        EXPECT_EQ(tc.ctx.state.runState, RunMeasuring);
+    };
+    inputs->answers = {QStringLiteral("druha")};
+    w->startMeasurement();
+    EXPECT_EQ(runs, 1);
+
+    // Cancelling the name leaves everything as it was.
+    tc.ctx.state.runState = RunIdle;
+    const QString title = w->windowTitle();
+    w->startMeasurement();
+    EXPECT_EQ(w->windowTitle(), title);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(WindowFixture, SaveAndLoadThroughTheResultFiles)
+{
+    MethodWindow *w = open(5);
+    w->table().setText(2, 3, QStringLiteral("vzorek"));
+    const QString path = QDir(tc.homeDir()).filePath(QStringLiteral("a.bet"));
+    tc.dialogs->script.push_back({QString(), MsgResult::Ok, path});
+    w->saveFile();
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Metoda BETA - ČSN 75 7612") + path.toUpper()
+                                            + QStringLiteral(" Vytvořeno: ")));
+    w->table().setText(2, 3, QString());
+    tc.dialogs->script.push_back({QString(), MsgResult::Ok, path});
+    w->loadFile();
+    EXPECT_EQ(w->table().text(2, 3), QStringLiteral("vzorek"));
+    EXPECT_EQ(tc.ctx.state.resultFilePath, path);
+}
+
+TEST_F(WindowFixture, ExpectedEndInTheStatusBarAndSeriesLock)
+{
+    tc.ctx.state.cfg.currentMethod = 3;
+    MethodWindow *w = open(3);
+    for (int r = 1; r <= 4; ++r) {
+        w->table().setText(r, 4, QStringLiteral("600"));
+        w->table().setText(r, 5, QStringLiteral("2"));
+    }
+    w->repeatMeasurement();   // keeps the inputs, refreshes the panel
+    EXPECT_EQ(w->statusText(), QStringLiteral(" Předpokládaný konec meření je : 13.12.2026 09:25"));
+
+    MethodWindow *other = windows.window(6);
+    MethodWindow *general = windows.window(13);
+    windows.lockSeriesButtons(0);
+    EXPECT_FALSE(other->button(MethodWindow::Stop)->isEnabled());
+    EXPECT_FALSE(other->button(MethodWindow::Save)->isEnabled());
+    EXPECT_TRUE(other->button(MethodWindow::Load)->isEnabled());
+    EXPECT_TRUE(general->button(MethodWindow::Stop)->isEnabled());
+    windows.lockSeriesButtons(1);
+    EXPECT_TRUE(other->button(MethodWindow::Save)->isEnabled());
+
+    // The run reaches the window through its slots, by name.
+    ASSERT_TRUE(QMetaObject::invokeMethod(w, "lockButtons", Q_ARG(bool, true)));
+    EXPECT_FALSE(w->button(MethodWindow::Save)->isEnabled());
+    EXPECT_TRUE(w->button(MethodWindow::Stop)->isEnabled());
+    EXPECT_FALSE(w->grid()->isEnabled());
+    w->stopMeasurement();   // this window enables all again
+    EXPECT_TRUE(w->button(MethodWindow::Save)->isEnabled());
+    EXPECT_EQ(tc.ctx.state.runState, RunStopped);
+    ASSERT_TRUE(QMetaObject::invokeMethod(w, "markCurrentRow", Q_ARG(int, 3)));
+    EXPECT_EQ(w->table().currentRow(), 3);
+    ASSERT_TRUE(QMetaObject::invokeMethod(w, "setCurrentCell", Q_ARG(int, 2), Q_ARG(int, 3), Q_ARG(QString, "x")));
+    EXPECT_EQ(w->table().text(2, 3), QStringLiteral("x"));
+}
+
+TEST_F(WindowFixture, RepeatDialogWritesTheChosenCycles)
+{
+    MethodWindow *w = open(3);
+    SampleTable &t = w->table();
+    for (int k = 0; k < 5; ++k)
+        t.setText(2, 15 + k, QString::number(100 * (k + 1)));
+    t.setText(2, 5, QStringLiteral("3"));
+    t.setCurrent(2, 10);
+    w->editCell(2, 10);
+    auto *dialog = w->findChild<RepeatResultsDialog *>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Výsledky měření :Miska č.:2"));
+    EXPECT_EQ(dialog->sumText(), QStringLiteral("600"));
+    dialog->check(1)->setChecked(false);
+    EXPECT_EQ(dialog->sumText(), QStringLiteral("400"));
+    dialog->openSpectra();   // no spectrum view yet: reported as a missing file, dialog stays
+    EXPECT_EQ(tc.dialogs->texts().value(0), QStringLiteral("Soubor spektra nenalezen !"));
+    dialog->choose();
+    EXPECT_EQ(t.text(2, 10), QStringLiteral("400"));
+    EXPECT_EQ(t.text(2, 5), QStringLiteral("2"));
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
