@@ -7,6 +7,7 @@
 #include "RunDescription.h"
 #include "SampleTable.h"
 #include "SeriesRun.h"
+#include "WindowHooks.h"
 
 namespace orva {
 
@@ -32,8 +33,14 @@ void runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, Sampl
     target.evaluate = method.evaluate ? method.evaluate : evaluationFor(methodId);
     SeriesRun run(ctx, *d, target);
     run.run();
-    if (methodId == MethodAlpha4 || methodId == MethodGeneralAlpha)
-        s.runEntered = 0;
+}
+
+void installSeriesHooks(AppContext &ctx, WindowHooks &hooks)
+{
+    hooks.runSeries = [&ctx](const MethodDescription &method, SampleTable &table) {
+        runSeriesFromWindow(ctx, method, table);
+    };
+    hooks.stopMeasurement = [&ctx] { StopMeasurement(ctx); };
 }
 
 } // namespace orva

@@ -10,4 +10,8 @@ struct MethodDescription;
 
 void runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, SampleTable &table);
 
+// Fills the method windows' hooks for starting and stopping a series.
+struct WindowHooks;
+void installSeriesHooks(AppContext &ctx, WindowHooks &hooks);
+
 } // namespace orva
