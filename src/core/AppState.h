@@ -3,6 +3,7 @@
 #include "AutomatConfig.h"
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <QVector>
 #include <cstdint>
 
@@ -72,8 +73,19 @@ struct AppState {
     QVector<int32_t> rawChannels = QVector<int32_t>(4096, 0);  // 1024-channel mode only
 
     // --- series run ---
+    int16_t timeChunkCount = 0;
+    int16_t timeChunkIndex = 0;
+    float countTotal = 0;            // single-precision sum of the repeat counts of the row
+    // Spectra of the repeats of the current row: repeatSpectra[k-1][c-1] is channel c of repeat k.
+    std::array<std::array<int32_t, 1024>, 5> repeatSpectra{};
 
     // --- working point ---
+    int16_t foundWorkingPoint = 0;
+    float wpCounts = 0;
+    float wpEfficiency = 0;
+    float wpIntercept = 0;
+    float standardCounts = 0;
+    int16_t selectedStandard = 0;    // record 1..6 of the standard table, 0 = none
 
     // --- tables and methods ---
     int16_t startPlanchet = 1;     // StartPlanchet: where the next series starts; saved with the table

@@ -1,0 +1,31 @@
+#pragma once
+// The ten-minute settling of a proportional detector's high voltage: the countdown the wait window
+// shows, and the wait itself.
+#include <QString>
+
+namespace orva {
+
+class AppContext;
+
+// One tick every 143 ms; seven ticks make a second of the countdown.
+class HvSettleCountdown {
+public:
+    static constexpr int TickMs = 143;
+    void tick();
+    int frame() const { return frame_; }       // animation picture shown last (0..6)
+    int seconds() const { return seconds_; }
+    bool finished() const { return finished_; }
+    QString label() const { return label_; }
+
+private:
+    int frame_ = 0;
+    int seconds_ = 1;
+    bool finished_ = false;
+    QString label_ = QStringLiteral("Zbývá ");
+};
+
+// Shows the modal wait window (a services slot); without a window the same countdown runs on the
+// clock, letting events through and ending early on a stop request.
+void HvSettleWait(AppContext &ctx);
+
+} // namespace orva

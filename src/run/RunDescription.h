@@ -1,0 +1,103 @@
+#pragma once
+// How the series run of each method window differs from the common sequence. The run itself is
+// written once; everything a window does its own way is a field here.
+#include <QString>
+#include <QStringList>
+
+namespace orva {
+
+class AppContext;
+
+enum class FirstRowRule {
+    Question,        // ask for the first planchet, prompt ends "Zrušit ..."
+    QuestionClose,   // the same with "Zavřít ..."
+    RestartNotice,   // tell that the series restarts at planchet 1 (BETA-ALFA, aerosols)
+    AlwaysOne        // no question, start at 1
+};
+
+enum class SerRule { Skip, StatusText, StatusAndMessage };
+
+// Which command sets the main high voltage.
+enum class HvCommand { None, ByDetector, Op1, Op4 };
+
+// The first line of the high-voltage question.
+enum class HvPrompt { Standard, MainAndGuard, NoFirstLine, NoWorkingPointMethod, Automatic };
+
+// Status text and wait after the high-voltage dialogue.
+enum class SettleRule {
+    LongText,        // "... se ustaluje ,čekejte prosím", HvSettleTime
+    ShortTextLong,   // "... [V]", HvSettleTime on row 1, 2 s when starting above row 1
+    ShortText        // "... [V]", 2 s
+};
+
+enum class EfficiencyTarget { None, Alpha, Beta };
+
+enum class RunVariant { Common, BetaAlfa, Aerosol };
+
+struct RunDescription {
+    int methodId = 0;
+    QString windowName;
+    RunVariant variant = RunVariant::Common;
+
+    // --- row loop ---
+    FirstRowRule firstRow = FirstRowRule::Question;
+    bool reentryLog = false;          // "Opakovani inic " line on a second entry
+    bool initOnEntry = false;         // operation 8 on the first entry
+    QStringList measuredCodes;
+    QStringList perRowEvalCodes;      // evaluation with dr_vyh = 1 after these rows
+    SerRule ser = SerRule::Skip;
+    int countColumnBase = 14;         // count of repeat k goes to countColumnBase + k
+    bool clearCountColumn = false;    // the count cell is emptied before it is written
+    int totalColumn = 10;
+    QString totalFormat = QStringLiteral("####0");
+    int noteColumn = 3;
+    bool noteAppend = false;
+    QString repeatFormat = QStringLiteral("###0");   // repeats written back after a stop
+    bool finalEvaluation = true;
+    bool showEnded = false;           // "Měření ukončeno" at the end
+    bool pcEndNote = false;           // RunState 4 after a repeat: note and go on
+    bool planchetEveryRow = false;    // CurrentPlanchet follows every row reached
+    bool time32 = false;              // time read as a 32-bit value, halves to even
+    bool keepRunState = false;        // RunState left as it is at the end
+    bool planchetFromHeader = false;  // planchet number from column 0
+    bool startDateColumn = false;     // date and time of the start into column 10
+    bool saveBeforeFinal = false;     // SaveTable once more before the final evaluation
+    bool continueOnError = false;     // a run error leaves RunState as it is
+    bool errorBox = false;            // a run error is shown in a box titled "Chyba..."
+
+    // --- working point ---
+    int plateauCode = 0;              // 0: no standard rows are measured
+    QStringList standardCodes;        // codes on row 1 that suppress the dialogue
+    QString plateauExtension;
+    HvPrompt prompt = HvPrompt::Standard;
+    HvCommand yesMain = HvCommand::ByDetector;
+    bool yesGuardAndWait = true;
+    HvCommand fileMain = HvCommand::ByDetector;
+    QString plateauFilter;
+    QString plateauFolder;            // below the program folder; empty = the program folder
+    EfficiencyTarget efficiencyTarget = EfficiencyTarget::None;
+    int sampleConstantColumn = 0;     // 0: none
+    bool sampleConstantBeforeQuestion = false;
+    SettleRule settle = SettleRule::ShortText;
+
+    // Plateau-standard rows (measured by the working-point part).
+    QString plateauCaption;
+    int recordsCompared = 5;
+    int defaultRecord = 1;            // 0: "Není definován etalon ..." and no record
+    int standardCountsColumn = 0;
+    int standardEfficiencyColumn = 0;
+    bool noWorkingPointAtMin = false;
+    HvCommand plateauMain = HvCommand::ByDetector;
+
+    bool measures(const QString &code) const { return measuredCodes.contains(code); }
+    bool isStandard(const QString &code) const { return standardCodes.contains(code); }
+    bool measuresStandards() const { return plateauCode != 0; }
+};
+
+// The description of a method window's run; nullptr for a method without a run.
+const RunDescription *runDescriptionFor(int methodId);
+
+// The sample constant written into the constant column of "VZO" rows.
+float sampleConstant(const AppContext &ctx, int methodId);
+
+} // namespace orva

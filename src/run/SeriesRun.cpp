@@ -1,0 +1,435 @@
+#include "SeriesRun.h"
+#include "AppContext.h"
+#include "HvSettle.h"
+#include "Link.h"
+#include "DataBlock.h"
+#include "MeasurePlanchet.h"
+#include "Numbers.h"
+#include "SampleTable.h"
+#include "StartWorkingPoint.h"
+#include <stdexcept>
+
+namespace orva {
+
+namespace {
+
+// Colours 10 and 14 of the 16-colour palette: the header cells of the two BETA-ALFA blocks.
+const QColor AlphaBlockColour(0x00, 0xFF, 0x00);
+const QColor BetaBlockColour(0xFF, 0xFF, 0x00);
+
+// A run error (a bad cell, an impossible value) ends or skips the row per window.
+struct RunError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace
+
+SeriesRun::SeriesRun(AppContext &ctx, const RunDescription &d, RunTarget target)
+    : ctx_(ctx), d_(d), t_(std::move(target)), table_(*t_.table)
+{
+}
+
+void SeriesRun::status(const QString &text)
+{
+    if (ctx_.status)
+        ctx_.status->setStatusText(text);
+}
+
+void SeriesRun::applyMenuState(int mode)
+{
+    if (ctx_.services.applyMenuState)
+        ctx_.services.applyMenuState(mode);
+}
+
+void SeriesRun::save()
+{
+    if (t_.saveTable)
+        t_.saveTable();
+}
+
+void SeriesRun::select(int row)
+{
+    table_.setCurrent(row, 1);
+    if (ctx_.hooks)
+        ctx_.hooks->markCurrentRow(row);
+}
+
+bool SeriesRun::isEr(int row) const
+{
+    return table_.code(row).trimmed() == "ER";
+}
+
+void SeriesRun::run()
+{
+    completed_ = false;
+    ended_ = false;
+    try {
+        if (d_.variant == RunVariant::BetaAlfa)
+            runBetaAlfa();
+        else
+            runCommon();
+    } catch (const std::exception &e) {
+        runError(QString::fromUtf8(e.what()));
+        if (!ended_ && prepared_)
+            endSteps(false);
+    }
+}
+
+void SeriesRun::runError(const QString &description)
+{
+    if (d_.errorBox)
+        ctx_.dialogs->message(description, QStringLiteral("Chyba..."), MsgIcon::Error);
+    if (!d_.continueOnError)
+        ctx_.state.runState = RunStopped;
+}
+
+int SeriesRun::firstPlanchet()
+{
+    AppState &s = ctx_.state;
+    switch (d_.firstRow) {
+    case FirstRowRule::Question:
+    case FirstRowRule::QuestionClose: {
+        if (s.startPlanchet <= 1)
+            break;
+        const QString prompt =
+            QStringLiteral("Pokud stlačíte Ok, bude zahájeno měření od uvedené misky, ") +
+            (d_.firstRow == FirstRowRule::Question ? QStringLiteral("Zrušit znamená start od první misky")
+                                                   : QStringLiteral("Zavřít znamená start od první misky"));
+        const auto answer = ctx_.dialogs->inputBox(prompt, QStringLiteral("První měřená miska"),
+                                                   formatNumber(s.startPlanchet, "###"));
+        if (!answer || answer->isEmpty()) {
+            s.startPlanchet = 1;
+            break;
+        }
+        const int64_t v = roundHalfEven(double(TextToNumber(*answer)));
+        s.startPlanchet = (v <= 1 || v > s.cfg.planchetCount) ? int16_t(1) : int16_t(v);
+        break;
+    }
+    case FirstRowRule::RestartNotice:
+        if (s.startPlanchet > 1) {
+            const QString head = d_.variant == RunVariant::BetaAlfa ? QStringLiteral("Měěření bylo přerušeno na misce č.:")
+                                                                    : QStringLiteral("Měření bylo přerušeno na misce č.:");
+            ctx_.dialogs->message(head + leadingBlank(int(s.startPlanchet)) + "\r\n" +
+                                      QStringLiteral("Bude opět odstartováno od 1. misky."),
+                                  QString(), MsgIcon::Information);
+        }
+        s.startPlanchet = 1;
+        break;
+    case FirstRowRule::AlwaysOne:
+        s.startPlanchet = 1;
+        break;
+    }
+    if (s.startPlanchet < 1)
+        s.startPlanchet = 1;
+    return s.startPlanchet;
+}
+
+void SeriesRun::lock()
+{
+    if (ctx_.services.lockSeriesButtons)
+        ctx_.services.lockSeriesButtons(0);
+    if (ctx_.hooks)
+        ctx_.hooks->lockButtons(true);
+    applyMenuState(0);
+}
+
+bool SeriesRun::prepare()
+{
+    AppState &s = ctx_.state;
+    s.cfg.currentMethod = int16_t(d_.methodId);
+    if (d_.variant != RunVariant::BetaAlfa)
+        SelectStandardEntry(ctx_);
+    firstPlanchet();
+    lock();
+    if (!s.runEntered) {
+        if (d_.initOnEntry)
+            AutomatCommand(ctx_, 8);
+        s.runEntered = -1;
+    } else if (d_.reentryLog) {
+        appendCommLog(ctx_, LogDirection::ToAutomat, QStringLiteral("Opakovani inic ") + printedNumber(int(s.repeatIndex)) +
+                  printedNumber(int(s.runState)) + printedNumber(int(s.startPlanchet)));
+    }
+    if (s.runState == RunStopped) {
+        applyMenuState(s.cfg.detector != DetectorNone ? 1 : 3);
+        if (ctx_.hooks)
+            ctx_.hooks->lockButtons(false);
+        // The other windows were locked above; leaving them locked would strand their buttons.
+        if (ctx_.services.lockSeriesButtons)
+            ctx_.services.lockSeriesButtons(1);
+        return false;
+    }
+    prepared_ = true;
+    return true;
+}
+
+void SeriesRun::runCommon()
+{
+    AppState &s = ctx_.state;
+    prepared_ = false;
+    if (!prepare())
+        return;
+    const bool aerosol = d_.variant == RunVariant::Aerosol;
+    const QString extension = aerosol ? QStringLiteral(".SPA") : QStringLiteral(".SPK");
+    int row = s.startPlanchet;
+    if (row > 1) {
+        RunHvDialogue(ctx_, d_, table_, false);
+        if (s.runState == RunStopped) {
+            lastRow_ = 0;
+            endSteps(false);
+            return;
+        }
+    }
+    bool passed = false;
+    while (s.runState != RunStopped) {
+        ctx_.pump->poll();
+        select(row);
+        lastRow_ = row;
+        if (d_.planchetEveryRow)
+            s.currentPlanchet = int16_t(row);
+        const QString code = table_.code(row).trimmed();
+        if (row == 1 && !d_.isStandard(code)) {
+            RunHvDialogue(ctx_, d_, table_, true);
+            if (s.runState == RunStopped)
+                break;   // refused: nothing is measured
+        }
+        try {
+            if (d_.measuresStandards() && d_.isStandard(code))
+                standardRow(row, code);
+            else if (d_.measures(code))
+                measureRow(row, code, extension);
+            else if (code == "SER" && d_.ser != SerRule::Skip)
+                serviceRow(row);
+        } catch (const RunError &e) {
+            runError(QString::fromUtf8(e.what()));
+        }
+        endOfRow();
+
+        ++row;
+        const int count = s.cfg.planchetCount;
+        const int capacity = s.cfg.changerCapacity;
+        if (aerosol) {
+            if (row > count)
+                break;
+            continue;
+        }
+        if (row > count && capacity >= count) {
+            passed = true;
+            break;
+        }
+        if (capacity < count && row == capacity + 1) {
+            const MsgResult next = ctx_.dialogs->message(
+                QStringLiteral("Byla změřena poslední miska série,") + "\r" +
+                    QStringLiteral("zadejte další sérii a stiskněte 'Ano'"),
+                QStringLiteral("Upozornění"), MsgIcon::Warning, MsgButtons::YesNo);
+            if (next != MsgResult::Yes)
+                break;
+        }
+        if (row > count) {
+            passed = true;
+            break;
+        }
+    }
+    if (aerosol)
+        passed = row >= s.cfg.planchetCount;
+    endSteps(passed);
+}
+
+void SeriesRun::runBetaAlfa()
+{
+    AppState &s = ctx_.state;
+    prepared_ = false;
+    if (!prepare())
+        return;
+    const StandardRecord &alpha = s.cfg.standards[0];
+    const StandardRecord &beta = s.cfg.standards[2];
+    const QString question =
+        QStringLiteral("Napětí pro měření BETA : ") + formatNumber(beta.mainHv, "###0") + " [V]" + "\r" +
+        QStringLiteral("Napětí pro vedlejší detektor : ") + QString::number(beta.secondaryHv) + " [V]" + "\r" +
+        QStringLiteral("Napětí pro měření ALFA : ") + QString::number(alpha.mainHv) + " [V]" + "\r" +
+        QStringLiteral("Chcete pokračovat v měření ?");
+    if (ctx_.dialogs->message(question, QString(), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes) {
+        endSteps(false);
+        return;
+    }
+    const int n = s.cfg.planchetCount;
+    int row = 1;
+    while (s.runState != RunStopped) {
+        ctx_.pump->poll();
+        select(row);
+        lastRow_ = row;
+        const bool alphaBlock = row <= n;
+        table_.setBackground(row, 0, alphaBlock ? AlphaBlockColour : BetaBlockColour);
+        const StandardRecord &entry = alphaBlock ? alpha : beta;
+        s.cfg.proportionalHv = entry.mainHv;
+        s.cfg.scintillationHv = entry.mainHv;
+        s.cfg.guardHv = entry.secondaryHv;
+        if (s.cfg.detector == DetectorScintillation)
+            s.cfg.mainHv = s.cfg.scintillationHv;
+        else if (s.cfg.detector == DetectorProportional)
+            s.cfg.mainHv = s.cfg.proportionalHv;
+        if (row == 1 || row == n + 2) {
+            setMainHv(ctx_, HvCommand::ByDetector, s.cfg.mainHv);
+            setGuardHv(ctx_, s.cfg.guardHv);
+            if (s.cfg.detector == DetectorProportional && s.runState != RunStopped)
+                HvSettleWait(ctx_);
+        }
+        const QString code = table_.code(row).trimmed();
+        try {
+            if (d_.measures(code))
+                measureRow(row, code, alphaBlock ? QStringLiteral(".SPA") : QStringLiteral(".SPB"));
+        } catch (const RunError &e) {
+            runError(QString::fromUtf8(e.what()));
+        }
+        table_.setBackground(row, 0, QColor());
+        endOfRow();
+        ++row;
+        if (row == n + 1)
+            ++row;
+        if (row > 2 * n + 1)
+            break;
+    }
+    endSteps(row > n);
+}
+
+void SeriesRun::measureRow(int row, const QString &code, const QString &spectrumExtension)
+{
+    AppState &s = ctx_.state;
+    s.currentSampleCode = table_.text(row, 1);
+    s.currentPlanchet = d_.planchetFromHeader ? int16_t(leadingNumber(table_.text(row, 0))) : int16_t(row);
+    const float time = table_.readNumberCell(row, 4);
+    const int64_t seconds = d_.time32 ? roundHalfEven(double(time)) : int64_t(time);
+    // Only the windows that keep a 32-bit time take more than a 16-bit count of seconds.
+    if (seconds > (d_.time32 ? int64_t(INT32_MAX) : int64_t(32767)))
+        throw RunError("Přetečení");
+    s.measureTime = int16_t(qBound(int64_t(0), seconds, int64_t(32767)));
+    s.requestedTime = int32_t(qMax<int64_t>(0, seconds));
+    int repeats = int(table_.readNumberCell(row, 5));
+    if (repeats < 1) {
+        repeats = 1;
+        if (d_.startDateColumn)
+            table_.setText(row, 5, QStringLiteral("1"));
+    }
+    // Five count columns and five spectrum places: more repeats have nowhere to go.
+    repeats = qMin(repeats, 5);
+    s.repeatCount = int16_t(repeats);
+    s.countTotal = 0;
+    for (auto &spectrum : s.repeatSpectra)
+        spectrum.fill(0);
+    if (d_.startDateColumn)
+        table_.setText(row, 10, formatDateTime(ctx_.clock->now(), "dd.mm.yyyy hh:nn"));
+    const QString spectrumPath = spectrumFilePath(s.resultFilePath, row, spectrumExtension);
+
+    for (int k = 1; k <= repeats; ++k) {
+        s.repeatIndex = int16_t(k);
+        MeasurePlanchet(ctx_, k, spectrumPath, &table_);
+        if (s.runState == RunStopped) {
+            interrupted(row, k, code);
+            return;
+        }
+        if (s.runState == RunEndedFromPc && d_.pcEndNote) {
+            table_.setText(row, 3, table_.text(row, 3) + QStringLiteral(" POZOR, měření přerušeno z PC t[s]=") +
+                                       formatNumber(s.measureTime, "###0"));
+            s.runState = RunIdle;
+        }
+        const int column = d_.countColumnBase + k;
+        if (d_.clearCountColumn)
+            table_.setText(row, column, QString());
+        table_.setText(row, column, formatNumber(s.lastCounts.impAco, "####0"));
+        s.countTotal += float(s.lastCounts.impAco);
+    }
+    table_.setText(row, d_.totalColumn, formatSingle(s.countTotal, d_.totalFormat));
+    if (d_.perRowEvalCodes.contains(code) && t_.evaluate) {
+        // An evaluation abandoned by the operator ends the series in order.
+        if (!t_.evaluate(table_, ctx_, EvaluationRequest{true, row}))
+            s.runState = RunStopped;
+    }
+}
+
+void SeriesRun::interrupted(int row, int repeat, const QString &code)
+{
+    AppState &s = ctx_.state;
+    s.repeatCount = int16_t(qMax(repeat - 1, 1));
+    table_.setText(row, 5, formatNumber(s.repeatCount, d_.repeatFormat));
+    if (!isEr(row)) {
+        const QString note = QStringLiteral("POZOR, měření přerušeno t[s]=") + formatNumber(s.measureTime, "###0");
+        if (d_.noteAppend)
+            table_.setText(row, d_.noteColumn, table_.text(row, d_.noteColumn) + " " + note);
+        else
+            table_.setText(row, d_.noteColumn, note);
+    }
+    table_.setText(row, d_.countColumnBase + repeat, QStringLiteral("0"));
+    save();
+    select(row);
+    table_.setText(row, d_.totalColumn, formatSingle(s.countTotal, d_.totalFormat));
+    if (d_.perRowEvalCodes.contains(code) && t_.evaluate)
+        t_.evaluate(table_, ctx_, EvaluationRequest{true, row});
+}
+
+void SeriesRun::standardRow(int row, const QString &code)
+{
+    AppState &s = ctx_.state;
+    const bool spectrum = code == "SPE";
+    if (!spectrum)
+        s.currentPlanchet = int16_t(row);
+    const auto &measure = spectrum ? ctx_.services.measureSpectrumStandard : ctx_.services.measurePlateauStandard;
+    if (!measure) {
+        status(QStringLiteral("Standard na misce č.:") + formatNumber(row, "#0") +
+               QStringLiteral(" nelze změřit (") + code + QStringLiteral("), měření končí"));
+        s.runState = RunStopped;
+        return;
+    }
+    s.cfg.currentMethod = int16_t(d_.plateauCode);
+    measure(d_.methodId, row);
+    s.cfg.currentMethod = int16_t(d_.methodId);
+}
+
+void SeriesRun::serviceRow(int row)
+{
+    status(QStringLiteral("Servisní měření misky č.:") + formatNumber(row, "#0"));
+    if (d_.ser == SerRule::StatusAndMessage)
+        ctx_.dialogs->message(QStringLiteral("Funkce 'Servisní měření' neni aktivována"), QStringLiteral("Oznámení"),
+                              MsgIcon::Warning);
+}
+
+void SeriesRun::endOfRow()
+{
+    ctx_.state.startPlanchet = ctx_.state.currentPlanchet;
+    save();
+}
+
+void SeriesRun::endSteps(bool evaluate)
+{
+    AppState &s = ctx_.state;
+    ended_ = true;
+    if (!d_.keepRunState)
+        s.runState = RunIdle;
+    status(QString());
+    // Kept before the return command, which leaves CurrentPlanchet at 0.
+    if (d_.variant == RunVariant::Aerosol) {
+        s.startPlanchet = s.currentPlanchet;
+        save();
+    }
+    if (lastRow_ < 1 || !isEr(lastRow_))
+        AutomatCommand(ctx_, 9, 0, 0);
+    if (ctx_.hooks)
+        ctx_.hooks->lockButtons(false);
+    if (ctx_.services.lockSeriesButtons)
+        ctx_.services.lockSeriesButtons(1);
+    applyMenuState(1);
+    if (d_.showEnded)
+        status(QStringLiteral("Měření ukončeno"));
+    completed_ = evaluate;
+    if (evaluate && d_.finalEvaluation && t_.evaluate) {
+        if (d_.saveBeforeFinal)
+            save();
+        t_.evaluate(table_, ctx_, EvaluationRequest{false, 0});
+        status(QStringLiteral("Výsledky jsou vyhodnoceny"));
+    }
+    if (ctx_.status)
+        ctx_.status->setBusyCursor(false);
+    if (ctx_.services.minimizePlateauWindow &&
+        (d_.methodId == 1 || d_.methodId == 9 || d_.methodId == 13 || d_.methodId == 14))
+        ctx_.services.minimizePlateauWindow();
+}
+
+} // namespace orva

@@ -1,0 +1,61 @@
+#pragma once
+// The series run of a method window: every row from the start planchet on is counted, written and
+// saved; at the end the planchet goes back, the window is unlocked and the table evaluated.
+#include "MethodDescription.h"
+#include "RunDescription.h"
+#include <functional>
+
+namespace orva {
+
+class AppContext;
+class SampleTable;
+
+// The window the run works on.
+struct RunTarget {
+    SampleTable *table = nullptr;
+    // SaveTable of the window (BETA-ALFA: its own result file); must write atomically.
+    std::function<bool()> saveTable;
+    // The window's evaluation: fromRun = true after a standard-sample row (dr_vyh = 1), false at
+    // the end of a completed series (dr_vyh = 0).
+    EvaluateFn evaluate;
+};
+
+class SeriesRun {
+public:
+    SeriesRun(AppContext &ctx, const RunDescription &d, RunTarget target);
+    void run();
+
+    // What happened, for the caller and the tests.
+    bool completed() const { return completed_; }
+    int lastRow() const { return lastRow_; }
+
+private:
+    void runCommon();
+    void runBetaAlfa();
+    bool prepare();                    // steps before the row loop; false: leave at once
+    int firstPlanchet();
+    void lock();
+    void measureRow(int row, const QString &code, const QString &spectrumExtension);
+    void interrupted(int row, int repeat, const QString &code);
+    void standardRow(int row, const QString &code);
+    void serviceRow(int row);
+    void endOfRow();
+    void endSteps(bool evaluate);
+    void runError(const QString &description);
+    void save();
+    void select(int row);
+    bool isEr(int row) const;
+    void status(const QString &text);
+    void applyMenuState(int mode);
+
+    AppContext &ctx_;
+        const RunDescription &d_;
+    RunTarget t_;
+    SampleTable &table_;
+    bool completed_ = false;
+    bool ended_ = false;
+    bool prepared_ = false;
+    int lastRow_ = 0;
+};
+
+} // namespace orva

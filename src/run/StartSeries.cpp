@@ -1,0 +1,46 @@
+#include "StartSeries.h"
+#include "AppContext.h"
+#include "Evaluations.h"
+#include "Link.h"
+#include "MethodDescription.h"
+#include "ResultFiles.h"
+#include "RunDescription.h"
+#include "SampleTable.h"
+#include "SeriesRun.h"
+#include "WindowHooks.h"
+
+namespace orva {
+
+void runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, SampleTable &table)
+{
+    AppState &s = ctx.state;
+    const RunDescription *d = runDescriptionFor(method.methodId);
+    if (!d)
+        return;
+    s.requestedTime = 1;
+    ShortCountMeasurement(ctx);
+    AutomatCommand(ctx, 8);
+    const int rows = table.rowCount() - 1;
+    // The BETA-ALFA table holds both blocks and the separator row.
+    s.cfg.planchetCount = int16_t(method.methodId == MethodBetaAlfa ? rows / 2 : rows);
+
+    RunTarget target;
+    target.table = &table;
+    const int methodId = method.methodId;
+    target.saveTable = [&ctx, &table, methodId] {
+        return SaveTable(ctx, methodId, table, ctx.state.resultFilePath);
+    };
+    target.evaluate = method.evaluate ? method.evaluate : evaluationFor(methodId);
+    SeriesRun run(ctx, *d, target);
+    run.run();
+}
+
+void installSeriesHooks(AppContext &ctx, WindowHooks &hooks)
+{
+    hooks.runSeries = [&ctx](const MethodDescription &method, SampleTable &table) {
+        runSeriesFromWindow(ctx, method, table);
+    };
+    hooks.stopMeasurement = [&ctx] { StopMeasurement(ctx); };
+}
+
+} // namespace orva

@@ -1,0 +1,17 @@
+#pragma once
+// The series behind a method window's "Start měření", once the window has taken the result name
+// and set RunState to 1: the one-second test count, the mechanics initialisation, the planchet
+// count of the table, then the run with the window's SaveTable and evaluation.
+namespace orva {
+
+class AppContext;
+class SampleTable;
+struct MethodDescription;
+
+void runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, SampleTable &table);
+
+// Fills the method windows' hooks for starting and stopping a series.
+struct WindowHooks;
+void installSeriesHooks(AppContext &ctx, WindowHooks &hooks);
+
+} // namespace orva

@@ -1,0 +1,113 @@
+// One planchet: the conditions wait, the 15000-s parts and the spectrum file.
+#include "MeasurePlanchet.h"
+#include "RunSupport.h"
+#include "Link.h"
+#include <gtest/gtest.h>
+
+using namespace orva;
+using namespace orva::test;
+
+namespace {
+
+struct PlanchetBench : RunBench {
+    PlanchetBench(int detector = 1) : RunBench(1, detector)
+    {
+        AppState &s = t.ctx.state;
+        s.cfg.currentMethod = 1;
+        s.currentPlanchet = 2;
+        s.requestedTime = 10;
+        s.cfg.mainHv = 910;
+        s.cfg.guardHv = 510;
+        AutomatCommandValue(t.ctx, 4, 910);
+        sim->automaton().clearRecord();
+    }
+};
+
+} // namespace
+
+TEST(MeasurePlanchet, FirstRepeatMovesAndWaitsLaterRepeatsOnlyCount)
+{
+    PlanchetBench b;
+    AppState &s = b.t.ctx.state;
+    MeasurePlanchet(b.t.ctx, 1, QString(), &b.table);
+    EXPECT_EQ(b.commands(), (std::vector<QByteArray>{B({113, 2, 0}), W(3, 10), B({5, 0, 0}), B({7, 0, 0})}));
+    EXPECT_EQ(s.lastCounts.impAco, 20);
+    EXPECT_TRUE(b.t.status->texts.contains("Čekejte prosím, ustalují se podmínky pro měření ...  2/ 2 [s]"));
+    EXPECT_EQ(b.t.tone->played, (std::vector<std::pair<int, int>>{{500, 100}}));
+
+    b.sim->automaton().clearRecord();
+    b.t.status->texts.clear();
+    MeasurePlanchet(b.t.ctx, 2, QString(), &b.table);
+    EXPECT_EQ(b.commands(), (std::vector<QByteArray>{W(3, 10), B({5, 0, 0}), B({7, 0, 0})}));
+    EXPECT_FALSE(b.t.status->texts.join("|").contains("ustalují"));
+    // Each repeat has its own spectrum place.
+    int64_t first = 0, second = 0;
+    for (int c = 0; c < 1024; ++c) {
+        first += s.repeatSpectra[0][c];
+        second += s.repeatSpectra[1][c];
+    }
+    EXPECT_EQ(first, 20);
+    EXPECT_EQ(second, 20);
+}
+
+TEST(MeasurePlanchet, WithoutDetectorNoStartIsSentButTheBlockIsFetched)
+{
+    PlanchetBench b;
+    b.t.ctx.state.cfg.detector = DetectorNone;
+    MeasurePlanchet(b.t.ctx, 2, QString(), &b.table);
+    EXPECT_EQ(b.commands(), (std::vector<QByteArray>{W(3, 10), B({7, 0, 0})}));
+}
+
+TEST(MeasurePlanchet, ErRowIsNotCounted)
+{
+    PlanchetBench b;
+    b.table.setCurrent(1, 1);
+    b.table.setText(1, 1, "er ");
+    MeasurePlanchet(b.t.ctx, 1, QString(), &b.table);
+    EXPECT_EQ(b.commands(), (std::vector<QByteArray>{B({113, 2, 0})}));
+    EXPECT_EQ(b.t.ctx.state.lastCounts.impAco, 0);
+}
+
+TEST(MeasurePlanchet, SpectrumFileIsPatchedAtItsOffsetsKeepingLaterBytes)
+{
+    PlanchetBench b;
+    const QString path = QDir(b.t.ctx.home).filePath("EP/SERIE_02.SPK");
+    ASSERT_TRUE(writeFileAtomically(path, QByteArray(20600, char(0xAA))));
+    MeasurePlanchet(b.t.ctx, 1, path, &b.table);
+    QByteArray bytes;
+    ASSERT_TRUE(readWholeFile(path, bytes));
+    ASSERT_EQ(bytes.size(), 20600);
+    ByteReader r(bytes);
+    EXPECT_EQ(r.i16(0), 10);
+    int64_t sum = 0;
+    for (int c = 0; c < 1024; ++c)   // repeat 1
+        sum += r.i32(2 + 4 * c);
+    EXPECT_EQ(sum, 20);
+    EXPECT_EQ(r.i32(2 + 4 * 1024), 0);         // repeat 2 is empty
+    EXPECT_EQ(r.i32(20482), 20);
+    EXPECT_EQ(r.i32(20490), int32_t(b.sim->automaton().lastCount().main));
+    EXPECT_EQ(r.i16(20494), 910);
+    EXPECT_EQ(r.i16(20496), 510);
+    EXPECT_EQ(uint8_t(bytes[20498]), 0xAA);
+    EXPECT_EQ(uint8_t(bytes[20599]), 0xAA);
+}
+
+TEST(ChamberCommand, FillingCountsDownAndKeepsAStopRequest)
+{
+    PlanchetBench b;
+    b.t.ctx.state.cfg.fillingTime = 90;
+    b.t.ctx.state.runState = RunIdle;
+    b.t.pump->pollStep = 0.5;
+    ChamberCommand(b.t.ctx, 2);
+    const auto &texts = b.t.status->texts;
+    EXPECT_TRUE(texts.contains("Automat čeká na napuštění komory t=90 s"));
+    EXPECT_TRUE(texts.contains("Automat čeká na napuštění komory t=45 s"));
+    EXPECT_EQ(texts.last(), "komora napuštěna");
+    EXPECT_EQ(b.t.ctx.state.runState, RunIdle);
+
+    b.t.pump->onPoll = [&] { b.t.ctx.state.runState = RunStopped; };
+    const double start = b.t.clock->seconds;
+    ChamberCommand(b.t.ctx, 2);
+    EXPECT_LT(b.t.clock->seconds - start, 10);
+    EXPECT_EQ(b.t.ctx.state.runState, RunStopped);
+}

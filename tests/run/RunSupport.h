@@ -1,0 +1,168 @@
+#pragma once
+// A method window's table run against the in-process automaton: the table, the saves, the
+// evaluations and the conversation are all recorded.
+#include "ByteRecord.h"
+#include "Files.h"
+#include "MeasurePlanchet.h"
+#include "Numbers.h"
+#include "RunDescription.h"
+#include "SampleTable.h"
+#include "SeriesRun.h"
+#include "SimSupport.h"
+#include <QDir>
+#include <QFile>
+
+namespace orva::test {
+
+// The window side of the hooks: the command engine's "Er" marks land in the table.
+class TableHooks : public RunHooks {
+public:
+    explicit TableHooks(SampleTable &t) : table(t) {}
+    SampleTable &table;
+    std::vector<int> marked;
+    std::vector<bool> locks;
+    void markCurrentRow(int row) override { marked.push_back(row); }
+    void lockButtons(bool locked) override { locks.push_back(locked); }
+    void setCurrentCell(int row, int column, const QString &text) override
+    {
+        table.setText(row < 0 ? table.currentRow() : row, column, text);
+    }
+};
+
+inline QByteArray B(std::initializer_list<int> bytes)
+{
+    QByteArray out;
+    for (int b : bytes)
+        out.append(char(b));
+    return out;
+}
+
+// Frame with a 16-bit value, high byte first.
+inline QByteArray W(int code, int value) { return B({code, (value >> 8) & 0xFF, value & 0xFF}); }
+
+struct RunBench {
+    TestContext t;
+    orva::sim::SimPort *sim = nullptr;
+    SampleTable table;
+    TableHooks *hooks = nullptr;
+    int saves = 0;
+    std::vector<EvaluationRequest> evaluations;
+    bool evaluationResult = true;
+    int settleWaits = 0;
+    QString savedPath;
+
+    // Planchet n holds n counts per second in channels 1..100; the voltages sit far on the plateau.
+    static orva::sim::Scenario scenario(int detector, int capacity = 16)
+    {
+        orva::sim::Scenario s;
+        s.detector = detector;
+        s.capacity = capacity;
+        s.curves[QStringLiteral("main")] = orva::sim::Curve{300, 1, 0};
+        s.curves[QStringLiteral("guard")] = orva::sim::Curve{300, 1, 0};
+        s.guardRate = 0;
+        for (int n = 1; n <= capacity; ++n) {
+            orva::sim::Position p;
+            p.kind = orva::sim::Position::Loaded;
+            p.groups.push_back(orva::sim::Group{1, 100, double(n), QStringLiteral("main")});
+            s.positions[n] = p;
+        }
+        return s;
+    }
+
+    explicit RunBench(int rows, int detector = 1, int capacity = 16)
+    {
+        sim = &attachSimulator(t, scenario(detector, capacity));
+        AppState &s = t.ctx.state;
+        s.cfg.changerCapacity = int16_t(capacity);
+        s.cfg.planchetCount = int16_t(rows);
+        s.cfg.measureInterval = 2;
+        s.cfg.hvSettleTime = 5;
+        s.cfg.saveSpectra = -1;
+        for (auto &w : s.cfg.windows)
+            w = DiscriminatorWindow{1, 256};
+        for (int i = 0; i < 6; ++i) {
+            s.cfg.standards[i].mainHv = int16_t(900 + 10 * i);
+            s.cfg.standards[i].secondaryHv = int16_t(500 + 10 * i);
+        }
+        s.runState = RunMeasuring;
+        QDir(t.ctx.home).mkpath(QStringLiteral("EP"));
+        s.resultFilePath = QDir(t.ctx.home).filePath(QStringLiteral("EP/SERIE.DEP"));
+        savedPath = s.resultFilePath;
+        table.resize(rows + 1, 22);
+        for (int r = 1; r <= rows; ++r) {
+            table.setText(r, 0, QString::number(r));
+            table.setText(r, 3, QStringLiteral("popis vzorku v misce č.") + QString::number(r));
+            table.setText(r, 4, QStringLiteral("10"));
+            table.setText(r, 5, QStringLiteral("1"));
+        }
+        auto h = std::make_unique<TableHooks>(table);
+        hooks = h.get();
+        t.ctx.hooks = std::move(h);
+        t.ctx.services.hvSettleWait = [this] { ++settleWaits; };
+        t.pump->pollStep = 0.02;
+    }
+
+    void row(int r, const QString &code, int seconds = 10, int repeats = 1)
+    {
+        table.setText(r, 1, code);
+        table.setText(r, 4, QString::number(seconds));
+        table.setText(r, 5, QString::number(repeats));
+    }
+
+    QByteArray dump() const
+    {
+        QStringList lines;
+        for (int r = 0; r < table.rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < table.columnCount(); ++c)
+                cells << table.text(r, c);
+            lines << cells.join('\t');
+        }
+        return joinLinesCp1250(lines);
+    }
+
+    RunTarget target()
+    {
+        RunTarget target;
+        target.table = &table;
+        target.saveTable = [this] {
+            ++saves;
+            return writeFileAtomically(savedPath, dump());
+        };
+        target.evaluate = [this](SampleTable &, AppContext &, const EvaluationRequest &req) {
+            evaluations.push_back(req);
+            return evaluationResult;
+        };
+        return target;
+    }
+
+    // Runs the window's series; returns the run for its outcome.
+    bool run(int methodId)
+    {
+        const RunDescription *d = runDescriptionFor(methodId);
+        if (!d)
+            return false;
+        SeriesRun r(t.ctx, *d, target());
+        r.run();
+        return r.completed();
+    }
+
+    QByteArray savedFile() const
+    {
+        QFile f(savedPath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    std::vector<QByteArray> commands() const { return sim->automaton().commands(); }
+    // The commands without the mechanics initialisation and status questions.
+    std::vector<QByteArray> commandsWith(uint8_t first) const
+    {
+        std::vector<QByteArray> out;
+        for (const auto &c : commands())
+            if (uint8_t(c[0]) == first)
+                out.push_back(c);
+        return out;
+    }
+};
+
+} // namespace orva::test

@@ -1,0 +1,64 @@
+// "Start měření" of a method window runs the series through the hooks the run installs.
+#include "MethodRegistry.h"
+#include "MethodWindowsWidget.h"
+#include "RunSupport.h"
+#include "StartSeries.h"
+#include <QAction>
+#include <QApplication>
+#include <deque>
+#include <gtest/gtest.h>
+
+using namespace orva;
+using namespace orva::test;
+
+namespace {
+
+class NameInputs : public MethodInputs {
+public:
+    std::deque<QString> answers;
+    QString text(const QString &, const QString &, const QString &, int) override
+    {
+        if (answers.empty())
+            return {};
+        QString a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    QString code(const QString &, const QStringList &, const QString &) override { return {}; }
+    QString standard(const QString &, const QStringList &, int) override { return {}; }
+};
+
+} // namespace
+
+TEST(WindowStart, StartRunsTheSeriesIntoTheResultFileAndUnlocksTheWindow)
+{
+    int argc = 0;
+    if (!QApplication::instance())
+        new QApplication(argc, nullptr);
+    RunBench b(3);
+    AppState &s = b.t.ctx.state;
+    s.runState = RunIdle;
+    MethodWindows windows(b.t.ctx);
+    installSeriesHooks(b.t.ctx, windows.hooks());
+    MethodWindow *w = windows.window(3);
+    ASSERT_NE(w, nullptr);
+    auto inputs = std::make_unique<NameInputs>();
+    inputs->answers = {"serie"};
+    w->setInputs(std::move(inputs));
+    SampleTable &t = w->table();
+    ASSERT_EQ(t.rowCount(), 4);
+    for (int r = 1; r <= 3; ++r) {
+        t.setText(r, 1, "VZO");
+        t.setText(r, 4, "10");
+        t.setText(r, 5, "1");
+    }
+    w->startMeasurement();
+
+    EXPECT_EQ(s.resultFilePath, QDir(b.t.ctx.home).filePath("CSN_B/serie.CSN"));
+    EXPECT_TRUE(QFile::exists(s.resultFilePath));
+    EXPECT_EQ(t.text(3, 15), "30");
+    EXPECT_EQ(b.commandsWith(113).back(), B({113, 0, 0}));
+    EXPECT_EQ(b.commandsWith(112).size(), 1u);
+    EXPECT_EQ(s.runState, RunIdle);
+    EXPECT_EQ(s.startPlanchet, 3);
+}
