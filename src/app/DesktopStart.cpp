@@ -3,7 +3,9 @@
 #include "Link.h"
 #include "LinkServices.h"
 #include "MainWindow.h"
+#include "HvSettleWaitDialog.h"
 #include "MethodWindowsWidget.h"
+#include "StartSeries.h"
 #include "Numbers.h"
 #include "QtDialogs.h"
 #include "ShellCommands.h"
@@ -96,6 +98,9 @@ int runDesktop(const QString &home)
     ctx.hooks = std::make_unique<MethodWindowHooks>(&w, ctx);
     w.installServices();
     windows.hooks().tileWindows = ctx.services.tileWindows;
+    installSeriesHooks(ctx, windows.hooks());
+    installHvSettleWaitDialog(ctx, &w);
+    ctx.services.lockSeriesButtons = [&windows](int mode) { windows.lockSeriesButtons(mode); };
     dialogs->setParentWindow(&w);
     ctx.services.exitProgram = [&w, tone] {
         w.hide();

@@ -1,4 +1,5 @@
-// orva-cz init-home DIR: a program folder with the demonstration configuration.
+// orva-cz init-home DIR [--port N]: a program folder with the demonstration configuration
+// (port 0, demonstration mode, unless --port names the "Com n" the automaton is on).
 #include "Cli.h"
 #include "ConfigFile.h"
 #include "DefaultConfig.h"
@@ -14,10 +15,20 @@ int run(const QStringList &argsIn)
 {
     QStringList args = argsIn;
     QString dir = orva::takeHomeOption(args);
+    int port = 0;
+    if (const int i = int(args.indexOf(QStringLiteral("--port"))); i >= 0 && i + 1 < args.size()) {
+        bool ok = false;
+        port = args[i + 1].toInt(&ok);
+        if (!ok || port < 0 || port > 16) {
+            std::fprintf(stderr, "orva-cz: --port takes 0 to 16\n");
+            return 2;
+        }
+        args.remove(i, 2);
+    }
     if (dir.isEmpty() && args.size() == 1)
         dir = args.takeFirst();
     if (dir.isEmpty() || !args.isEmpty()) {
-        std::fprintf(stderr, "usage: orva-cz init-home DIR\n");
+        std::fprintf(stderr, "usage: orva-cz init-home DIR [--port N]\n");
         return 2;
     }
     dir = QDir(dir).absolutePath();
@@ -32,7 +43,9 @@ int run(const QStringList &argsIn)
     }
     const QString cfgPath = QDir(dir).filePath(QLatin1String(orva::ConfigFileName));
     QString error;
-    if (!orva::writeFileAtomically(cfgPath, orva::serializeConfig({}, orva::defaultDemoConfig()), &error)) {
+    orva::AutomatConfig cfg = orva::defaultDemoConfig();
+    cfg.portNumber = int16_t(port);
+    if (!orva::writeFileAtomically(cfgPath, orva::serializeConfig({}, cfg), &error)) {
         std::fprintf(stderr, "orva-cz: cannot write %s: %s\n", qPrintable(cfgPath), qPrintable(error));
         return 1;
     }
