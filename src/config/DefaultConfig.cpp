@@ -23,12 +23,14 @@ AutomatConfig defaultDemoConfig()
     c.portSettings = QStringLiteral("9600,O,8,1");
     c.servicePassword = QStringLiteral("     ");
 
-    // Standards: the name field holds the row name as far as its 20 characters go.
-    const QStringList names = standardRowNames();
+    // Standards: the name field is the standard's own number, as on its certificate.
+    const QStringList names = {QStringLiteral("Am-241 DEMO-1"), QStringLiteral("Am-ZnS DEMO-2"),
+                               QStringLiteral("Sr-90 DEMO-3"), QStringLiteral("Am-241 DEMO-4"),
+                               QStringLiteral("Am-241 DEMO-5"), QStringLiteral("Sr-90 DEMO-6")};
     const bool alpha[6] = {true, true, false, true, true, false};
     for (int i = 0; i < 6; ++i) {
         StandardRecord &s = c.standards[size_t(i)];
-        s.name = names[i].left(20);
+        s.name = names[i];
         s.referenceDate = QStringLiteral("01.01.2026");
         s.activity = 1.0f;
         s.efficiency = alpha[i] ? 0.3f : 0.4154f;

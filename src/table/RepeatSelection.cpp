@@ -7,7 +7,9 @@ std::optional<RepeatColumns> repeatColumns(int methodId, const SampleTable &tabl
 {
     switch (methodId) {
     case 1: return RepeatColumns{16, 11, 5, false};
-    case 2: return RepeatColumns{15, table.code(row) == QLatin1String("POZ") ? 6 : 8, 4, true};
+    // Radium keeps every total in 8 (the run writes it there, the evaluation reads it there) and
+    // the cycles in 5; columns 4 (time) and 6 (volume) are the operator's inputs and stay untouched.
+    case 2: return RepeatColumns{15, 8, 5, true};
     case 3: case 5: case 7: case 9: return RepeatColumns{15, 10, 5, false};
     case 6: return RepeatColumns{13, 8, 5, false};
     case 8: case 10: return RepeatColumns{15, 10, 5, true};

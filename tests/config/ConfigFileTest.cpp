@@ -487,6 +487,6 @@ TEST(DefaultConfig, PassesEveryCheckUnchanged)
     EXPECT_EQ(serializeConfig(bytes, t.ctx.state.cfg), bytes);   // normalisation changed nothing
     EXPECT_EQ(demo.portNumber, 0);
     EXPECT_EQ(demo.portSettings, QStringLiteral("9600,O,8,1"));
-    EXPECT_EQ(demo.standards[0].name, QString::fromUtf8("Am-241 /  ALFA č.5"));
+    EXPECT_EQ(demo.standards[0].name, QStringLiteral("Am-241 DEMO-1"));
     EXPECT_FALSE(isServicePasswordOk(t.ctx));
 }

@@ -52,8 +52,10 @@ TEST(RepeatSelection, ColumnsPerMethod)
     EXPECT_FALSE(applyRepeatSelection(t, 12, 1, 1, {true}));
 
     t.setText(1, 1, QStringLiteral("poz"));
-    EXPECT_EQ(repeatColumns(2, t, 1, 1)->total, 6);   // radium: a background row keeps its total in 6
-    EXPECT_EQ(repeatColumns(2, t, 1, 1)->cycles, 4);
+    // Radium: a background row's total goes where the evaluation reads it, never over the
+    // volume (6), and the chosen cycles never over the measuring time (4).
+    EXPECT_EQ(repeatColumns(2, t, 1, 1)->total, 8);
+    EXPECT_EQ(repeatColumns(2, t, 1, 1)->cycles, 5);
     t.setText(1, 1, QStringLiteral("VZO"));
     EXPECT_EQ(repeatColumns(2, t, 1, 1)->total, 8);
 
