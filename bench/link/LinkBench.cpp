@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include "HeadlessSeams.h"
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sys/resource.h>
@@ -20,18 +21,6 @@ using namespace orva;
 
 namespace {
 
-class NullStatus : public StatusSink {
-public:
-    void setStatusText(const QString &t) override { text = t; }
-    QString statusText() const override { return text; }
-    void showLinkIndicators(bool, bool) override {}
-    void setProgressRange(int, int) override {}
-    void setProgressValue(int) override {}
-    void setProgressVisible(bool) override {}
-    void showPowerPanels(bool, bool) override {}
-    void setCaption(const QString &) override {}
-    QString text;
-};
 
 // The production pump, counted.
 class CountingPump : public QtEventPump {
@@ -86,7 +75,7 @@ std::unique_ptr<AppContext> context(const QString &device, const QString &line, 
     ctx->home = QDir::tempPath();
     ctx->clock = std::make_unique<SystemClock>();
     ctx->pump = std::make_unique<CountingPump>(g_tickMs);
-    ctx->status = std::make_unique<NullStatus>();
+    ctx->status = std::make_unique<LastTextStatus>();
     ctx->settings.setPortDevice(1, device);
     ctx->port = std::make_unique<QtSerialPort>(ctx->settings);
     ctx->state.cfg.portNumber = 1;
