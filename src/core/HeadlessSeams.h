@@ -1,4 +1,3 @@
-// Seams for the headless commands and benchmarks: boxes go to stderr, the status keeps its last text.
 #pragma once
 // Seams for the headless commands: message boxes on stderr with their title, the last status
 // text kept, no windows to mark.
