@@ -5,9 +5,10 @@
 // + every byte both ways at wire speed (11 bits a byte: start, 8 data, parity, stop), data blocks included
 // + the run's fixed pauses (0.25 s after each planchet move and before each start and each data request)
 // + the conditions wait before each planchet (measure interval)
+// + the settle pause after the voltages are set (2 s; the settle time is set to 2 s as well)
 // + the automaton's own times: mechanics (init, moves) and its answer latency.
 // Target <= 1.02.
-// bench_series [--planchets 16] [--time 10] [--interval 2] [--tick MS]
+// bench_series [--planchets 16] [--time 10] [--interval 2] [--tick MS] [--verbose 1]  (1: orva-sim logs the frames)
 #include "PtySim.h"
 #include "RunSupport.h"
 #include <QCoreApplication>
@@ -36,7 +37,7 @@ QByteArray scenarioText(int planchets)
 
 struct Needed {
     long bytes = 0;
-    int frames = 0, answers = 0, counts = 0, moves = 0, inits = 0;
+    int frames = 0, answers = 0, counts = 0, moves = 0, inits = 0, mainHv = 0;
     double counting = 0;
 };
 
@@ -69,6 +70,8 @@ Needed tally(const QStringList &transcript)
             ++n.moves;
         else if (code == 112)
             ++n.inits;
+        else if (code == 1 || code == 4)
+            ++n.mainHv;
     }
     return n;
 }
@@ -79,7 +82,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    int planchets = 16, seconds = 10, interval = 2, tickMs = 10;   // the program's pump sleeps at most 10 ms
+    int planchets = 16, seconds = 10, interval = 2, tickMs = 10, verbose = 0;   // the program's pump sleeps at most 10 ms
     for (int i = 0; i + 1 < args.size(); i += 2) {
         const int v = args[i + 1].toInt();
         if (args[i] == QLatin1String("--planchets"))
@@ -90,16 +93,19 @@ int main(int argc, char **argv)
             interval = qMax(0, v);
         else if (args[i] == QLatin1String("--tick"))
             tickMs = qMax(1, v);
+        else if (args[i] == QLatin1String("--verbose"))
+            verbose = v;
     }
     setDecimalSeparator(',');
 
     RunBench b(planchets, 1, qMax(16, planchets));
     AppState &s = b.t.ctx.state;
     s.cfg.measureInterval = int16_t(interval);
+    s.cfg.hvSettleTime = 2;
     for (int r = 1; r <= planchets; ++r)
         b.row(r, QStringLiteral("VZO"), seconds, 1);
     PtySim sim;
-    if (!sim.start(scenarioText(planchets))) {
+    if (!sim.start(scenarioText(planchets), verbose ? QStringList{QStringLiteral("--verbose")} : QStringList{})) {
         std::fprintf(stderr, "orva-sim did not start\n");
         return 1;
     }
@@ -114,7 +120,7 @@ int main(int argc, char **argv)
     const Needed n = tally(sim.control(QStringLiteral("transcript"), 20000));
     const double wire = n.bytes * 11.0 / Baud;
     const double pauses = 0.25 * (n.moves - 1 + 2 * n.counts);   // the move back to the conveyor has none
-    const double conditions = double(interval) * planchets;
+    const double conditions = double(interval) * planchets + 2.0 * n.mainHv;
     const double mechanics = InitTime * n.inits + MoveTime * n.moves + Latency * n.frames;
     const double needed = n.counting + wire + pauses + conditions + mechanics;
     int filled = 0;
@@ -124,7 +130,7 @@ int main(int argc, char **argv)
     std::printf("series of %d planchets x %d s, 9600,O,8,1, pump tick %d ms: %s, %d/%d count cells right\n",
                 planchets, seconds, tickMs, completed ? "completed" : "NOT completed", filled, planchets);
     std::printf("  frames %d, answers %d, %ld bytes on the wire = %.3f s\n", n.frames, n.answers, n.bytes, wire);
-    std::printf("  counting %.1f s, pauses %.2f s, conditions waits %.1f s, mechanics + latency %.3f s\n",
+    std::printf("  counting %.1f s, pauses %.2f s, conditions and settle waits %.1f s, mechanics + latency %.3f s\n",
                 n.counting, pauses, conditions, mechanics);
     std::printf("  needed %.3f s, wall %.3f s, ratio %.4f (target <= 1.02)\n", needed, w, w / needed);
     return completed && filled == planchets ? 0 : 1;

@@ -36,6 +36,7 @@ struct PtySim {
         f.write(scenario);
         f.close();
         controlPath = dir.filePath(QStringLiteral("control"));
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);   // its complaints and --verbose log
         process.start(exe, QStringList{QStringLiteral("--scenario"), file, QStringLiteral("--control"), controlPath} + extra);
         if (!process.waitForStarted(5000) || !process.waitForReadyRead(5000))
             return false;
