@@ -3,12 +3,9 @@
 #include "DataBlock.h"
 #include "Fakes.h"
 #include "Link.h"
-#include "QtSerialPort.h"
-#include "SystemSeams.h"
+#include "PtySim.h"
 #include "TestApp.h"
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace orva;
@@ -20,38 +17,19 @@ protected:
     void start(const QByteArray &scenarioText)
     {
         test::testApp();
-        ASSERT_TRUE(dir_.isValid());
-        const QString scenario = dir_.filePath(QStringLiteral("scenario.txt"));
-        QFile f(scenario);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(scenarioText);
-        f.close();
-        sim_.start(QStringLiteral(ORVA_SIM_EXE), {QStringLiteral("--scenario"), scenario, QStringLiteral("--speed"), QStringLiteral("50")});
-        ASSERT_TRUE(sim_.waitForStarted(5000));
-        ASSERT_TRUE(sim_.waitForReadyRead(5000));
-        const QString path = QString::fromLocal8Bit(sim_.readLine().trimmed());
-        ASSERT_TRUE(path.startsWith(QStringLiteral("/dev/")));
-
+        ASSERT_TRUE(sim_.start(scenarioText, {QStringLiteral("--speed"), QStringLiteral("50")}));
         AppContext &ctx = t_.ctx;
-        ctx.clock = std::make_unique<SystemClock>();
-        ctx.pump = std::make_unique<QtEventPump>(2);
-        ctx.settings.setPortDevice(1, path);
-        ctx.port = std::make_unique<QtSerialPort>(ctx.settings);
-        ctx.state.cfg.portNumber = 1;
         ctx.state.cfg.portSettings = QStringLiteral("9600,O,8,1");
-        configurePort(ctx);
+        sim_.attach(ctx);
     }
     ~PtyLink() override
     {
         if (t_.ctx.port)
             t_.ctx.port->close();
-        sim_.terminate();
-        sim_.waitForFinished(5000);
     }
 
     test::TestContext t_;
-    QTemporaryDir dir_;
-    QProcess sim_;
+    test::PtySim sim_;
 };
 
 } // namespace
