@@ -3,16 +3,49 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orva {
 
 namespace {
-// The seven animation pictures: an hourglass turning in steps.
-const char *const Frames[7] = {"\u231B", "\u23F3", "\u231B", "\u23F3", "\u231B", "\u23F3", "\u231B"};
+// The seven animation pictures: an hourglass whose sand runs down and which turns over at the end.
+// Drawn rather than taken from a font, which may lack the hourglass characters.
+QPixmap hourglass(int frame)
+{
+    const int size = 48;
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(size / 2.0, size / 2.0);
+    p.rotate(frame == 6 ? 90 : 0);
+    const QPolygonF top({QPointF(-14, -20), QPointF(14, -20), QPointF(0, 0)});
+    const QPolygonF bottom({QPointF(-14, 20), QPointF(14, 20), QPointF(0, 0)});
+    const double sand = std::min(frame, 5) / 5.0;   // share of the sand already below
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(210, 170, 80));
+    p.save();
+    p.setClipRect(QRectF(-14, -20 + 20 * sand, 28, 20));
+    p.drawPolygon(top);
+    p.restore();
+    p.save();
+    p.setClipRect(QRectF(-14, 20 - 20 * sand, 28, 20 * sand));
+    p.drawPolygon(bottom);
+    p.restore();
+    p.setPen(QPen(Qt::black, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolygon(top);
+    p.drawPolygon(bottom);
+    p.drawLine(QPointF(-17, -21), QPointF(17, -21));
+    p.drawLine(QPointF(-17, 21), QPointF(17, 21));
+    return pm;
+}
 }
 
 HvSettleWaitDialog::HvSettleWaitDialog(QWidget *parent) : QDialog(parent)
@@ -26,11 +59,9 @@ HvSettleWaitDialog::HvSettleWaitDialog(QWidget *parent) : QDialog(parent)
     f.setPointSize(f.pointSize() + 6);
     f.setBold(true);
     big->setFont(f);
-    picture_ = new QLabel(QString::fromUtf8(Frames[0]), this);
+    picture_ = new QLabel(this);
+    picture_->setPixmap(hourglass(0));
     picture_->setAlignment(Qt::AlignCenter);
-    QFont pf = picture_->font();
-    pf.setPointSize(pf.pointSize() + 14);
-    picture_->setFont(pf);
     minutes_ = new QLabel(countdown_.label(), this);
     auto *cancel = new QPushButton(QStringLiteral("&Zrušit čekání"), this);
     layout->addWidget(big);
@@ -50,7 +81,7 @@ HvSettleWaitDialog::HvSettleWaitDialog(QWidget *parent) : QDialog(parent)
 
 void HvSettleWaitDialog::tick()
 {
-    picture_->setText(QString::fromUtf8(Frames[countdown_.frame()]));
+    picture_->setPixmap(hourglass(countdown_.frame()));
     countdown_.tick();
     minutes_->setText(countdown_.label());
     if (countdown_.finished()) {
