@@ -1,4 +1,5 @@
 #include "CodeChoiceDialog.h"
+#include "DialogButtonsWidget.h"
 #include "CellEditing.h"
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -22,15 +23,7 @@ CodeChoiceDialog::CodeChoiceDialog(const QString &caption, const QStringList &of
         options_ << b;
         layout->addWidget(b);
     }
-    auto *ok = new QPushButton(QStringLiteral("Ok"), this);
-    auto *close = new QPushButton(QStringLiteral("Zavřít"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(close);
+    QHBoxLayout *buttons = okCloseButtons(this);
     layout->addLayout(buttons);
 }
 

@@ -1,4 +1,5 @@
 #include "StandardChoiceDialog.h"
+#include "DialogButtonsWidget.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,15 +29,7 @@ StandardChoiceDialog::StandardChoiceDialog(const QString &caption, const QString
         grid->addWidget(new QLabel(QString::fromLatin1(mass[i]), this), i, 1);
         grid->addWidget(new QLabel(texts[i], this), i, 2);
     }
-    auto *ok = new QPushButton(QStringLiteral("Ok"), this);
-    auto *close = new QPushButton(QStringLiteral("Zavřít"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(close);
+    QHBoxLayout *buttons = okCloseButtons(this);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);

@@ -1,4 +1,5 @@
 #include "TextInputDialog.h"
+#include "DialogButtonsWidget.h"
 #include "CellEditing.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,15 +38,7 @@ TextInputDialog::TextInputDialog(const QString &prompt, const QString &caption, 
     if (maxLength > 0)
         edit_->setMaxLength(maxLength);
     edit_->setText(defaultText);
-    auto *ok = new QPushButton(QStringLiteral("Ok"), this);
-    auto *close = new QPushButton(QStringLiteral("Zavřít"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(close);
+    QHBoxLayout *buttons = okCloseButtons(this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(label_);
     layout->addWidget(edit_);
