@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include "HeadlessSeams.h"
+#include "PtySim.h"
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sys/resource.h>
@@ -41,33 +42,9 @@ double cpuSeconds()
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-struct Sim {
-    QTemporaryDir dir;
-    QProcess process;
-    QString path;
+using Sim = orva::test::PtySim;
 
-    bool start(const QByteArray &scenario)
-    {
-        const QString file = dir.filePath(QStringLiteral("scenario.txt"));
-        QFile f(file);
-        if (!f.open(QIODevice::WriteOnly))
-            return false;
-        f.write(scenario);
-        f.close();
-        process.start(QStringLiteral(ORVA_SIM_EXE), {QStringLiteral("--scenario"), file});
-        if (!process.waitForStarted(5000) || !process.waitForReadyRead(5000))
-            return false;
-        path = QString::fromLocal8Bit(process.readLine().trimmed());
-        return path.startsWith(QStringLiteral("/dev/"));
-    }
-    ~Sim()
-    {
-        process.terminate();
-        process.waitForFinished(5000);
-    }
-};
-
-int g_tickMs = 10;   // the pump's longest sleep; the program's pump uses 10 ms
+int g_tickMs = 20;   // the pump's longest sleep, as in the program
 
 std::unique_ptr<AppContext> context(const QString &device, const QString &line, int channels)
 {

@@ -82,7 +82,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    int planchets = 16, seconds = 10, interval = 2, tickMs = 10, verbose = 0;   // the program's pump sleeps at most 10 ms
+    int planchets = 16, seconds = 10, interval = 2, tickMs = 20, verbose = 0;   // the program's pump sleeps at most 20 ms
     for (int i = 0; i + 1 < args.size(); i += 2) {
         const int v = args[i + 1].toInt();
         if (args[i] == QLatin1String("--planchets"))
