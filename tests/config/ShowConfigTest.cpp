@@ -1,6 +1,7 @@
 // The headless commands, run as the built program.
 #include "ConfigFixture.h"
 #include "ConfigLayout.h"
+#include "CliRun.h"
 #include "Files.h"
 #include <QDir>
 #include <QProcess>
@@ -9,27 +10,8 @@
 
 using namespace orva;
 
-namespace {
-
-struct CliRun {
-    int code = -1;
-    QStringList lines;
-    QString err;
-};
-
-CliRun orvaCz(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(ORVA_CZ_BINARY), args);
-    p.waitForFinished(30000);
-    CliRun r;
-    r.code = p.exitCode();
-    r.lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-} // namespace
+using test::CliRun;
+using test::orvaCz;
 
 TEST(ShowConfig, PrintsEveryFieldInFileOrder)
 {
@@ -39,16 +21,16 @@ TEST(ShowConfig, PrintsEveryFieldInFileOrder)
     ASSERT_TRUE(writeFileAtomically(home.filePath("AUTOMAT.CFG"), b));
     const CliRun r = orvaCz({"show-config", "--home", home.path()});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    ASSERT_EQ(r.lines.size(), qsizetype(configFields().size()));
-    EXPECT_EQ(r.lines.first(), QStringLiteral("PortNumber=3"));
-    EXPECT_EQ(r.lines.last(), QStringLiteral("MeasureInterval=60"));
+    ASSERT_EQ(r.lines().size(), qsizetype(configFields().size()));
+    EXPECT_EQ(r.lines().first(), QStringLiteral("PortNumber=3"));
+    EXPECT_EQ(r.lines().last(), QStringLiteral("MeasureInterval=60"));
     for (const char *line : {"StandardRecord2.activity=3", "ServicePassword=*****",
                              "WindowAlpha4Plateau.lower=5", "HvLimitAlpha5.min=600", "PortSettingsLength=10",
                              "PortSettings=9600,O,8,1", "AdcChannels=4096", "SpareText339=ab\\x01cd",
                              "StandardRecord6.mainHv=5000", "QuantileBeta=1.282", "WindowBackColor=1193046"})
-        EXPECT_TRUE(r.lines.contains(QString::fromUtf8(line))) << line;
-    EXPECT_EQ(r.lines.filter(QString::fromUtf8("StandardRecord3.name=\xC4\x8CSTD-3")).size(), 1);
-    EXPECT_LT(r.lines.indexOf("HvLimitAlpha4.min=100"), r.lines.indexOf("PortSettings=9600,O,8,1"));
+        EXPECT_TRUE(r.lines().contains(QString::fromUtf8(line))) << line;
+    EXPECT_EQ(r.lines().filter(QString::fromUtf8("StandardRecord3.name=\xC4\x8CSTD-3")).size(), 1);
+    EXPECT_LT(r.lines().indexOf("HvLimitAlpha4.min=100"), r.lines().indexOf("PortSettings=9600,O,8,1"));
 }
 
 TEST(ShowConfig, RefusesWhatStartUpWouldAsk)
@@ -60,7 +42,7 @@ TEST(ShowConfig, RefusesWhatStartUpWouldAsk)
     ASSERT_TRUE(writeFileAtomically(home.filePath("AUTOMAT.CFG"), b));
     const CliRun r = orvaCz({"show-config", "--home", home.path()});
     EXPECT_EQ(r.code, 2);
-    EXPECT_TRUE(r.lines.isEmpty());
+    EXPECT_TRUE(r.lines().isEmpty());
     EXPECT_TRUE(r.err.contains("ChangerCapacity"));
 }
 
@@ -84,5 +66,5 @@ TEST(InitHome, CreatesOnceAndShowConfigReadsIt)
     EXPECT_TRUE(show.err.isEmpty()) << show.err.toStdString();
     for (const char *line : {"PortNumber=0", "ChangerCapacity=16", "PlanchetCount=16", "AdcChannels=1024",
                              "QuantileAlpha=2.326", "ChemicalYield=1", "PortSettings=9600,O,8,1"})
-        EXPECT_TRUE(show.lines.contains(QString::fromLatin1(line))) << line;
+        EXPECT_TRUE(show.lines().contains(QString::fromLatin1(line))) << line;
 }

@@ -1,4 +1,5 @@
 // "orva-cz evaluate", run as the built program on fixture tables saved as result files.
+#include "CliRun.h"
 #include "ConfigFile.h"
 #include "DefaultConfig.h"
 #include "Files.h"
@@ -14,20 +15,6 @@ using namespace orva;
 using namespace orva::test;
 
 namespace {
-
-struct CliRun {
-    int code = -1;
-    QByteArray out;
-    QString err;
-};
-
-CliRun orvaCz(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(ORVA_CZ_BINARY), args);
-    p.waitForFinished(30000);
-    return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError())};
-}
 
 // A program folder whose AUTOMAT.CFG holds the fixture's constants and whose ORVA-CZ.INI asks
 // for a decimal comma; the fixture's table saved as a result file beside it.

@@ -1,0 +1,24 @@
+#pragma once
+// Runs the built orva-cz (ORVA_CZ_BINARY, defined by the test target) with arguments and keeps what
+// it printed, for the tests of the headless commands.
+#include <QProcess>
+#include <QStringList>
+
+namespace orva::test {
+
+struct CliRun {
+    int code = -1;
+    QByteArray out;
+    QString err;
+    QStringList lines() const { return QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts); }
+};
+
+inline CliRun orvaCz(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(ORVA_CZ_BINARY), args);
+    p.waitForFinished(30000);
+    return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace orva::test
