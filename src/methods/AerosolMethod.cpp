@@ -9,18 +9,13 @@ namespace orva {
 MethodDescription aerosolMethod()
 {
     using namespace columns;
-    MethodDescription d;
-    d.methodId = 10;
-    d.windowName = QStringLiteral("Mereni10");
-    d.caption = QStringLiteral("Metoda měření aerosolů ALFA");
+    MethodDescription d = catalogued(10);
     d.initialCaption = QString();
     d.newCaption = QStringLiteral("Metoda AERO A");
     d.startTitle = QStringLiteral("Metoda AERO A ");
     d.startStamp = QStringLiteral(" Uloženo: ");
     d.saveTitle = d.startTitle;
     d.saveStamp = d.startStamp;
-    d.resultFolder = QStringLiteral("AERO_BA");
-    d.extension = QStringLiteral(".AER");
     d.filter = filterFor(QStringLiteral("*.aer"));
     auto activity = input(QStringLiteral("A [Bq/m3]"), 1100,
                           QStringLiteral("aktivita vzorku [Bq/m3] \nvzorek STD A [kBq]"));

@@ -7,18 +7,13 @@ namespace orva {
 MethodDescription alpha4Method()
 {
     using namespace columns;
-    MethodDescription d;
-    d.methodId = 1;
-    d.windowName = QStringLiteral("Mereni1");
-    d.caption = QStringLiteral("Metoda ALFA - ČSN 75 7611 (odstavec č.4)");
+    MethodDescription d = catalogued(1);
     d.initialCaption = QStringLiteral("Měření metodou  EP / (standardní přídavek)");
     d.newCaption = QStringLiteral("Metoda ALFA - ČSN 75 7611 (odstavec č.4)");
     d.startTitle = d.newCaption;
     d.startStamp = QStringLiteral(" Uloženo: ");
     d.saveTitle = QStringLiteral("Metoda ALFA - ČSN 75 7611 (odstavec č.4) ");
     d.saveStamp = d.startStamp;
-    d.resultFolder = QStringLiteral("EP");
-    d.extension = QStringLiteral(".DEP");
     d.filter = filterFor(QStringLiteral("*.dep"));
     d.columns = {planchet(), code(), sampleNumber(1100), description(3000), time(700), cycles(600),
                  unused(), unused(),

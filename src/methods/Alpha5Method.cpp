@@ -7,18 +7,13 @@ namespace orva {
 MethodDescription alpha5Method()
 {
     using namespace columns;
-    MethodDescription d;
-    d.methodId = 3;
-    d.windowName = QStringLiteral("Mereni3");
-    d.caption = QStringLiteral("Metoda ALFA - ČSN 75 7611 (odstavec č.5)");
+    MethodDescription d = catalogued(3);
     d.initialCaption = QStringLiteral("Měření metodou ČSN-B ");
     d.newCaption = QStringLiteral("Metoda ALFA - ČSN 75 7611 (odstavec č.5) ");
     d.startTitle = d.newCaption;
     d.startStamp = QStringLiteral(" Uloženo: ");
     d.saveTitle = d.newCaption;
     d.saveStamp = d.startStamp;
-    d.resultFolder = QStringLiteral("CSN_B");
-    d.extension = QStringLiteral(".CSN");
     d.filter = filterFor(QStringLiteral("*.csn"));
     auto m2 = input(QStringLiteral("m2 [g]"), 700, QStringLiteral("hmotnost vzorku zbytku po žíhání pro měření [g]"));
     m2.input.after = AfterEffect::MassRatio;

@@ -7,18 +7,13 @@ namespace orva {
 MethodDescription beta7612Method()
 {
     using namespace columns;
-    MethodDescription d;
-    d.methodId = 5;
-    d.windowName = QStringLiteral("Mereni4");
-    d.caption = QStringLiteral("Metoda BETA - ČSN 75 7612");
+    MethodDescription d = catalogued(5);
     d.initialCaption = QStringLiteral("Stanovení celkové objemové aktivity BETA");
     d.newCaption = QStringLiteral("Metoda BETA - ČSN 75 7612");
     d.startTitle = QStringLiteral("Metoda BETA - ČSN 75 7612 ");
     d.startStamp = QStringLiteral("  vytvořeno: ");
     d.saveTitle = QStringLiteral("Metoda BETA - ČSN 75 7612");
     d.saveStamp = QStringLiteral(" Vytvořeno: ");
-    d.resultFolder = QStringLiteral("BETA");
-    d.extension = QStringLiteral(".BET");
     d.filter = filterFor(QStringLiteral("*.bet"));
     d.columns = {planchet(), code(), sampleNumber(1100), description(3000), time(600), cycles(550),
                  input(QStringLiteral("m2 [g]"), 700, QStringLiteral("hmotnost vzorku zbytku po žíhání pro měření [g]")),

@@ -7,18 +7,13 @@ namespace orva {
 MethodDescription beta7613Method()
 {
     using namespace columns;
-    MethodDescription d;
-    d.methodId = 12;
-    d.windowName = QStringLiteral("Mereni11");
-    d.caption = QStringLiteral("Metoda BETA ČSN 75 7613");
+    MethodDescription d = catalogued(12);
     d.initialCaption = QStringLiteral("Metoda ČSN 75 7613");
     d.newCaption = QStringLiteral("Metoda BETA - ČSN 75 7613");
     d.startTitle = QStringLiteral("Metoda BETA - ČSN 75 7613 ");
     d.startStamp = QStringLiteral("  vytvořeno: ");
     d.saveTitle = QStringLiteral("Metoda BETA - ČSN 75 7613 ");
     d.saveStamp = QStringLiteral(" Vytvořeno: ");
-    d.resultFolder = QStringLiteral("BETA_7613");
-    d.extension = QStringLiteral(".BER");
     d.filter = filterFor(QStringLiteral("*.ber"));
     d.columns = {planchet(), code(), sampleNumber(1100), description(3000), time(600), cycles(550),
                  unused(QStringLiteral("m2 [g]")), unused(QStringLiteral("m1 [g]")),

@@ -44,18 +44,13 @@ void mirrorAlfaToBeta(SampleTable &t, int row, int column)
 MethodDescription betaAlfaMethod()
 {
     using namespace columns;
-    MethodDescription d;
-    d.methodId = 8;
-    d.windowName = QStringLiteral("Mereni8");
-    d.caption = QStringLiteral("Metoda BETA - ALFA");
+    MethodDescription d = catalogued(8);
     d.initialCaption = QStringLiteral("Metoda BETA-ALFA");
     d.newCaption = QStringLiteral("Metoda BETA-ALFA");
     d.startTitle = QStringLiteral("Metoda BETA-ALFA ");
     d.startStamp = QStringLiteral("  Měřeno: ");
     d.saveTitle = QStringLiteral("Metoda BETA-ALFA ");
     d.saveStamp = d.startStamp;
-    d.resultFolder = QStringLiteral("BETA_ALFA");
-    d.extension = QStringLiteral(".ABM");
     d.filter = filterFor(QStringLiteral("*.abm"));
     d.defaultNameSuffix = QStringLiteral(".abm");
     auto number = sampleNumber(700, QStringLiteral("číslo vzorku"));

@@ -42,18 +42,13 @@ void setGeneralWindow(MethodDescription &d)
 MethodDescription generalAlphaMethod()
 {
     using namespace columns;
-    MethodDescription d;
-    d.methodId = 13;
-    d.windowName = QStringLiteral("Mereni_ALFA_V");
-    d.caption = QStringLiteral("Měření - všeobecné ALFA");
+    MethodDescription d = catalogued(13);
     d.initialCaption = QStringLiteral("Měření ALFA");
     d.newCaption = QStringLiteral("Měření - všeobecné ALFA");
     d.startTitle = QStringLiteral("Měření - všeobecné ALFA ");
     d.startStamp = QStringLiteral("  Měřeno: ");
     d.saveTitle = QStringLiteral("Měření - všeobecné ALFA");
     d.saveStamp = d.startStamp;
-    d.resultFolder = QStringLiteral("VSEOB_MERENI_ALFA");
-    d.extension = QStringLiteral(".VMA");
     d.filter = filterFor(QStringLiteral("*.vma"));
     d.defaultNameSuffix = QStringLiteral(".VMA");
     d.columns = generalColumns(1200);

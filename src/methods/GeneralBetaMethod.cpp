@@ -9,18 +9,13 @@ void setGeneralWindow(MethodDescription &d);
 
 MethodDescription generalBetaMethod()
 {
-    MethodDescription d;
-    d.methodId = 14;
-    d.windowName = QStringLiteral("Mereni_BETA_V");
-    d.caption = QStringLiteral("Měření - všeobecné BETA");
+    MethodDescription d = columns::catalogued(14);
     d.initialCaption = QStringLiteral("Měření BETA");
     d.newCaption = QStringLiteral("Měření - všeobecné BETA");
     d.startTitle = QStringLiteral("Měření - všeobecné BETA ");
     d.startStamp = QStringLiteral("  Měřeno: ");
     d.saveTitle = QStringLiteral("Měření - všeobecné BETA");
     d.saveStamp = d.startStamp;
-    d.resultFolder = QStringLiteral("VSEOB_MERENI_BETA");
-    d.extension = QStringLiteral(".VMB");
     d.filter = columns::filterFor(QStringLiteral("*.vmb"));
     d.defaultNameSuffix = QStringLiteral(".vmb");
     d.columns = generalColumns(0);

@@ -7,18 +7,13 @@ namespace orva {
 MethodDescription pb210Method()
 {
     using namespace columns;
-    MethodDescription d;
-    d.methodId = 7;
-    d.windowName = QStringLiteral("Mereni7");
-    d.caption = QStringLiteral("Metoda BETA - Pb-210");
+    MethodDescription d = catalogued(7);
     d.initialCaption = QStringLiteral("Metoda BETA Pb-210");
     d.newCaption = QStringLiteral("Metoda BETA Pb-210");
     d.startTitle = QStringLiteral("Metoda BETA Pb-210 ");
     d.startStamp = QStringLiteral("  vytvořeno: ");
     d.saveTitle = QStringLiteral("Metoda BETA Pb-210");
     d.saveStamp = QStringLiteral(" Vytvořeno: ");
-    d.resultFolder = QStringLiteral("PB210");
-    d.extension = QStringLiteral(".PBB");
     d.filter = filterFor(QStringLiteral("*.pbb"));
     // The hidden mass column is still editable from the keyboard, with an empty prompt.
     d.columns = {planchet(), code(), sampleNumber(1100), description(3000), time(600), cycles(550),

@@ -7,18 +7,13 @@ namespace orva {
 MethodDescription po210Method()
 {
     using namespace columns;
-    MethodDescription d;
-    d.methodId = 9;
-    d.windowName = QStringLiteral("Mereni9");
-    d.caption = QStringLiteral("Metoda ALFA - ČSN 75 7626 (Po-210)");
+    MethodDescription d = catalogued(9);
     d.initialCaption = QStringLiteral("Metoda ALFA - ČSN 75 7626 (Po210)");
     d.newCaption = d.initialCaption;
     d.startTitle = d.newCaption;
     d.startStamp = QStringLiteral(" Uloženo: ");
     d.saveTitle = QStringLiteral("Metoda ALFA - ČSN 75 7626 (Po210) ");
     d.saveStamp = d.startStamp;
-    d.resultFolder = QStringLiteral("PO210");
-    d.extension = QStringLiteral(".pol");
     d.filter = filterFor(QStringLiteral("*.pol"));
     d.columns = {planchet(), code(520), sampleNumber(1100), description(3000),
                  time(600, FirstRowDefault::LastTime), cycles(550),

@@ -41,18 +41,13 @@ int requiredCellsKind(const QString &code)
 MethodDescription radiumMethod()
 {
     using namespace columns;
-    MethodDescription d;
-    d.methodId = 2;
-    d.windowName = QStringLiteral("trasa01");
-    d.caption = QStringLiteral("Metoda ORVA - Ra-226");
+    MethodDescription d = catalogued(2);
     d.initialCaption = QStringLiteral("RADIUM");
     d.newCaption = QStringLiteral("Metoda ORVA - Ra-226");
     d.startTitle = QStringLiteral("Metoda ORVA - Ra-226 ");
     d.startStamp = QStringLiteral(" Uloženo: ");
     d.saveTitle = d.startTitle;
     d.saveStamp = d.startStamp;
-    d.resultFolder = QStringLiteral("ORVA_R");
-    d.extension = QStringLiteral(".ORR");
     d.filter = filterFor(QStringLiteral("*.ORR"));
     // Only columns 4 to 7 and 9 take the text above as their default.
     auto number = sampleNumber(800);

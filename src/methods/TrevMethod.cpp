@@ -9,18 +9,13 @@ namespace orva {
 MethodDescription trevMethod()
 {
     using namespace columns;
-    MethodDescription d;
-    d.methodId = 6;
-    d.windowName = QStringLiteral("Mereni6");
-    d.caption = QStringLiteral("Metoda ALFA - ZORTA TREV");
+    MethodDescription d = catalogued(6);
     d.initialCaption = QStringLiteral("Měření metodou TREV ZORTA");
     d.newCaption = QStringLiteral("Metoda ALFA - ZORTA TREV ");
     d.startTitle = d.newCaption;
     d.startStamp = QStringLiteral(" Uloženo: ");
     d.saveTitle = d.newCaption;
     d.saveStamp = d.startStamp;
-    d.resultFolder = QStringLiteral("TREV");
-    d.extension = QStringLiteral(".TRV");
     d.filter = filterFor(QStringLiteral("*.trv"));
     auto eff = input(QStringLiteral("Účinnost[%]"), 1500, QStringLiteral("účinnost detekce [%]"));
     eff.input.fixedTrevEfficiency = true;
