@@ -202,6 +202,10 @@ std::optional<Fault> Automaton::take(FaultKind kind, int code, const std::functi
             continue;
         if (also && !also(*it))
             continue;
+        if (it->skip > 0) {
+            --it->skip;
+            continue;
+        }
         Fault f = *it;
         if (it->remaining > 0 && --it->remaining == 0)
             faults_.erase(it);

@@ -189,6 +189,13 @@ std::optional<Fault> Fault::parse(const QString &text, QString *error)
         fail(error, QStringLiteral("bad arguments: ") + text);
         return std::nullopt;
     };
+    if (tokens.size() >= 2 && tokens[tokens.size() - 2] == QLatin1String("skip")) {
+        auto k = toInt(tokens.last());
+        if (!k || *k < 0)
+            return bad();
+        f.skip = int(*k);
+        tokens.resize(tokens.size() - 2);
+    }
     auto bytesFrom = [&](int start) -> bool {
         for (int i = start; i < tokens.size(); ++i) {
             auto b = toByte(tokens[i]);
@@ -396,6 +403,8 @@ QString Fault::text() const
     default:
         break;
     }
+    if (skip > 0)
+        parts << QStringLiteral("skip %1").arg(skip);
     if (remaining >= 0)
         parts << QStringLiteral("x%1").arg(remaining);
     return parts.join(QLatin1Char(' '));

@@ -89,10 +89,11 @@ struct Fault {
     double seconds = -1;
     QByteArray bytes;
     int remaining = -1;   // how many more times it fires; -1 = until cleared
+    int skip = 0;         // occasions it lets pass before it first fires
     StrayAt at = StrayAt::Answer;   // Stray: which write it joins
     bool after = false;             // Stray, BlockLong: the bytes follow instead of leading
 
-    // "lid-open", "silent 85 x2", "mechanics 0x50", "block-stall 500 4" ... (sim/README.md)
+    // "lid-open", "silent 85 x2", "mechanics 0x50 skip 2 x1", "block-stall 500 4" ... (sim/README.md)
     static std::optional<Fault> parse(const QString &text, QString *error = nullptr);
     static std::optional<FaultKind> kindFromName(const QString &name);
     static QString name(FaultKind kind);

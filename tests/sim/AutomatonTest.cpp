@@ -397,6 +397,8 @@ TEST(Automaton, FaultsChangeTheAnswers)
          B({3, 5, 2, 5, 15})},
         {"mechanics 0x50", 1, {{B({112, 0, 0}), 5}}, B({112, 0x50})},
         {"mechanics 0x05 x1", 1, {{B({113, 2, 0}), 5}, {B({113, 3, 0}), 5}}, B({113, 0x05, 113, 0})},
+        {"mechanics 0x50 skip 1 x1", 1, {{B({113, 2, 0}), 5}, {B({113, 3, 0}), 5}, {B({113, 4, 0}), 5}},
+         B({113, 0, 113, 0x50, 113, 0})},
         {"no-status", 1, {{B({113, 2, 0}), 400}}, B({113})},
         {"stray 0 255 x1", 1, {{B({85}), 1}, {B({85}), 1}}, B({0, 255, 85, 85})},
         {"stray after 9 x1", 1, {{B({85}), 1}, {B({85}), 1}}, B({85, 9, 85})},
@@ -699,7 +701,7 @@ TEST(Fault, TextRoundTrips)
                              "stray end 0", "stray status after 255 255 x1", "stray after 9", "split 5 0.05",
                              "joined", "joined 113 x1", "delay 85 1.5", "block-long 4", "block-long 4 after",
                              "block-endless", "block-endless 2", "vanish", "vanish 7 0.5", "reset", "reset 5 3",
-                             "reset 113 0 0"}) {
+                             "reset 113 0 0", "lid-open skip 2 x1", "reset 5 10 skip 1"}) {
         auto f = Fault::parse(QString::fromLatin1(text));
         ASSERT_TRUE(f) << text;
         EXPECT_EQ(f->text(), QString::fromLatin1(text));
@@ -707,7 +709,8 @@ TEST(Fault, TextRoundTrips)
     for (const char *text : {"", "silent 1 2", "answer", "stray", "end", "detector-changed 3", "block-short -1",
                              "lid-open 1", "mechanics 0x100", "stray end", "stray after status 1", "split 5",
                              "split 0.5 5", "joined 5", "delay 5", "block-long 0", "block-long 4 before",
-                             "block-endless -1", "vanish 7 0.5 1", "reset 5 -1"})
+                             "block-endless -1", "vanish 7 0.5 1", "reset 5 -1", "lid-open skip",
+                             "lid-open skip -1 x1"})
         EXPECT_FALSE(Fault::parse(QString::fromLatin1(text))) << text;
 }
 
