@@ -12,7 +12,6 @@
 #include "SplashWindow.h"
 #include "Startup.h"
 #include "SystemPower.h"
-#include "SystemSeams.h"
 #include "WindowSeams.h"
 #include <QApplication>
 #include <QDir>
@@ -73,17 +72,12 @@ int runDesktop(const QString &home)
     ctx.settings.load(ctx.path(QStringLiteral("ORVA-CZ.INI")));
     if (!ctx.settings.decimalSeparator().isEmpty())
         setDecimalSeparator(ctx.settings.decimalSeparator().at(0));
-    ctx.clock = std::make_unique<SystemClock>();
-    ctx.pump = std::make_unique<QtEventPump>();
     auto *dialogs = new QtDialogs;
     ctx.dialogs.reset(dialogs);
     auto *tone = new AudioTone;
     ctx.tone.reset(tone);
     ctx.power = std::make_unique<SystemPower>();
     installLinkServices(ctx);   // the serial port, link check, detector detection, port dialog
-    ctx.services.linkRefresh = [&ctx] { LinkRefresh(ctx); };
-    ctx.services.stopMeasurement = [&ctx] { StopMeasurement(ctx); };
-    ctx.services.automatCommand = [&ctx](int code, int p1, int p2) { AutomatCommand(ctx, code, p1, p2); };
 
     // The method windows are made on first use, once the main window (their parent) exists.
     MethodWindows *methodWindows = nullptr;
@@ -100,7 +94,7 @@ int runDesktop(const QString &home)
     windows.hooks().tileWindows = ctx.services.tileWindows;
     installSeriesHooks(ctx, windows.hooks());
     installHvSettleWaitDialog(ctx, &w);
-    ctx.services.lockSeriesButtons = [&windows](int mode) { windows.lockSeriesButtons(mode); };
+    ctx.services.lockSeriesButtons = [&windows](SeriesLock mode) { windows.lockSeriesButtons(mode); };
     dialogs->setParentWindow(&w);
     ctx.services.exitProgram = [&w, tone] {
         w.hide();

@@ -140,12 +140,6 @@ void MethodWindow::applyToolbarColour()
     toolbar_->setPalette(p);
 }
 
-void MethodWindow::informMissing(const QString &what)
-{
-    ctx_.dialogs->message(what + QStringLiteral(" zatím není k dispozici."), QStringLiteral("Oznámení"),
-                          MsgIcon::Information);
-}
-
 void MethodWindow::showExpectedEnd()
 {
     if (ctx_.state.startPlanchet <= 0)
@@ -215,10 +209,6 @@ void MethodWindow::startMeasurement()
     QDir().mkpath(QFileInfo(path).absolutePath());
     ctx_.state.resultFilePath = path;
     setWindowTitle(startCaption(d_, path, ctx_.clock->now()));
-    if (!hooks_.runSeries) {
-        informMissing(QStringLiteral("Měření série"));
-        return;
-    }
     ctx_.state.runState = RunMeasuring;
     ctx_.state.requestedTime = 1;
     hooks_.runSeries(d_, table_);
@@ -230,14 +220,12 @@ void MethodWindow::startMeasurement()
 void MethodWindow::stopMeasurement()
 {
     if (d_.stopRule == StopRule::StopThenEnable || d_.stopRule == StopRule::StopOnly) {
-        if (hooks_.stopMeasurement)
-            hooks_.stopMeasurement();
+        hooks_.stopMeasurement();
     }
     ctx_.state.runState = RunStopped;
     if (d_.stopRule == StopRule::StopOnly)
         return;
-    if (hooks_.endSpectrumWait)
-        hooks_.endSpectrumWait();
+    hooks_.endSpectrumWait();
     if (d_.stopRule == StopRule::EnableAll || d_.stopRule == StopRule::StopThenEnable)
         setRunLock(false);
     else if (d_.stopRule == StopRule::EnableGrid)
@@ -324,8 +312,6 @@ void MethodWindow::loadFile()
 
 void MethodWindow::printTable()
 {
-    if (!hooks_.print)
-        return informMissing(QStringLiteral("Tisk výsledků"));
     hooks_.print(d_, table_, windowTitle());
     showExpectedEnd();
 }
@@ -342,8 +328,6 @@ void MethodWindow::analyse()
 
 void MethodWindow::exportTable()
 {
-    if (!hooks_.exportTable)
-        return informMissing(QStringLiteral("Export do tabulkového programu"));
     hooks_.exportTable(d_, table_, windowTitle());
     showExpectedEnd();
 }
@@ -387,8 +371,7 @@ void MethodWindow::openRepeatDialog(int row, const QString &caption)
     repeat_ = new RepeatResultsDialog(ctx_, table_, d_.methodId, row, caption, this);
     repeat_->showSpectra = hooks_.showSpectra;
     connect(repeat_, &QDialog::finished, this, [this] {
-        if (hooks_.tileWindows)
-            hooks_.tileWindows();
+        hooks_.tileWindows();
     });
     if (d_.repeatModal)
         repeat_->exec();

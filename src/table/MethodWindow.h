@@ -73,7 +73,6 @@ private:
     void showContextMenu(const QPoint &pos);
     void openRepeatDialog(int row, const QString &caption);
     void applyToolbarColour();
-    void informMissing(const QString &what);
     MethodDescription d_;
     AppContext &ctx_;
     const WindowHooks &hooks_;

@@ -72,8 +72,6 @@ int run(const QStringList &argsIn)
     if (!ctx.settings.decimalSeparator().isEmpty())
         orva::setDecimalSeparator(ctx.settings.decimalSeparator().at(0));
     ctx.dialogs = std::make_unique<EvaluationAnswers>(writeConfig);
-    ctx.status = std::make_unique<orva::LastTextStatus>();
-    ctx.hooks = std::make_unique<orva::NoRunHooks>();
 
     const orva::ConfigResult cfg = orva::readConfig(ctx, orva::ConfigOptions{false});
     for (const QString &p : cfg.problems)
