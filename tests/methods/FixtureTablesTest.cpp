@@ -57,7 +57,8 @@ TEST_P(FixtureTables, EvaluatesToTheWorkedOutCells)
 
 INSTANTIATE_TEST_SUITE_P(Methods, FixtureTables,
                          ::testing::Values("alpha4", "radium", "alpha5", "beta7612", "trev", "pb210", "betaalfa",
-                                           "po210", "aerosol", "beta7613"));
+                                           "po210", "aerosol", "beta7613", "betaalfa-standards",
+                                           "pb210-standards", "aerosol-standards"));
 
 double cellNumber(const SampleTable &t, int r, int c)
 {
