@@ -46,7 +46,7 @@ bool SaveTable(AppContext &ctx, int methodId, const SampleTable &table, const QS
         // leaves the file untouched.
         QByteArray bytes;
         QString fieldError;
-        bool ok = !QFile::exists(path) || readWholeFile(path, bytes, &error);
+        bool ok = !QFile::exists(path) || readWholeFile(path, kMaxResultFileBytes, bytes, &error);
         if (ok)
             fieldError = writeAbmFields(bytes, table, ctx.state.startPlanchet, stamp);
         if (ok && fieldError.isEmpty())
@@ -63,7 +63,7 @@ bool SaveTable(AppContext &ctx, int methodId, const SampleTable &table, const QS
             *caption = abmCaption(path, stamp);
         return true;
     }
-    if (!writeFileAtomically(path, encodeResultText(table, ctx.state.startPlanchet, stamp), &error)) {
+    if (!writeFileAtomically(path, encodeResultText(table, methodId, ctx.state.startPlanchet, stamp), &error)) {
         show(ctx, error, QString(), MsgIcon::Error);
         return false;
     }
@@ -107,7 +107,7 @@ LoadOutcome LoadTable(AppContext &ctx, int methodId, SampleTable &table, const Q
     LoadOutcome out;
     QByteArray bytes;
     QString error;
-    if (!readWholeFile(path, bytes, &error)) {
+    if (!readWholeFile(path, kMaxResultFileBytes, bytes, &error)) {
         show(ctx, error, QString(), MsgIcon::Error);
         return out;
     }
@@ -136,7 +136,9 @@ LoadOutcome LoadTable(AppContext &ctx, int methodId, SampleTable &table, const Q
     out.status = LoadStatus::Loaded;
     out.correctionFile = read.correctionFile;
     out.caption = readerCaption(methodId, text, path, read.stamp);
-    WriteLastPath(ctx.home, path);
+    // automat.pro is only a note of the last file: a failed write does not undo the load.
+    if (const QString why = WriteLastPath(ctx.home, path); !why.isEmpty())
+        ctx.status->setStatusText(why);
     return out;
 }
 

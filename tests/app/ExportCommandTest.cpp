@@ -37,9 +37,8 @@ struct ExportHome {
         input = dir.filePath("BETA_ALFA/SERIE.ABM");
         QDir().mkpath(dir.filePath("BETA_ALFA"));
         // A BETA-ALFA text file counts planchets, not rows (2N + 1 row lines follow).
-        QByteArray bytes = encodeResultText(t, 1, "13.12.2026 08:00");
-        EXPECT_TRUE(bytes.startsWith(" 39 \r\n"));
-        bytes.replace(0, 3, " 19");
+        const QByteArray bytes = encodeResultText(t, 8, 1, "13.12.2026 08:00");
+        EXPECT_TRUE(bytes.startsWith(" 19 \r\n"));
         EXPECT_TRUE(writeFileAtomically(input, bytes));
     }
     CliRun exportTo(const QString &out) const

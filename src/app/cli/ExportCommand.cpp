@@ -26,7 +26,7 @@ int usage()
 
 int fail(int code, const QString &text)
 {
-    std::fprintf(stderr, "error: %s\n", text.toUtf8().constData());
+    orva::printStderr(QStringLiteral("error: ") + text);
     return code;
 }
 
@@ -54,7 +54,7 @@ int run(const QStringList &argsIn)
 
     QByteArray bytes;
     QString error;
-    if (!orva::readWholeFile(file, bytes, &error))
+    if (!orva::readWholeFile(file, orva::kMaxResultFileBytes, bytes, &error))
         return fail(1, error);
     // The table as the window shows it after "Načíst soubor".
     orva::SampleTable table;
