@@ -1,11 +1,13 @@
 // What a hostile or careless caller can hand the program: paths that are no regular files or far
-// larger than their format, bytes a terminal would take for controls.
+// larger than their format, command values outside the command table, bytes a terminal would
+// take for controls.
 #include "CliRun.h"
 #include "ConfigFile.h"
 #include "ConfigLayout.h"
 #include "DefaultConfig.h"
 #include "Fakes.h"
 #include "Files.h"
+#include "PtySim.h"
 #include "ResultFiles.h"
 #include "SideFiles.h"
 #include "TextCodec.h"
@@ -145,4 +147,50 @@ TEST(HostileFiles, ShowConfigAndMessagesSendNoTerminalControls)
     EXPECT_EQ(refused.code, 2);
     EXPECT_GE(refused.err.count(u'\n'), 2) << refused.err.toStdString();
     EXPECT_FALSE(refused.err.contains(u'\r'));
+}
+
+// "orva-cz command" against the simulator: codes outside the command table and values outside a
+// code's range are refused with status 2 before anything goes out (the automaton hears nothing);
+// a command that failed ends with status 3, one that worked with 0.
+TEST(HostileFiles, CommandRefusesOutOfRangeAndReportsFailure)
+{
+    PtySim sim;
+    // The detector of the folder's AUTOMAT.CFG (2), so that an open lid answers 5, 2 + 4.
+    ASSERT_TRUE(sim.start("channels 256\ndetector 2\nlatency 0.001\n", {"--speed", "50"}));
+    QTemporaryDir home;
+    ASSERT_EQ(orvaCz({"init-home", home.path(), "--port", "1"}).code, 0);
+    ASSERT_EQ(orvaCz({"map-port", "--home", home.path(), "1", sim.path}).code, 0);
+    auto command = [&](const QStringList &args) { return orvaCz(QStringList{"command", "--home", home.path()} + args); };
+
+    const QStringList refused[] = {
+        {"0"}, {"-1"}, {"25"}, {"54"}, {"99"}, {"112"},        // not in the command table
+        {"3", "300", "0"}, {"3", "0", "-1"},                   // P1, P2 are bytes
+        {"1", "19", "137"},                                    // 5001 V on the proportional detector
+        {"4", "5", "221"}, {"2", "5", "221"},                  // 1501 V: scintillation, guard
+        {"3", "0", "0"}, {"3", "63", "255"},                   // 0 s, 16383 s
+        {"9", "17"}, {"9", "1", "1"},                          // planchet 17 of 16; P2 on a move
+        {"7", "1"}, {"8", "0", "2"},                           // values on codes that take none
+        {"--time", "0", "5"}, {"--time", "20000", "5"},
+    };
+    for (const QStringList &args : refused) {
+        const CliRun r = command(args);
+        EXPECT_EQ(r.code, 2) << args.join(' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << args.join(' ').toStdString();
+    }
+    const QString heard = sim.control("transcript").join(u'\n').trimmed();
+    EXPECT_TRUE(heard.isEmpty()) << heard.toStdString();
+    EXPECT_FALSE(QFile::exists(home.filePath("KOMAUTO.KOM")));
+
+    const CliRun set = command({"3", "2", "88"});
+    EXPECT_EQ(set.code, 0) << set.err.toStdString();
+    EXPECT_TRUE(set.lines().contains(QString::fromUtf8("Status=Čas nastaven."))) << set.out.toStdString();
+
+    sim.control("fault answer 3 2");   // every set-time frame answered wrongly: the engine gives up
+    const CliRun failed = command({"3", "2", "88"});
+    EXPECT_EQ(failed.code, 3) << failed.err.toStdString();
+    sim.control("clear");
+    sim.control("fault lid-open x1");
+    const CliRun lid = command({"--time", "1", "5"});
+    EXPECT_EQ(lid.code, 3) << lid.err.toStdString();
+    EXPECT_TRUE(lid.lines().contains("RunState=2")) << lid.out.toStdString();
 }
