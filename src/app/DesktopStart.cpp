@@ -4,6 +4,7 @@
 #include "LinkServices.h"
 #include "MainWindow.h"
 #include "HvSettleWaitDialog.h"
+#include "Iso11929Dialog.h"
 #include "MethodWindowsWidget.h"
 #include "StartSeries.h"
 #include "Numbers.h"
@@ -101,6 +102,7 @@ int runDesktop(const QString &home)
     windows.hooks().tileWindows = ctx.services.tileWindows;
     installSeriesHooks(ctx, windows.hooks());
     installResultOutput(ctx, windows.hooks(), desktopOutputSeams(&w));
+    installIso11929View(ctx, windows.hooks());
     installHvSettleWaitDialog(ctx, &w);
     ctx.services.lockSeriesButtons = [&windows](int mode) { windows.lockSeriesButtons(mode); };
     dialogs->setParentWindow(&w);

@@ -41,6 +41,9 @@ EvaluationRequest recordingRequest(EvaluationRecord &record)
 EvaluationRecord evaluateQuietly(const EvaluateFn &evaluate, const SampleTable &table, const AutomatConfig &cfg)
 {
     EvaluationRecord record;
+    record.evaluated = table;
+    record.evaluated.cellChanged = nullptr;   // whoever shows the original must not hear of the copy
+    record.evaluated.layoutChanged = nullptr;
     if (!evaluate)
         return record;
     AppContext ctx;
@@ -48,10 +51,7 @@ EvaluationRecord evaluateQuietly(const EvaluateFn &evaluate, const SampleTable &
     ctx.dialogs = std::make_unique<KeptAnswers>(record.messages);
     ctx.status = std::make_unique<LastTextStatus>();
     ctx.hooks = std::make_unique<NoRunHooks>();
-    SampleTable copy = table;
-    copy.cellChanged = nullptr;   // whoever shows the original must not hear of the copy
-    copy.layoutChanged = nullptr;
-    evaluate(copy, ctx, recordingRequest(record));
+    evaluate(record.evaluated, ctx, recordingRequest(record));
     return record;
 }
 

@@ -13,6 +13,7 @@ struct EvaluationRecord {
     std::map<int, SampleBasis> samples;           // by row; a row written twice keeps the last
     std::vector<StandardEfficiency> standards;    // in the order they were measured
     QStringList messages;                         // boxes and notices of a quiet evaluation
+    SampleTable evaluated;                        // the copy a quiet evaluation worked on
 };
 
 // A request whose listeners fill the record while the caller's evaluation runs.
