@@ -8,6 +8,7 @@
 #include "MethodWindowsWidget.h"
 #include "StartSeries.h"
 #include "Numbers.h"
+#include "QualityControlWindow.h"
 #include "QtDialogs.h"
 #include "ResultOutput.h"
 #include "ShellCommands.h"
@@ -93,7 +94,11 @@ int runDesktop(const QString &home)
     commands.methodWindow = [&methodWindows](int methodId) -> QWidget * {
         return methodWindows ? methodWindows->factory()(methodId) : nullptr;
     };
+    QPointer<qa::QualityControlWindow> qualityControl;
+    MainWindow *main = nullptr;
+    commands.qualityControl = [&ctx, &main, &qualityControl] { qa::showQualityControl(ctx, main, qualityControl); };
     MainWindow w(ctx, commands);
+    main = &w;
     MethodWindows windows(ctx, &w);
     methodWindows = &windows;
     ctx.status = std::make_unique<StatusBarSink>(&w);

@@ -165,6 +165,7 @@ void MainWindow::buildMenus()
         else
             notYetAvailable(ctx_);
     });
+    systemMenu_->addAction(QStringLiteral("Kontrola &kvality"), this, [this] { commands_.qualityControl(); });
     a = systemMenu_->addAction(QStringLiteral("&Ukončení programu"), this, [this] { close(); });
     a->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
 
