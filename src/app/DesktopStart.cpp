@@ -1,5 +1,6 @@
 #include "DesktopStart.h"
 #include "AudioTone.h"
+#include "CaptionWidth.h"
 #include "Link.h"
 #include "LinkServices.h"
 #include "MainWindow.h"
@@ -11,18 +12,16 @@
 #include "QualityControlWindow.h"
 #include "QtDialogs.h"
 #include "ResultOutput.h"
+#include "QtTranslations.h"
 #include "ShellCommands.h"
 #include "SplashWindow.h"
 #include "Startup.h"
 #include "SystemPower.h"
-#include "SystemSeams.h"
 #include "WindowSeams.h"
 #include <QApplication>
 #include <QDir>
-#include <QLibraryInfo>
 #include <QScreen>
 #include <QTimer>
-#include <QTranslator>
 
 namespace orva {
 
@@ -65,10 +64,8 @@ ShellCommands shellCommands(AppContext &)
 
 int runDesktop(const QString &home)
 {
-    QTranslator qtCzech;
-    if (qtCzech.load(QLocale(QLocale::Czech), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtCzech);
+    installCzechQtTranslations(*qApp);
+    qApp->installEventFilter(new CaptionWidthFilter(qApp));
 
     AppContext ctx;
     ctx.home = home;
@@ -76,17 +73,12 @@ int runDesktop(const QString &home)
     ctx.settings.load(ctx.path(QStringLiteral("ORVA-CZ.INI")));
     if (!ctx.settings.decimalSeparator().isEmpty())
         setDecimalSeparator(ctx.settings.decimalSeparator().at(0));
-    ctx.clock = std::make_unique<SystemClock>();
-    ctx.pump = std::make_unique<QtEventPump>();
     auto *dialogs = new QtDialogs;
     ctx.dialogs.reset(dialogs);
     auto *tone = new AudioTone;
     ctx.tone.reset(tone);
     ctx.power = std::make_unique<SystemPower>();
     installLinkServices(ctx);   // the serial port, link check, detector detection, port dialog
-    ctx.services.linkRefresh = [&ctx] { LinkRefresh(ctx); };
-    ctx.services.stopMeasurement = [&ctx] { StopMeasurement(ctx); };
-    ctx.services.automatCommand = [&ctx](int code, int p1, int p2) { AutomatCommand(ctx, code, p1, p2); };
 
     // The method windows are made on first use, once the main window (their parent) exists.
     MethodWindows *methodWindows = nullptr;
@@ -109,7 +101,7 @@ int runDesktop(const QString &home)
     installResultOutput(ctx, windows.hooks(), desktopOutputSeams(&w));
     installIso11929View(ctx, windows.hooks());
     installHvSettleWaitDialog(ctx, &w);
-    ctx.services.lockSeriesButtons = [&windows](int mode) { windows.lockSeriesButtons(mode); };
+    ctx.services.lockSeriesButtons = [&windows](SeriesLock mode) { windows.lockSeriesButtons(mode); };
     dialogs->setParentWindow(&w);
     ctx.services.exitProgram = [&w, tone] {
         w.hide();

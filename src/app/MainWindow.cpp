@@ -159,13 +159,8 @@ void MainWindow::buildMenus()
     QAction *a = systemMenu_->addAction(QStringLiteral("&Konfigurace automatu"), this,
                                         [this] { commands_.configurationDialog(); });
     a->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
-    systemMenu_->addAction(QStringLiteral("&Volba portu RS232"), this, [this] {
-        if (ctx_.services.showPortDialog)
-            ctx_.services.showPortDialog();
-        else
-            notYetAvailable(ctx_);
-    });
-    systemMenu_->addAction(QStringLiteral("Kontrola &kvality"), this, [this] { commands_.qualityControl(); });
+    systemMenu_->addAction(QStringLiteral("&Volba portu RS232"), this, [this] { ctx_.services.showPortDialog(); });
+    systemMenu_->addAction(QStringLiteral("Kontrola kvali&ty"), this, [this] { commands_.qualityControl(); });
     a = systemMenu_->addAction(QStringLiteral("&Ukončení programu"), this, [this] { close(); });
     a->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
 
@@ -185,6 +180,7 @@ void MainWindow::buildMenus()
     }
 
     serviceMenu_ = bar->addMenu(QStringLiteral("S&ervis"));
+    connect(serviceMenu_, &QMenu::aboutToHide, this, &MainWindow::serviceMenuClosed);
     for (const ServiceEntry &e : kServiceEntries) {
         QAction *item;
         if (!e.caption) {
@@ -271,8 +267,8 @@ QLabel *MainWindow::statusPanel(int panel) const
 void MainWindow::installServices()
 {
     Services &s = ctx_.services;
-    s.applyMenuState = [this](int mode) { applyMenuState(mode); };
-    s.applyServiceAccess = [this](int mode) { applyServiceAccess(mode); };
+    s.applyMenuState = [this](MenuMode mode) { applyMenuState(mode); };
+    s.applyServiceAccess = [this](ServiceAccess mode) { applyServiceAccess(mode); };
     s.applyMethodFlags = [this] { applyMethodFlags(); };
     s.updateDetectorCaption = [this] { updateDetectorCaption(); };
     s.hideMethodWindows = [this] { hideMethodWindows(); };
@@ -285,7 +281,7 @@ void MainWindow::installServices()
     };
 }
 
-void MainWindow::applyMenuState(int mode)
+void MainWindow::applyMenuState(MenuMode mode)
 {
     const MenuStateChange c = menuStateChange(mode, ctx_.state.cfg);
     if (c.toolbarEnabled)
@@ -304,7 +300,7 @@ void MainWindow::applyMenuState(int mode)
     }
 }
 
-void MainWindow::applyServiceAccess(int mode)
+void MainWindow::applyServiceAccess(ServiceAccess mode)
 {
     const QMap<int, bool> v = serviceAccessChange(mode);
     for (auto it = v.begin(); it != v.end(); ++it)
@@ -377,7 +373,9 @@ void MainWindow::openMethodWindow(int methodId)
         return;
     hideMethodWindows();
     QMdiSubWindow *sub = methodSubWindow(methodId, true);
-    sub->setWindowTitle(QString::fromUtf8(m->caption));
+    // The caption goes to the method window itself, so that the frame follows its later captions
+    // (the result file after a start, a save or a load).
+    sub->widget()->setWindowTitle(QString::fromUtf8(m->caption));
     sub->showNormal();
     sub->widget()->setFocus();
     mdi_->setActiveSubWindow(sub);
@@ -415,6 +413,7 @@ void MainWindow::setWaitForOperatorChecked(bool checked) { serviceActions_[33]->
 
 void MainWindow::runServiceItem(int entry, const std::function<void()> &fn)
 {
+    ++serviceItemsRun_;
     try {
         fn();
     } catch (const std::exception &e) {
@@ -427,8 +426,20 @@ void MainWindow::runServiceItem(int entry, const std::function<void()> &fn)
             if (serviceMenu_->menuAction()->isVisible() && serviceMenu_->menuAction()->isEnabled())
                 menuBar()->setActiveAction(serviceMenu_->menuAction());
         });
+        // "SERVIS" tells that the service menu is in use; items 0 and 4 leave it for their window.
+        setStatusText(QStringLiteral("SERVIS"));
     }
-    setStatusText(QStringLiteral("SERVIS"));
+}
+
+void MainWindow::serviceMenuClosed()
+{
+    // Closed by choosing an item, the item runs first (and may open the menu again); closed
+    // without one, the service menu has been left.
+    const int runs = serviceItemsRun_;
+    QTimer::singleShot(0, this, [this, runs] {
+        if (runs == serviceItemsRun_ && !serviceMenu_->isVisible() && statusText() == QLatin1String("SERVIS"))
+            setStatusText(QString());
+    });
 }
 
 void MainWindow::toggleWaitForOperator()

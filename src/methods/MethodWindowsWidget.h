@@ -1,6 +1,8 @@
 #pragma once
 // MethodWindows: one MethodWindow per method, created on first use and kept; the three windows
 // that discard their table on closing are created anew afterwards.
+#include "AppContext.h"
+#include "GridClipboard.h"
 #include "MethodWindow.h"
 #include <QMap>
 #include <QObject>
@@ -24,18 +26,17 @@ public:
     std::function<QWidget *(int methodId)> factory();
     // Opening a method without a main window: shown normal with the menu caption, CurrentMethod set.
     void open(int methodId);
-    // Fills ctx.services.openMethodWindow with open() when nobody else has.
-    void install();
 
-    // LockSeriesButtons: mode 0 locks, 1 unlocks "Stop měření" and "Uložit soubor" of the
-    // windows of methods 1, 3, 5 and 6; both enable their tables; other modes do nothing.
-    void lockSeriesButtons(int mode);
+    // LockSeriesButtons: locks or unlocks "Stop měření" and "Uložit soubor" of the windows of
+    // methods 1, 3, 5 and 6; both enable their tables.
+    void lockSeriesButtons(SeriesLock mode);
     // The uncertainty headings changed (configuration read, method constants stored).
     void refreshHeaders();
 
 private:
     AppContext &ctx_;
     WindowHooks hooks_;
+    GridClipboard clipboard_;   // the copied block, one for all the windows
     QMap<int, QPointer<MethodWindow>> windows_;
 };
 

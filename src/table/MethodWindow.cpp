@@ -60,7 +60,8 @@ QColor fromRgbValue(int32_t v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 
 
 } // namespace
 
-MethodWindow::MethodWindow(const MethodDescription &d, AppContext &ctx, const WindowHooks &hooks, QWidget *parent)
+MethodWindow::MethodWindow(const MethodDescription &d, AppContext &ctx, const WindowHooks &hooks,
+                           GridClipboard &clipboard, QWidget *parent)
     : QWidget(parent), d_(d), ctx_(ctx), hooks_(hooks), inputs_(std::make_unique<WidgetInputs>(this)),
       toolbar_(new QToolBar(this)), status_(new QStatusBar(this)), statusLabel_(new QLabel(this))
 {
@@ -68,7 +69,7 @@ MethodWindow::MethodWindow(const MethodDescription &d, AppContext &ctx, const Wi
     if (d.closeDiscards)
         setAttribute(Qt::WA_DeleteOnClose);
     initialTable(d_, table_, ctx_);
-    view_ = new SampleTableView(table_, this);
+    view_ = new SampleTableView(table_, clipboard, this);
     view_->generalKeys = d.keys == KeyHandler::General;
     setWindowTitle(d.initialCaption);
 
@@ -147,12 +148,6 @@ void MethodWindow::applyToolbarColour()
     toolbar_->setPalette(p);
 }
 
-void MethodWindow::informMissing(const QString &what)
-{
-    ctx_.dialogs->message(what + QStringLiteral(" zatím není k dispozici."), QStringLiteral("Oznámení"),
-                          MsgIcon::Information);
-}
-
 void MethodWindow::showExpectedEnd()
 {
     if (ctx_.state.startPlanchet <= 0)
@@ -223,10 +218,8 @@ void MethodWindow::startMeasurement()
     ctx_.state.resultFilePath = path;
     resultPath_ = path;
     setWindowTitle(startCaption(d_, path, ctx_.clock->now()));
-    if (!hooks_.runSeries) {
-        informMissing(QStringLiteral("Měření série"));
-        return;
-    }
+    // Told now, while the operator is here, not by every save of the run.
+    warnUnstored(ctx_, path, unstoredCells(d_.methodId, table_));
     ctx_.state.runState = RunMeasuring;
     ctx_.state.requestedTime = 1;
     hooks_.runSeries(d_, table_);
@@ -238,14 +231,12 @@ void MethodWindow::startMeasurement()
 void MethodWindow::stopMeasurement()
 {
     if (d_.stopRule == StopRule::StopThenEnable || d_.stopRule == StopRule::StopOnly) {
-        if (hooks_.stopMeasurement)
-            hooks_.stopMeasurement();
+        hooks_.stopMeasurement();
     }
     ctx_.state.runState = RunStopped;
     if (d_.stopRule == StopRule::StopOnly)
         return;
-    if (hooks_.endSpectrumWait)
-        hooks_.endSpectrumWait();
+    hooks_.endSpectrumWait();
     if (d_.stopRule == StopRule::EnableAll || d_.stopRule == StopRule::StopThenEnable)
         setRunLock(false);
     else if (d_.stopRule == StopRule::EnableGrid)
@@ -299,14 +290,16 @@ void MethodWindow::saveFile()
         && ctx_.dialogs->message(kOverwrite, QStringLiteral("Pozor ..."), MsgIcon::Question, MsgButtons::YesNo)
                != MsgResult::Yes)
         return;
-    QString caption;
     view_->setUpdatesEnabled(false);
-    const bool ok = SaveTable(ctx_, d_.methodId, table_, path, &caption);
+    const SaveOutcome out = SaveTable(ctx_, d_.methodId, table_, path);
     view_->setUpdatesEnabled(true);
-    if (ok) {
+    if (out.saved) {
         resultPath_ = path;
-        setWindowTitle(caption.isEmpty() ? savedCaption(d_, path, ctx_.state.tableStamp) : caption);
+        setWindowTitle(savedCaption(d_, path, ctx_.state.tableStamp));
+    } else if (!out.failedCaption.isEmpty()) {
+        setWindowTitle(out.failedCaption);
     }
+    warnUnstored(ctx_, path, out.unstored);
     showExpectedEnd();
 }
 
@@ -345,8 +338,6 @@ TableOutput MethodWindow::output() const
 
 void MethodWindow::printTable()
 {
-    if (!hooks_.print)
-        return informMissing(QStringLiteral("Tisk výsledků"));
     // The printout is laid out with the first row and column in view; the grid is left so.
     setFocus();
     table_.setSelection({1, 1, 1, 1});
@@ -369,16 +360,12 @@ void MethodWindow::analyse()
 
 void MethodWindow::exportTable()
 {
-    if (!hooks_.exportTable)
-        return informMissing(QStringLiteral("Export do tabulkového programu"));
     hooks_.exportTable(output());
     showExpectedEnd();
 }
 
 void MethodWindow::showIso11929()
 {
-    if (!hooks_.showIso11929)
-        return informMissing(QStringLiteral("Pohled ISO 11929"));
     hooks_.showIso11929(output(), this);
 }
 
@@ -386,6 +373,9 @@ void MethodWindow::editCell(int row, int column)
 {
     table_.setCurrent(row, column);
     const EditPlan plan = planCellEdit(d_, table_, ctx_, row, column);
+    // The aerosol window sets the voltages of its standard with every edit (never during a run).
+    if (d_.editSelectsStandard && ctx_.state.runState != RunMeasuring)
+        hooks_.selectStandardEntry();
     QString answer;
     switch (plan.action) {
     case EditAction::Nothing:
@@ -420,9 +410,11 @@ void MethodWindow::openRepeatDialog(int row, const QString &caption)
         repeat_->close();
     repeat_ = new RepeatResultsDialog(ctx_, table_, d_.methodId, row, caption, this);
     repeat_->showSpectra = hooks_.showSpectra;
+    repeat_->closeSpectra = hooks_.closeSpectra;
+    connect(repeat_, &RepeatResultsDialog::cellSelected, view_, &SampleTableView::showCurrentFromTable);
+    view_->showCurrentFromTable();
     connect(repeat_, &QDialog::finished, this, [this] {
-        if (hooks_.tileWindows)
-            hooks_.tileWindows();
+        hooks_.tileWindows();
     });
     if (d_.repeatModal)
         repeat_->exec();

@@ -1,6 +1,7 @@
 #pragma once
 // What a method window asks of other parts (the series run, printing, export, spectra) and the
-// input dialogs it collects answers with. An empty hook means the part is not there yet.
+// input dialogs it collects answers with. Every hook starts filled: a part that is not there yet
+// says so (notYetAvailable) or does nothing; the part puts its own operation in its place.
 #include "MethodDescription.h"
 #include <functional>
 
@@ -18,6 +19,8 @@ struct TableOutput {
 };
 
 struct WindowHooks {
+    explicit WindowHooks(AppContext &ctx);
+
     // The series run of the window (the run state is already 1 and the caption set).
     std::function<void(const MethodDescription &, SampleTable &)> runSeries;
     std::function<void()> stopMeasurement;     // StopMeasurement of the link
@@ -27,6 +30,9 @@ struct WindowHooks {
     // The "ISO 11929" view of the window's table, opened beside the window.
     std::function<void(const TableOutput &, QWidget *window)> showIso11929;
     std::function<bool(const QString &spectrumPath)> showSpectra;
+    std::function<void()> closeSpectra;        // the spectrum window, if one is open
+    // SelectStandardEntry: the working-point voltages of the current method's standard record.
+    std::function<void()> selectStandardEntry;
     std::function<void()> tileWindows;
 };
 

@@ -72,27 +72,27 @@ TEST_F(MainWindowTest, MenuStateModes)
     // Ids 2, 10, 12, 13, 14 belong to no mode: a disabled one stays disabled throughout.
     w->methodAction(10)->setEnabled(false);
 
-    w->applyMenuState(0);
+    w->applyMenuState(MenuMode::Locked);
     EXPECT_FALSE(anyMenuEnabled());
     EXPECT_FALSE(toolbarEnabled());
 
-    w->applyMenuState(1);
+    w->applyMenuState(MenuMode::Ready);
     EXPECT_TRUE(menusEnabled());
     EXPECT_TRUE(toolbarEnabled());
     EXPECT_EQ(methodItems(), (std::map<int, bool>{{1, true}, {2, true}, {3, true}, {5, true},
                                                   {6, true}, {7, false}, {8, false}, {9, true}, {10, false},
                                                   {12, true}, {13, true}, {14, true}}));
 
-    w->applyMenuState(2);
+    w->applyMenuState(MenuMode::EkOnly);
     EXPECT_TRUE(toolbarEnabled());
     EXPECT_EQ(methodItems(), (std::map<int, bool>{{1, false}, {2, true}, {3, false}, {5, false},
                                                   {6, false}, {7, false}, {8, false}, {9, false}, {10, false},
                                                   {12, true}, {13, true}, {14, true}}));
 
-    EXPECT_TRUE(menuStateChange(2, cfg).methodItemEnabled.value(4));
-    EXPECT_FALSE(menuStateChange(1, cfg).methodItemEnabled.value(4));
+    EXPECT_TRUE(menuStateChange(MenuMode::EkOnly, cfg).methodItemEnabled.value(4));
+    EXPECT_FALSE(menuStateChange(MenuMode::Ready, cfg).methodItemEnabled.value(4));
 
-    w->applyMenuState(3);
+    w->applyMenuState(MenuMode::NoDetector);
     EXPECT_TRUE(menusEnabled());
     EXPECT_FALSE(toolbarEnabled());
     EXPECT_EQ(methodItems(), (std::map<int, bool>{{1, false}, {2, true}, {3, false}, {5, false},
@@ -109,10 +109,10 @@ TEST_F(MainWindowTest, RestrictedServiceMenuShowsOnlyTheOpenItems)
                 v.push_back(n);
         return v;
     };
-    w->applyServiceAccess(1);
+    w->applyServiceAccess(ServiceAccess::Restricted);
     EXPECT_EQ(visible(), (std::vector<int>{0, 11, 21, 23, 30, 32, 33, 37, 43}));
     EXPECT_FALSE(w->serviceAction(36)->isVisible());
-    w->applyServiceAccess(0);
+    w->applyServiceAccess(ServiceAccess::Full);
     std::vector<int> all{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 21, 22, 23, 30, 32, 33, 34, 35, 37, 38, 39, 40, 41, 42, 43};
     EXPECT_EQ(visible(), all);
 }
@@ -136,6 +136,57 @@ TEST_F(MainWindowTest, OpeningAMethodShowsItsWindowAloneWithTheItemCaption)
     EXPECT_TRUE(w->methodWindow(7)->parentWidget()->isVisibleTo(w.get()));
     EXPECT_EQ(w->methodWindow(7)->parentWidget()->windowTitle(), "Metoda BETA - Pb-210");
     EXPECT_FALSE(w->methodWindow(5)->parentWidget()->isVisibleTo(w.get()));
+}
+
+TEST_F(MainWindowTest, AMethodWindowsFrameFollowsTheCaptionsItGetsLater)
+{
+    // A method window comes with the caption of its creation ("Měření metodou ČSN-B ").
+    ShellCommands commands;
+    commands.methodWindow = [](int) -> QWidget * {
+        auto *m = new QWidget;
+        m->setWindowTitle("Měření metodou ČSN-B ");
+        return m;
+    };
+    MainWindow main(t.ctx, commands);
+    main.openMethodWindow(3);
+    QWidget *m = main.methodWindow(3);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->parentWidget()->windowTitle(), "Metoda ALFA - ČSN 75 7611 (odstavec č.5)");
+    const QString started = "Metoda ALFA - ČSN 75 7611 (odstavec č.5) /h/CSN_B/a.CSN Uloženo: 13.12.2026 10:05";
+    m->setWindowTitle(started);   // what "Start měření" does
+    EXPECT_EQ(m->parentWidget()->windowTitle(), started);
+}
+
+TEST_F(MainWindowTest, ServisLeavesTheStatusBarWithTheServiceMenu)
+{
+    w->show();
+    QMenu *menu = w->serviceMenu();
+    auto leaveMenu = [&] {
+        QApplication::processEvents();   // the menu opens again after an item
+        if (menu->isVisible())
+            menu->hide();
+        else
+            emit menu->aboutToHide();
+        QApplication::processEvents();
+    };
+    w->serviceAction(33)->trigger();
+    EXPECT_EQ(w->statusText(), "SERVIS");
+    // The menu closes to run an item: "SERVIS" stays for the menu that opens again.
+    QApplication::processEvents();
+    if (menu->isVisible())
+        menu->hide();
+    else
+        emit menu->aboutToHide();
+    w->serviceAction(33)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(w->statusText(), "SERVIS");
+    // Left without an item: the text goes.
+    leaveMenu();
+    EXPECT_EQ(w->statusText(), "");
+    // A text of something else is not touched by leaving the menu.
+    w->setStatusText("Měření ukončeno");
+    leaveMenu();
+    EXPECT_EQ(w->statusText(), "Měření ukončeno");
 }
 
 TEST_F(MainWindowTest, UncheckingPb210ClosesItsOpenWindow)
