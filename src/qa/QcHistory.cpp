@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 
 namespace orva::qa {
 
@@ -34,13 +35,20 @@ std::vector<Block> blocksOf(int method, const SampleTable &t)
     return {{0, 1, t.rowCount() - 1}};
 }
 
-// The counts of a row as the run wrote them; nothing for a row not measured.
+// The counts of a row as the run wrote them; nothing for a row not measured. A run stopped within
+// the row's first cycle leaves one cycle of 0 counts, and a cycle ended from the PC counted for less
+// than the row's time: neither was measured as the row says.
 std::optional<eval::RowCounts> measured(const SampleTable &t, int row, const RunDescription &run)
 {
     if (t.text(row, run.totalColumn).trimmed().isEmpty())
         return std::nullopt;
     eval::RowCounts c = eval::readCounts(t, row, run.totalColumn);
     if (c.n < 1)
+        return std::nullopt;
+    const QString note = t.text(row, run.noteColumn);
+    if (note.contains(u"měření přerušeno z PC"))
+        return std::nullopt;
+    if (note.contains(u"měření přerušeno t[s]=") && c.n == 1 && c.N == 0)
         return std::nullopt;
     return c;
 }
@@ -152,13 +160,14 @@ private:
                     }
             }
             if (c->n >= 2)
-                dispersion(t, r, code, std::min(c->n, 5), run);
+                dispersion(t, r, code, std::min(c->n, 5), c->N, run);
         }
     }
 
-    void dispersion(const SampleTable &t, int row, const QString &code, int cycles, const RunDescription &run)
+    void dispersion(const SampleTable &t, int row, const QString &code, int cycles, double total, const RunDescription &run)
     {
         std::vector<double> counts;
+        double sum = 0;
         for (int k = 1; k <= cycles; ++k) {
             const QString text = t.text(row, run.countColumnBase + k).trimmed();
             bool ok = false;
@@ -166,7 +175,11 @@ private:
             if (!ok)
                 return;   // a cycle without its count: nothing to test
             counts.push_back(v);
+            sum += v;
         }
+        // Cycles chosen in "Výsledky měření" other than the first ones: which ones is not known.
+        if (std::fabs(sum - total) > 0.5 + 1e-6 * total)
+            return;
         if (const auto test = poissonDispersion(counts))
             h_.dispersion.push_back({method_, detector_, when_, file_, row, code, *test});
     }

@@ -106,6 +106,28 @@ TEST(QcHistory, MethodAndPeriodSelectFiles)
     EXPECT_EQ(values(h, {5, 0, Detector::Proportional, SeriesKind::Background, {}}), (std::vector<double>{0.15}));
 }
 
+TEST(QcHistory, RowsTheRunDidNotMeasureAsTheyStandGiveNoPoint)
+{
+    test::QcFolder folder;
+    // Column 3 as the series run notes a stop: within the first cycle (one cycle of 0 counts), in
+    // the third (two whole cycles kept), and a cycle ended from the PC (shorter than t). The last
+    // row's total is cycles 1 and 3, as chosen in "Výsledky měření".
+    folder.result(5, "BETA/C1.BET", "20.03.2026 09:00",
+                  {{"POZ", "1000", "1", "50", "50"}, {"POZ", "1000", "1", "0", "0"}, {"POZ", "1000", "2", "210", "100", "110", "0"},
+                   {"POZ", "1000", "1", "20", "20"}, {"VZO", "1000", "2", "2010", "1000", "1300", "1010"}},
+                  {{2, "POZOR, měření přerušeno t[s]=12"}, {3, "POZOR, měření přerušeno t[s]=480"},
+                   {4, " POZOR, měření přerušeno z PC t[s]=400"}});
+    HistoryOptions o;
+    o.home = folder.dir.path();
+    o.from = QDate(2026, 3, 20);
+    const History h = readHistory(o, folder.cfg);
+    EXPECT_EQ(values(h, {5, 0, Detector::Unknown, SeriesKind::Background, {}}), (std::vector<double>{0.05, 0.105}));
+    // Only the row whose cycles are known is tested; cycles 1 and 2 of the last row would be "too wide".
+    ASSERT_EQ(h.dispersion.size(), 1u);
+    EXPECT_EQ(h.dispersion[0].row, 3);
+    EXPECT_EQ(h.dispersion[0].test.cycles, 2);
+}
+
 TEST(QcHistory, DetectorFromTheDataBlocksOfTheLog)
 {
     const QByteArray end = " 01-02-2026 08:00:00 \r\r\n";

@@ -16,6 +16,7 @@
 #include "ResultText.h"
 #include <QDir>
 #include <QTemporaryDir>
+#include <map>
 
 namespace orva::test {
 
@@ -47,13 +48,9 @@ struct QcFolder {
     }
     QString path(const QString &name) const { return dir.filePath(name); }
 
-private:
-    void write(const QString &name, const QByteArray &bytes)
-    {
-        QDir().mkpath(QFileInfo(path(name)).path());
-        writeFileAtomically(path(name), bytes);
-    }
-    void result(int method, const QString &name, const QString &stamp, const std::vector<QStringList> &rows)
+    // Rows as {code, t, n, N, cycle 1, …}; notes by row into column 3.
+    void result(int method, const QString &name, const QString &stamp, const std::vector<QStringList> &rows,
+                const std::map<int, QString> &notes = {})
     {
         SampleTable t;
         t.resize(int(rows.size()) + 1, int(methodDescription(method)->columns.size()));
@@ -64,7 +61,16 @@ private:
             for (int i = 0; i < v.size(); ++i)
                 t.setText(r, columns[i], v[i]);
         }
+        for (const auto &[row, note] : notes)
+            t.setText(row, 3, note);
         write(name, encodeResultText(t, 1, stamp));
+    }
+
+private:
+    void write(const QString &name, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path(name)).path());
+        writeFileAtomically(path(name), bytes);
     }
     // A communication log as the program keeps it: commands, short answers, and the data block
     // (1036 bytes, logged shortened) whose second byte names the detector.
