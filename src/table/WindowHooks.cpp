@@ -10,12 +10,8 @@ WindowHooks::WindowHooks(AppContext &ctx)
       }),
       stopMeasurement([] {}),
       endSpectrumWait([] {}),
-      print([&ctx](const MethodDescription &, SampleTable &, const QString &) {
-          notYetAvailable(ctx, QStringLiteral("Tisk výsledků"));
-      }),
-      exportTable([&ctx](const MethodDescription &, SampleTable &, const QString &) {
-          notYetAvailable(ctx, QStringLiteral("Export do tabulkového programu"));
-      }),
+      print([&ctx](const TableOutput &) { notYetAvailable(ctx, QStringLiteral("Tisk výsledků")); }),
+      exportTable([&ctx](const TableOutput &) { notYetAvailable(ctx, QStringLiteral("Export do tabulkového programu")); }),
       showSpectra([](const QString &) { return false; }),
       tileWindows([] {})
 {
