@@ -188,7 +188,7 @@ void MethodWindow::startMeasurement()
 {
     if (d_.startSetsMethod)
         ctx_.state.methodId = int16_t(d_.methodId);
-    ctx_.state.runEntered = 0;
+    ctx_.state.runEntered = false;
     showExpectedEnd();
     table_.setSelection({1, 1, 1, 1});
     view_->showCurrentFromTable();
@@ -211,12 +211,12 @@ void MethodWindow::startMeasurement()
     ctx_.state.resultFilePath = path;
     resultPath_ = path;
     setWindowTitle(startCaption(d_, path, ctx_.clock->now()));
-    ctx_.state.runState = RunMeasuring;
+    ctx_.state.runState = RunState::Measuring;
     ctx_.state.requestedTime = 1;
     hooks_.runSeries(d_, table_);
     showExpectedEnd();
     if (d_.methodId == 1 || d_.methodId == 13)
-        ctx_.state.runEntered = 0;
+        ctx_.state.runEntered = false;
 }
 
 void MethodWindow::stopMeasurement()
@@ -224,7 +224,7 @@ void MethodWindow::stopMeasurement()
     if (d_.stopRule == StopRule::StopThenEnable || d_.stopRule == StopRule::StopOnly) {
         hooks_.stopMeasurement();
     }
-    ctx_.state.runState = RunStopped;
+    ctx_.state.runState = RunState::Stopped;
     if (d_.stopRule == StopRule::StopOnly)
         return;
     hooks_.endSpectrumWait();
