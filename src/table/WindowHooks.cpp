@@ -10,9 +10,15 @@ WindowHooks::WindowHooks(AppContext &ctx)
       }),
       stopMeasurement([] {}),
       endSpectrumWait([] {}),
-      print([&ctx](const TableOutput &) { notYetAvailable(ctx, QStringLiteral("Tisk výsledků")); }),
-      exportTable([&ctx](const TableOutput &) { notYetAvailable(ctx, QStringLiteral("Export do tabulkového programu")); }),
+      print([&ctx](const TableOutput &) {
+          notYetAvailable(ctx, QStringLiteral("Tisk výsledků"));
+      }),
+      exportTable([&ctx](const TableOutput &) {
+          notYetAvailable(ctx, QStringLiteral("Export do tabulkového programu"));
+      }),
       showSpectra([](const QString &) { return false; }),
+      closeSpectra([] {}),
+      selectStandardEntry([] {}),
       tileWindows([] {})
 {
 }
