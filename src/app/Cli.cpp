@@ -94,10 +94,7 @@ bool prepareFolderContext(AppContext &ctx, const QString &homeOption, std::uniqu
     loadFolderSettings(ctx);
     if (!ctx.settings.decimalSeparator().isEmpty())
         setDecimalSeparator(ctx.settings.decimalSeparator().at(0));
-    ctx.clock = std::make_unique<SystemClock>();
     ctx.dialogs = std::move(dialogs);
-    ctx.status = std::make_unique<LastTextStatus>();
-    ctx.hooks = std::make_unique<NoRunHooks>();
     const ConfigResult cfg = readConfig(ctx, ConfigOptions{false});
     for (const QString &p : cfg.problems)
         printStderr(QStringLiteral("warning: ") + p);

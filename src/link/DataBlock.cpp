@@ -194,12 +194,12 @@ QString countsStatusText(bool demo, const CountSet &c, int measureTime)
         + formatNumber(measureTime, QStringLiteral("####0.##"));
 }
 
-void ParseDataBlock(AppContext &ctx, const RandomSource &randomIn)
+void ParseDataBlock(AppContext &ctx, const QByteArray &bytesIn, const RandomSource &randomIn)
 {
     RandomSource random = randomIn ? randomIn : RandomSource([] { return QRandomGenerator::global()->generateDouble(); });
     AppState &s = ctx.state;
     const bool mode1024 = s.channels1024();
-    QByteArray bytes = s.receiveBuffer;
+    QByteArray bytes = bytesIn;
     if (bytes.isEmpty()) {
         ctx.tone->play(500, 100);
         fabricate(ctx, random);
@@ -216,7 +216,7 @@ void ParseDataBlock(AppContext &ctx, const RandomSource &randomIn)
     c.impHlav = block->impHlav;
     c.impVedl = block->impVedl;
     s.cfg.detector = int16_t(block->detector);
-    if (s.runState == RunStopped || (mode1024 && s.runState == RunIdle))
+    if (s.runState == RunState::Stopped || (mode1024 && s.runState == RunState::Idle))
         s.measureTime = int16_t(roundHalfEven(block->timeQuarters / 4.0));
     QString fileError;
     if (mode1024) {

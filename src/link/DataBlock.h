@@ -1,6 +1,6 @@
 #pragma once
 // The data block of command 7: decoding (pure) and ParseDataBlock, which puts the counts, the
-// spectrum and the detector into AppState and writes SPEKTRUM.TXT.
+// spectrum and the detector of a block into AppState and writes SPEKTRUM.TXT.
 #include "AppContext.h"
 #include <QByteArray>
 #include <QVector>
@@ -44,6 +44,7 @@ QString countsStatusText(bool demo, const CountSet &c, int measureTime);
 // Random numbers in [0, 1) for the demonstration data; empty = the system generator.
 using RandomSource = std::function<double()>;
 
-void ParseDataBlock(AppContext &ctx, const RandomSource &random = {});
+// An empty block is the demonstration mode's: counts are made up (with a beep).
+void ParseDataBlock(AppContext &ctx, const QByteArray &block, const RandomSource &random = {});
 
 } // namespace orva

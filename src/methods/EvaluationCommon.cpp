@@ -154,7 +154,7 @@ std::optional<Limits> activityAndLimits(const LimitInputs &in, const Constants &
 
 bool reportsPerStandard(const AutomatConfig &cfg)
 {
-    return cfg.reportPerStandard == 0;
+    return !cfg.reportPerStandard;
 }
 
 static bool storable(double v)
@@ -270,8 +270,8 @@ bool EfficiencyCheckMessage(AppContext &ctx, const MethodTraits &tr, const QStri
                                     measuredText + formatStored(measured, "###0.0000"),
                                     configuredText + formatStored(configured, "###0.0000"),
                                     QStringLiteral("Měření pokračuje.")});
-    const int16_t flag = tr.alphaFlag ? ctx.state.cfg.waitForOperatorAlpha : ctx.state.cfg.waitForOperator;
-    if (flag == 0) {
+    const bool wait = tr.alphaFlag ? ctx.state.cfg.waitForOperatorAlpha : ctx.state.cfg.waitForOperator;
+    if (!wait) {
         ShowTimedNotice(ctx, text, 5);
         return true;
     }
@@ -280,7 +280,7 @@ bool EfficiencyCheckMessage(AppContext &ctx, const MethodTraits &tr, const QStri
     // No: the series is abandoned.
     ctx.services.applyMenuState(MenuMode::Ready);
     ctx.status->setBusyCursor(false);
-    ctx.state.runState = RunIdle;
+    ctx.state.runState = RunState::Idle;
     return false;
 }
 

@@ -41,7 +41,7 @@ void SeriesRun::save()
     // Measuring on without a file to keep the counts in would lose the series: a save that
     // fails (its failure has been shown) ends the run in order.
     if (t_.saveTable && !t_.saveTable() && !ended_)
-        ctx_.state.runState = RunStopped;
+        ctx_.state.runState = RunState::Stopped;
 }
 
 void SeriesRun::select(int row)
@@ -76,7 +76,7 @@ void SeriesRun::runError(const QString &description)
     if (d_.errorBox)
         ctx_.dialogs->message(description, QStringLiteral("Chyba..."), MsgIcon::Error);
     if (!d_.continueOnError)
-        ctx_.state.runState = RunStopped;
+        ctx_.state.runState = RunState::Stopped;
 }
 
 int SeriesRun::firstPlanchet()
@@ -132,18 +132,18 @@ bool SeriesRun::prepare()
     AppState &s = ctx_.state;
     s.cfg.currentMethod = int16_t(d_.methodId);
     if (d_.variant != RunVariant::BetaAlfa)
-        SelectStandardEntry(ctx_);
+        SelectStandardEntry(ctx_.state);
     firstPlanchet();
     lock();
     if (!s.runEntered) {
         if (d_.initOnEntry)
-            AutomatCommand(ctx_, 8);
-        s.runEntered = -1;
+            AutomatCommand(ctx_, CommandCode::InitMechanics);
+        s.runEntered = true;
     } else if (d_.reentryLog) {
         appendCommLog(ctx_, LogDirection::ToAutomat, QStringLiteral("Opakovani inic ") + printedNumber(int(s.repeatIndex)) +
                   printedNumber(int(s.runState)) + printedNumber(int(s.startPlanchet)));
     }
-    if (s.runState == RunStopped) {
+    if (s.runState == RunState::Stopped) {
         ctx_.services.applyMenuState(s.cfg.detector != DetectorNone ? MenuMode::Ready : MenuMode::NoDetector);
         ctx_.hooks->lockButtons(false);
         // The other windows were locked above; leaving them locked would strand their buttons.
@@ -165,14 +165,14 @@ void SeriesRun::runCommon()
     int row = s.startPlanchet;
     if (row > 1) {
         RunHvDialogue(ctx_, d_, table_, false);
-        if (s.runState == RunStopped) {
+        if (s.runState == RunState::Stopped) {
             lastRow_ = 0;
             endSteps(false);
             return;
         }
     }
     bool passed = false;
-    while (s.runState != RunStopped) {
+    while (s.runState != RunState::Stopped) {
         letEventsRun(ctx_);
         select(row);
         lastRow_ = row;
@@ -181,7 +181,7 @@ void SeriesRun::runCommon()
         const QString code = table_.code(row).trimmed();
         if (row == 1 && !d_.isStandard(code)) {
             RunHvDialogue(ctx_, d_, table_, true);
-            if (s.runState == RunStopped)
+            if (s.runState == RunState::Stopped)
                 break;   // refused: nothing is measured
         }
         try {
@@ -245,7 +245,7 @@ void SeriesRun::runBetaAlfa()
     }
     const int n = s.cfg.planchetCount;
     int row = 1;
-    while (s.runState != RunStopped) {
+    while (s.runState != RunState::Stopped) {
         letEventsRun(ctx_);
         select(row);
         lastRow_ = row;
@@ -262,7 +262,7 @@ void SeriesRun::runBetaAlfa()
         if (row == 1 || row == n + 2) {
             setMainHv(ctx_, HvCommand::ByDetector, s.cfg.mainHv);
             setGuardHv(ctx_, s.cfg.guardHv);
-            if (s.cfg.detector == DetectorProportional && s.runState != RunStopped)
+            if (s.cfg.detector == DetectorProportional && s.runState != RunState::Stopped)
                 HvSettleWait(ctx_);
         }
         const QString code = table_.code(row).trimmed();
@@ -314,14 +314,14 @@ void SeriesRun::measureRow(int row, const QString &code, const QString &spectrum
     for (int k = 1; k <= repeats; ++k) {
         s.repeatIndex = int16_t(k);
         MeasurePlanchet(ctx_, k, spectrumPath, &table_);
-        if (s.runState == RunStopped) {
+        if (s.runState == RunState::Stopped) {
             interrupted(row, k, code);
             return;
         }
-        if (s.runState == RunEndedFromPc && d_.pcEndNote) {
+        if (s.runState == RunState::EndedFromPc && d_.pcEndNote) {
             table_.setText(row, 3, table_.text(row, 3) + QStringLiteral(" POZOR, měření přerušeno z PC t[s]=") +
                                        formatNumber(s.measureTime, "###0"));
-            s.runState = RunIdle;
+            s.runState = RunState::Idle;
         }
         const int column = d_.countColumnBase + k;
         if (d_.clearCountColumn)
@@ -333,7 +333,7 @@ void SeriesRun::measureRow(int row, const QString &code, const QString &spectrum
     if (d_.perRowEvalCodes.contains(code) && t_.evaluate) {
         // An evaluation abandoned by the operator ends the series in order.
         if (!t_.evaluate(table_, ctx_, EvaluationRequest::afterRow(row)))
-            s.runState = RunStopped;
+            s.runState = RunState::Stopped;
     }
 }
 
@@ -370,7 +370,7 @@ void SeriesRun::standardRow(int row, const QString &code)
     if (!measured) {
         status(QStringLiteral("Standard na misce č.:") + formatNumber(row, "#0") +
                QStringLiteral(" nelze změřit (") + code + QStringLiteral("), měření končí"));
-        s.runState = RunStopped;
+        s.runState = RunState::Stopped;
     }
 }
 
@@ -393,7 +393,7 @@ void SeriesRun::endSteps(bool evaluate)
     AppState &s = ctx_.state;
     ended_ = true;
     if (!d_.keepRunState)
-        s.runState = RunIdle;
+        s.runState = RunState::Idle;
     status(QString());
     // Kept before the return command, which leaves CurrentPlanchet at 0.
     if (d_.variant == RunVariant::Aerosol) {
@@ -401,7 +401,7 @@ void SeriesRun::endSteps(bool evaluate)
         save();
     }
     if (lastRow_ < 1 || !isEr(lastRow_))
-        AutomatCommand(ctx_, 9, 0, 0);
+        AutomatCommand(ctx_, CommandCode::MovePlanchet, 0, 0);
     ctx_.hooks->lockButtons(false);
     ctx_.services.lockSeriesButtons(SeriesLock::Unlock);
     ctx_.services.applyMenuState(MenuMode::Ready);

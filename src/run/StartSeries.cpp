@@ -20,7 +20,7 @@ void runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, Sampl
         return;
     s.requestedTime = 1;
     ShortCountMeasurement(ctx);
-    AutomatCommand(ctx, 8);
+    AutomatCommand(ctx, CommandCode::InitMechanics);
     const int rows = table.rowCount() - 1;
     // The BETA-ALFA table holds both blocks and the separator row.
     s.cfg.planchetCount = int16_t(method.methodId == MethodBetaAlfa ? rows / 2 : rows);
@@ -42,7 +42,7 @@ void installSeriesHooks(AppContext &ctx, WindowHooks &hooks)
         runSeriesFromWindow(ctx, method, table);
     };
     hooks.stopMeasurement = [&ctx] { StopMeasurement(ctx); };
-    hooks.selectStandardEntry = [&ctx] { SelectStandardEntry(ctx); };
+    hooks.selectStandardEntry = [&ctx] { SelectStandardEntry(ctx.state); };
 }
 
 } // namespace orva

@@ -195,7 +195,7 @@ void MethodWindow::startMeasurement()
 {
     if (d_.startSetsMethod)
         ctx_.state.methodId = int16_t(d_.methodId);
-    ctx_.state.runEntered = 0;
+    ctx_.state.runEntered = false;
     showExpectedEnd();
     table_.setSelection({1, 1, 1, 1});
     view_->showCurrentFromTable();
@@ -220,12 +220,12 @@ void MethodWindow::startMeasurement()
     setWindowTitle(startCaption(d_, path, ctx_.clock->now()));
     // Told now, while the operator is here, not by every save of the run.
     warnUnstored(ctx_, path, unstoredCells(d_.methodId, table_));
-    ctx_.state.runState = RunMeasuring;
+    ctx_.state.runState = RunState::Measuring;
     ctx_.state.requestedTime = 1;
     hooks_.runSeries(d_, table_);
     showExpectedEnd();
     if (d_.methodId == 1 || d_.methodId == 13)
-        ctx_.state.runEntered = 0;
+        ctx_.state.runEntered = false;
 }
 
 void MethodWindow::stopMeasurement()
@@ -233,7 +233,7 @@ void MethodWindow::stopMeasurement()
     if (d_.stopRule == StopRule::StopThenEnable || d_.stopRule == StopRule::StopOnly) {
         hooks_.stopMeasurement();
     }
-    ctx_.state.runState = RunStopped;
+    ctx_.state.runState = RunState::Stopped;
     if (d_.stopRule == StopRule::StopOnly)
         return;
     hooks_.endSpectrumWait();
@@ -374,7 +374,7 @@ void MethodWindow::editCell(int row, int column)
     table_.setCurrent(row, column);
     const EditPlan plan = planCellEdit(d_, table_, ctx_, row, column);
     // The aerosol window sets the voltages of its standard with every edit (never during a run).
-    if (d_.editSelectsStandard && ctx_.state.runState != RunMeasuring)
+    if (d_.editSelectsStandard && ctx_.state.runState != RunState::Measuring)
         hooks_.selectStandardEntry();
     QString answer;
     switch (plan.action) {

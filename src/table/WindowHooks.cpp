@@ -5,7 +5,7 @@ namespace orva {
 
 WindowHooks::WindowHooks(AppContext &ctx)
     : runSeries([&ctx](const MethodDescription &, SampleTable &) {
-          ctx.state.runState = RunIdle;   // the window set it for a run that cannot start
+          ctx.state.runState = RunState::Idle;   // the window set it for a run that cannot start
           notYetAvailable(ctx, QStringLiteral("Měření série"));
       }),
       stopMeasurement([] {}),

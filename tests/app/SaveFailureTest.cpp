@@ -74,8 +74,7 @@ TEST(SaveFailure, EverySaveSaysSoAndKeepsThePreviousFile)
              AppState &s = tc.ctx.state;
              s.cfg.portNumber = 1;
              s.cfg.adcChannels = 4096;
-             s.receiveBuffer = QByteArray(Block1024Length, char(round));
-             ParseDataBlock(tc.ctx);
+             ParseDataBlock(tc.ctx, QByteArray(Block1024Length, char(round)));
          }},
         {"automat.pro", "", "automat.pro",
          [](TestContext &tc, int round) {

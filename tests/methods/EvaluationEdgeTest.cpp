@@ -116,7 +116,7 @@ TEST_F(Edge, WrongUraniumConstantsAreReplacedByOneForTheNextEvaluation)
     cfg().p5Efficiency = 0.25f;
     cfg().p5UraniumMass = 0;
     cfg().p5UraniumActivity = 25;
-    cfg().waitForOperatorAlpha = 0;
+    cfg().waitForOperatorAlpha = false;
     const QStringList rows{"1 | 1 POZ | 4 1000 | 5 1 | 10 100", "2 | 1 URA | 4 1000 | 5 1 | 10 600",
                            "3 | 1 VZO | 4 1000 | 5 1 | 10 500"};
     SampleTable t = tableFrom(3, 21, rows);
@@ -239,10 +239,10 @@ TEST_F(Edge, EfficiencyCheckAnsweredNoAbandonsTheRun)
     cfg().betaEfficiency = 0.5f;
     cfg().kclMass = 0.2f;
     cfg().kclActivity = 14.5f;
-    cfg().waitForOperator = -1;
+    cfg().waitForOperator = true;
     int menuMode = -99;
     tc.ctx.services.applyMenuState = [&](MenuMode mode) { menuMode = int(mode); };
-    tc.ctx.state.runState = RunMeasuring;
+    tc.ctx.state.runState = RunState::Measuring;
     tc.dialogs->script.push_back({QStringLiteral("Změřená účinnost pro BETA="), MsgResult::No, {}});
     SampleTable t = tableFrom(3, 21, {"1 | 1 POZ | 4 1000 | 5 1 | 10 100", "2 | 1 KCL | 4 1000 | 5 1 | 10 1600",
                                       "3 | 1 VZO | 4 1000 | 5 1 | 10 500"});
@@ -253,7 +253,7 @@ TEST_F(Edge, EfficiencyCheckAnsweredNoAbandonsTheRun)
     EXPECT_EQ(tc.dialogs->shown[0].title, QStringLiteral("Pozor"));
     EXPECT_EQ(tc.dialogs->shown[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(menuMode, 1);
-    EXPECT_EQ(tc.ctx.state.runState, RunIdle);
+    EXPECT_EQ(tc.ctx.state.runState, RunState::Idle);
     EXPECT_TRUE(t.text(2, 9).isEmpty());
 
     // Yes goes on to the samples.

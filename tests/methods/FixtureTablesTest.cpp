@@ -177,14 +177,14 @@ TEST(ReportPerStandard, ClearShowsTheNumberWhereSetShowsTheLimit)
     } cases[] = {{"po210", 4, 11}, {"alpha5", 6, 11}, {"beta7612", 5, 11}, {"pb210", 5, 11},
                  {"aerosol", 5, 11}, {"beta7613", 4, 11}};
     for (const auto &c : cases) {
-        for (int16_t flag : {int16_t(0), int16_t(-1)}) {
+        for (bool flag : {false, true}) {
             TestContext tc;
             MethodFixture fx;
             ASSERT_TRUE(loadMethodFixture(QString::fromLatin1(c.fixture), tc.ctx.state.cfg, fx));
             tc.ctx.state.cfg.reportPerStandard = flag;
             evaluationFor(fx.method)(fx.table, tc.ctx, EvaluationRequest{});
             const QString a = fx.table.text(c.row, c.column);
-            if (flag == 0)
+            if (!flag)
                 EXPECT_TRUE(a.startsWith(u'<')) << c.fixture << ": " << a.toStdString();
             else
                 EXPECT_TRUE(a.contains(u'E') && !a.contains(u'<')) << c.fixture << ": " << a.toStdString();

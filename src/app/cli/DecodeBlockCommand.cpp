@@ -67,7 +67,7 @@ int run(const QStringList &argsIn)
     if (method)
         s.cfg.currentMethod = int16_t(*method);
     s.cfg.portNumber = 1;   // a real block: no demonstration numbers
-    s.runState = orva::RunStopped;
+    s.runState = orva::RunState::Stopped;
 
     const bool mode1024 = s.channels1024();
     QByteArray bytes = block;
@@ -81,8 +81,7 @@ int run(const QStringList &argsIn)
         orva::printStderr(QStringLiteral("error: wrong length: ") + why);
         return 2;
     }
-    s.receiveBuffer = block;
-    orva::ParseDataBlock(ctx);
+    orva::ParseDataBlock(ctx, block);
 
     std::printf("Detector=%d\nImpAco=%d\nImpVedl=%d\nImpHlav=%d\nMeasureTime=%d\n", int(s.cfg.detector),
                 int(s.lastCounts.impAco), int(s.lastCounts.impVedl), int(s.lastCounts.impHlav), int(s.measureTime));
