@@ -1,6 +1,6 @@
 #include "DesktopStart.h"
 #include "AudioTone.h"
-#include "Link.h"
+#include "DesktopCommands.h"
 #include "LinkServices.h"
 #include "MainWindow.h"
 #include "HvSettleWaitDialog.h"
@@ -81,9 +81,6 @@ int runDesktop(const QString &home)
     ctx.tone.reset(tone);
     ctx.power = std::make_unique<SystemPower>();
     installLinkServices(ctx);   // the serial port, link check, detector detection, port dialog
-    ctx.services.linkRefresh = [&ctx] { LinkRefresh(ctx); };
-    ctx.services.stopMeasurement = [&ctx] { StopMeasurement(ctx); };
-    ctx.services.automatCommand = [&ctx](int code, int p1, int p2) { AutomatCommand(ctx, code, p1, p2); };
 
     // The method windows are made on first use, once the main window (their parent) exists.
     MethodWindows *methodWindows = nullptr;
@@ -94,6 +91,7 @@ int runDesktop(const QString &home)
     MainWindow w(ctx, commands);
     MethodWindows windows(ctx, &w);
     methodWindows = &windows;
+    installDesktopCommands(w, ctx, [&windows] { windows.refreshHeaders(); });
     ctx.status = std::make_unique<StatusBarSink>(&w);
     ctx.hooks = std::make_unique<MethodWindowHooks>(&w, ctx);
     w.installServices();

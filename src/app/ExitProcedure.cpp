@@ -7,14 +7,6 @@
 namespace orva {
 namespace {
 
-void sendVolts(AppContext &ctx, int code, int volts)
-{
-    if (!ctx.services.automatCommand)
-        return;
-    const auto [hi, lo] = SplitWord(volts);
-    ctx.services.automatCommand(code, hi, lo);
-}
-
 // Each step on its own: a failure in one must not keep the program from ending.
 template <typename F>
 void step(F &&f)
@@ -48,21 +40,18 @@ bool ConfirmExit(AppContext &ctx)
                 ctx.port->close();
             }
         });
-        step([&] {
-            if (ctx.services.linkRefresh)
-                ctx.services.linkRefresh();
-        });
+        step([&] { LinkRefresh(ctx); });
         if (s.linkUp == 1) {
             step([&] {
-                if (s.runState == RunMeasuring && ctx.services.stopMeasurement)
-                    ctx.services.stopMeasurement();
+                if (s.runState == RunMeasuring)
+                    StopMeasurement(ctx);
                 s.runState = RunIdle;
-                sendVolts(ctx, 2, 10);
+                AutomatCommandValue(ctx, 2, 10);
                 BusyWait(ctx, 1);
                 if (s.cfg.detector == DetectorProportional)
-                    sendVolts(ctx, 1, 10);
+                    AutomatCommandValue(ctx, 1, 10);
                 else if (s.cfg.detector == DetectorScintillation)
-                    sendVolts(ctx, 4, 10);
+                    AutomatCommandValue(ctx, 4, 10);
             });
         }
     }

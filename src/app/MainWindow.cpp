@@ -1,12 +1,15 @@
 #include "MainWindow.h"
+#include "AutomatonConfigDialog.h"
 #include "ConfigFile.h"
 #include "ExitProcedure.h"
 #include "MenuLogic.h"
 #include "MethodCatalog.h"
 #include "Numbers.h"
+#include "ShutdownCountdownWindow.h"
 #include "SplashWindow.h"
 #include "Startup.h"
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -15,6 +18,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
@@ -144,7 +148,12 @@ MainWindow::MainWindow(AppContext &ctx, ShellCommands commands, QWidget *parent)
     exitTimer_.setInterval(500);
     connect(&exitTimer_, &QTimer::timeout, this, &MainWindow::tick);
     exitTimer_.start();
-    connect(&longTimer_, &LongTimer::timeout, this, [this] { commands_.powerFailure(); });
+    powerWatch_.showCountdown = [this] { showShutdownCountdown(); };
+    powerWatch_.closeConfigurationDialog = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<AutomatonConfigDialog *>(w); d && d->isVisible())
+                d->reject();
+    };
     tick();
 }
 
@@ -200,7 +209,9 @@ void MainWindow::buildMenus()
     };
     connectEntry(0, [this] { commands_.plateauWindow(); });
     for (int no = 1; no <= 9; ++no)
-        connectEntry(no, [this, no] { commands_.serviceCommand(no); });
+        if (no != 4)
+            connectEntry(no, [this, no] { commands_.serviceCommand(no); });
+    connectEntry(4, [this] { commands_.transferData(); });
     connectEntry(11, [this] { commands_.serviceWindow(); });
     connectEntry(21, [this] { commands_.intervalsDialog(); });
     connectEntry(22, [this] { commands_.discriminationDialog(); });
@@ -215,6 +226,11 @@ void MainWindow::buildMenus()
         serviceActions_[t.entry]->setCheckable(true);
         connectEntry(t.entry, [this, t] { toggleOffer(t.entry, t.methodId); });
     }
+    // Leaving the service menu leaves its mark in the status bar too.
+    connect(serviceMenu_, &QMenu::aboutToHide, this, [this] {
+        if (statusText() == QLatin1String("SERVIS"))
+            setStatusText(QString());
+    });
 
     windowsMenu_ = bar->addMenu(QStringLiteral("&Okna"));
     a = windowsMenu_->addAction(QStringLiteral("&Kaskáda"), this, [this] { mdi_->cascadeSubWindows(); });
@@ -259,6 +275,9 @@ void MainWindow::buildStatusBar()
     sb->addWidget(panel1Stack_, 1);
     for (int i = 1; i < 7; ++i)
         sb->addPermanentWidget(panels_[i]);
+    // One power state at a time, and none until the first check has found one.
+    panels_[3]->hide();
+    panels_[4]->hide();
     panels_[6]->hide();
 }
 
@@ -277,11 +296,7 @@ void MainWindow::installServices()
     s.hideMethodWindows = [this] { hideMethodWindows(); };
     s.openMethodWindow = [this](int id) { openMethodWindow(id); };
     s.tileWindows = [this] { tileWindows(); };
-    // Called at every poll of a wait: only a change may restart the timer.
-    s.setLongTimerEnabled = [this](bool on) {
-        if (longTimer_.isEnabled() != on)
-            longTimer_.setEnabled(on);
-    };
+    powerWatch_.install();
 }
 
 void MainWindow::applyMenuState(int mode)
@@ -518,6 +533,15 @@ void MainWindow::showAbout()
     });
     about_ = dlg;
     dlg->show();
+}
+
+void MainWindow::showShutdownCountdown()
+{
+    if (countdown_)
+        return;
+    auto *w = new ShutdownCountdownWindow(ctx_, this);
+    countdown_ = w;
+    w->start();
 }
 
 void MainWindow::tick()

@@ -39,10 +39,6 @@ struct Services {
     std::function<void(int methodId, const QString &path)> workingPointFromFile;
     std::function<void(const QString &caption)> showPlateauWindow;
     std::function<void()> minimizePlateauWindow;
-    // Link operations the end of the program needs.
-    std::function<void()> linkRefresh;
-    std::function<void()> stopMeasurement;
-    std::function<void(int code, int p1, int p2)> automatCommand;
 };
 
 class AppContext {

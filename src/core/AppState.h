@@ -52,6 +52,7 @@ struct AppState {
     QString resultFilePath;
     int16_t exitRequested = 0;
     PrintMargins printMargins;
+    QString printerName;           // chosen in "Nastavení tiskárny"; empty: the system's default
     int16_t countdownSeconds = 10;
     int16_t runEntered = 0;
     int16_t plateauRunning = 0;
@@ -65,6 +66,7 @@ struct AppState {
     // --- link (status texts, last answer) ---
     int expectedLength = 0;          // answer length the command engine waits for
     int attemptCount = 0;            // attempts of the current command
+    int16_t commandsRunning = 0;     // AutomatCommand calls under way (one inside another's wait counts)
     int32_t requestedTime = 0;       // requested counting time of the current planchet [s]
     QString currentSampleCode;       // code of the row being measured (fabricated counts read it)
     int16_t plateauMin = 0;          // voltage range of the working-point measurement [V]

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -191,18 +192,35 @@ TEST_F(MainWindowTest, DetectorCaptionAndUnbuiltCommands)
 
 TEST_F(MainWindowTest, StatusBarPanels)
 {
+    w->show();
+    // Until a check has found the power state, neither panel shows.
+    EXPECT_FALSE(w->statusPanel(4)->isVisible());
+    EXPECT_FALSE(w->statusPanel(5)->isVisible());
     w->setStatusText("Stop měření");
     EXPECT_EQ(w->statusPanel(1)->text(), "Stop měření");
     EXPECT_EQ(w->statusPanel(4)->text(), "Systém je napájen ze sítě.");
     EXPECT_EQ(w->statusPanel(5)->text(), "Pozor, napájení ze záložního zdroje");
     EXPECT_EQ(w->statusPanel(2)->text(), "13.12.2026");
-    w->show();
     w->showPowerPanels(false, true);
     w->showLinkIndicators(true, false);
     EXPECT_FALSE(w->statusPanel(4)->isVisible());
     EXPECT_TRUE(w->statusPanel(5)->isVisible());
     EXPECT_TRUE(w->statusPanel(6)->isVisible());
     EXPECT_FALSE(w->statusPanel(7)->isVisible());
+}
+
+TEST_F(MainWindowTest, TheServiceMenuOpensAgainAfterAnItemAndTakesItsMarkAlong)
+{
+    w->show();
+    w->activateWindow();
+    w->applyServiceAccess(0);
+    w->serviceAction(33)->trigger();
+    EXPECT_EQ(w->statusText(), "SERVIS");
+    QApplication::processEvents();
+    EXPECT_EQ(w->menuBar()->activeAction(), w->serviceMenu()->menuAction());
+    EXPECT_TRUE(w->serviceMenu()->isVisible());
+    w->serviceMenu()->hide();   // the user leaves the menu
+    EXPECT_EQ(w->statusText(), "");
 }
 
 } // namespace
