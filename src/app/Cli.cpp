@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QStandardPaths>
+#include <cstdio>
 
 namespace orva {
 namespace {
@@ -45,6 +46,18 @@ QString resolveHome(const QString &homeOption)
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(data);
     return data;
+}
+
+bool readConfigHeadless(AppContext &ctx, ConfigResult *result)
+{
+    const ConfigResult res = readConfig(ctx, ConfigOptions{false});
+    for (const QString &p : res.problems)
+        std::fprintf(stderr, "warning: %s\n", qPrintable(p));
+    if (!res.ok())
+        std::fprintf(stderr, "error: %s\n", res.message.toUtf8().constData());
+    if (result)
+        *result = res;
+    return res.ok();
 }
 
 } // namespace orva

@@ -75,13 +75,8 @@ int run(const QStringList &argsIn)
     ctx.status = std::make_unique<orva::LastTextStatus>();
     ctx.hooks = std::make_unique<orva::NoRunHooks>();
 
-    const orva::ConfigResult cfg = orva::readConfig(ctx, orva::ConfigOptions{false});
-    for (const QString &p : cfg.problems)
-        std::fprintf(stderr, "warning: %s\n", qPrintable(p));
-    if (!cfg.ok()) {
-        std::fprintf(stderr, "error: %s\n", cfg.message.toUtf8().constData());
+    if (!orva::readConfigHeadless(ctx))
         return 2;
-    }
 
     QByteArray bytes;
     QString error;

@@ -16,13 +16,9 @@ int run(const QStringList &argsIn)
     }
     ctx.settings.load(ctx.path(QStringLiteral("ORVA-CZ.INI")));
 
-    const orva::ConfigResult res = orva::readConfig(ctx, orva::ConfigOptions{false});
-    for (const QString &p : res.problems)
-        std::fprintf(stderr, "warning: %s\n", qPrintable(p));
-    if (!res.ok()) {
-        std::fprintf(stderr, "error: %s\n", res.message.toUtf8().constData());
+    orva::ConfigResult res;
+    if (!orva::readConfigHeadless(ctx, &res))
         return 2;
-    }
     for (const auto &[name, value] : orva::listConfigFields(ctx.state.cfg, res.settingsLength))
         std::printf("%s=%s\n", name.toUtf8().constData(), value.toUtf8().constData());
     return 0;
