@@ -1,4 +1,9 @@
 #include "Cli.h"
+#include "AppContext.h"
+#include "ConfigFile.h"
+#include "HeadlessSeams.h"
+#include "Numbers.h"
+#include "SystemSeams.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -8,16 +13,26 @@
 
 namespace orva {
 namespace {
-QMap<QString, CliFunction> &registry()
+struct CliEntry {
+    CliFunction fn = nullptr;
+    CliApp app = CliApp::Core;
+};
+
+QMap<QString, CliEntry> &registry()
 {
-    static QMap<QString, CliFunction> r;
+    static QMap<QString, CliEntry> r;
     return r;
 }
 } // namespace
 
-CliRegistrar::CliRegistrar(const char *name, CliFunction fn) { registry()[QString::fromLatin1(name)] = fn; }
+CliRegistrar::CliRegistrar(const char *name, CliFunction fn, CliApp app)
+{
+    registry()[QString::fromLatin1(name)] = {fn, app};
+}
 
-CliFunction findCliCommand(const QString &name) { return registry().value(name, nullptr); }
+CliFunction findCliCommand(const QString &name) { return registry().value(name).fn; }
+
+CliApp cliCommandApp(const QString &name) { return registry().value(name).app; }
 
 QString takeHomeOption(QStringList &args)
 {
@@ -58,6 +73,37 @@ bool readConfigHeadless(AppContext &ctx, ConfigResult *result)
     if (result)
         *result = res;
     return res.ok();
+}
+
+bool parseFileCommand(const QStringList &args, const QStringList &allowedFlags, FileCommandArgs &parsed)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == QLatin1String("--method") && i + 1 < args.size())
+            parsed.method = args[++i].toInt();
+        else if (a == QLatin1String("--out") && i + 1 < args.size())
+            parsed.out = args[++i];
+        else if (allowedFlags.contains(a))
+            parsed.flags << a;
+        else if (!a.startsWith(QLatin1String("--")) && parsed.file.isEmpty())
+            parsed.file = a;
+        else
+            return false;
+    }
+    return true;
+}
+
+bool prepareFolderContext(AppContext &ctx, const QString &homeOption, std::unique_ptr<UserDialogs> dialogs)
+{
+    ctx.home = resolveHome(homeOption);
+    ctx.settings.load(ctx.path(QStringLiteral("ORVA-CZ.INI")));
+    if (!ctx.settings.decimalSeparator().isEmpty())
+        setDecimalSeparator(ctx.settings.decimalSeparator().at(0));
+    ctx.clock = std::make_unique<SystemClock>();
+    ctx.dialogs = std::move(dialogs);
+    ctx.status = std::make_unique<LastTextStatus>();
+    ctx.hooks = std::make_unique<NoRunHooks>();
+    return readConfigHeadless(ctx);
 }
 
 } // namespace orva

@@ -8,6 +8,7 @@
 #include "StartSeries.h"
 #include "Numbers.h"
 #include "QtDialogs.h"
+#include "ResultOutput.h"
 #include "ShellCommands.h"
 #include "SplashWindow.h"
 #include "Startup.h"
@@ -97,6 +98,7 @@ int runDesktop(const QString &home)
     w.installServices();
     windows.hooks().tileWindows = ctx.services.tileWindows;
     installSeriesHooks(ctx, windows.hooks());
+    installResultOutput(ctx, windows.hooks(), desktopOutputSeams(&w));
     installHvSettleWaitDialog(ctx, &w);
     ctx.services.lockSeriesButtons = [&windows](int mode) { windows.lockSeriesButtons(mode); };
     dialogs->setParentWindow(&w);

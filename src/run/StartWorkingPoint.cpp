@@ -7,6 +7,7 @@
 #include "Numbers.h"
 #include "RunDescription.h"
 #include "SampleTable.h"
+#include "Waits.h"
 #include <QDir>
 
 namespace orva {
@@ -157,7 +158,7 @@ void settle(AppContext &ctx, const RunDescription &d, bool onRow1)
     }
     if (ctx.status)
         ctx.status->setStatusText(text);
-    pollingWait(ctx, seconds);
+    waitUntil(ctx, seconds, {});
 }
 
 } // namespace
