@@ -13,7 +13,6 @@
 #include "SplashWindow.h"
 #include "Startup.h"
 #include "SystemPower.h"
-#include "SystemSeams.h"
 #include "WindowSeams.h"
 #include <QApplication>
 #include <QDir>
@@ -74,8 +73,6 @@ int runDesktop(const QString &home)
     ctx.settings.load(ctx.path(QStringLiteral("ORVA-CZ.INI")));
     if (!ctx.settings.decimalSeparator().isEmpty())
         setDecimalSeparator(ctx.settings.decimalSeparator().at(0));
-    ctx.clock = std::make_unique<SystemClock>();
-    ctx.pump = std::make_unique<QtEventPump>();
     auto *dialogs = new QtDialogs;
     ctx.dialogs.reset(dialogs);
     auto *tone = new AudioTone;
@@ -100,7 +97,7 @@ int runDesktop(const QString &home)
     installSeriesHooks(ctx, windows.hooks());
     installResultOutput(ctx, windows.hooks(), desktopOutputSeams(&w));
     installHvSettleWaitDialog(ctx, &w);
-    ctx.services.lockSeriesButtons = [&windows](int mode) { windows.lockSeriesButtons(mode); };
+    ctx.services.lockSeriesButtons = [&windows](SeriesLock mode) { windows.lockSeriesButtons(mode); };
     dialogs->setParentWindow(&w);
     ctx.services.exitProgram = [&w, tone] {
         w.hide();

@@ -1,7 +1,6 @@
 #include "ExitProcedure.h"
 #include "ConfigFile.h"
 #include "Link.h"
-#include "Numbers.h"
 #include "Waits.h"
 
 namespace orva {
@@ -32,10 +31,10 @@ bool ConfirmExit(AppContext &ctx)
     if (s.linkUp == 1) {
         step([&] { readConfig(ctx); });
         step([&] {
-            if (ctx.port && ctx.port->isOpen())
+            if (ctx.port->isOpen())
                 ctx.port->close();
             configurePort(ctx, 2048);
-            if (ctx.port && s.cfg.portNumber > 0) {
+            if (s.cfg.portNumber > 0) {
                 ctx.port->open();
                 ctx.port->close();
             }
@@ -64,12 +63,9 @@ bool exitTimerTick(AppContext &ctx)
 {
     if (ctx.state.exitRequested != -1)
         return false;
-    if (ctx.tone) {
-        ctx.tone->play(500, 200);
-        ctx.tone->play(300, 200);
-    }
-    if (ctx.services.exitProgram)
-        ctx.services.exitProgram();
+    ctx.tone->play(500, 200);
+    ctx.tone->play(300, 200);
+    ctx.services.exitProgram();
     return true;
 }
 

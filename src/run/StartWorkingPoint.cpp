@@ -80,8 +80,7 @@ bool workingPointFromFile(AppContext &ctx, const RunDescription &d, SampleTable 
 {
     AppState &s = ctx.state;
     UserDialogs &ui = *ctx.dialogs;
-    if (ctx.services.showPlateauWindow)
-        ctx.services.showPlateauWindow(QStringLiteral("Nastavení pracovního bodu "));
+    ctx.services.showPlateauWindow(QStringLiteral("Nastavení pracovního bodu "));
     QString folder = ctx.home;
     if (!d.plateauFolder.isEmpty())
         folder = QDir(ctx.home).filePath(d.plateauFolder);
@@ -96,11 +95,9 @@ bool workingPointFromFile(AppContext &ctx, const RunDescription &d, SampleTable 
         s.runState = RunStopped;
         return true;
     }
-    if (ctx.services.showPlateauWindow)
-        ctx.services.showPlateauWindow(QStringLiteral("Nastavení pracovního bodu ") + "[ " + path + " ]");
+    ctx.services.showPlateauWindow(QStringLiteral("Nastavení pracovního bodu ") + "[ " + path + " ]");
     s.foundWorkingPoint = 0;
-    if (ctx.services.workingPointFromFile)
-        ctx.services.workingPointFromFile(d.methodId, path);
+    ctx.services.workingPointFromFile(d.methodId, path);
 
     float efficiency = 1;
     if (s.selectedStandard >= 1 && s.selectedStandard <= 6) {
@@ -156,8 +153,7 @@ void settle(AppContext &ctx, const RunDescription &d, bool onRow1)
         if (d.settle == SettleRule::ShortTextLong && onRow1)
             seconds = s.cfg.hvSettleTime;
     }
-    if (ctx.status)
-        ctx.status->setStatusText(text);
+    ctx.status->setStatusText(text);
     waitUntil(ctx, seconds, {});
 }
 
@@ -210,8 +206,7 @@ void RunHvDialogue(AppContext &ctx, const RunDescription &d, SampleTable &table,
         s.runState = RunStopped;
         break;
     }
-    if (ctx.services.minimizePlateauWindow)
-        ctx.services.minimizePlateauWindow();
+    ctx.services.minimizePlateauWindow();
     if (s.runState != RunStopped)
         settle(ctx, d, onRow1);
 }
