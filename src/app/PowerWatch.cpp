@@ -39,8 +39,8 @@ int upsTickWindow(int currentMethod)
 
 void PowerWatch::upsTick()
 {
-    const bool mains = !ctx_.power || ctx_.power->onMains();
-    if (!mains && ctx_.state.runState > 0 && timer_.isEnabled() && ctx_.hooks)
+    const bool mains = ctx_.power->onMains();
+    if (!mains && ctx_.state.runState > 0 && timer_.isEnabled())
         if (const int window = upsTickWindow(ctx_.state.cfg.currentMethod))
             ctx_.hooks->colourCurrentRow(window, BatteryRowColour);
     setLongTimerEnabled(!mains);
@@ -98,8 +98,7 @@ void ShutdownCountdown::end()
     s.runState = RunIdle;
     AutomatCommand(ctx_, 9, 0, 0);
     BusyWait(ctx_, 1);
-    if (ctx_.services.exitProgram)
-        ctx_.services.exitProgram();
+    ctx_.services.exitProgram();
 }
 
 } // namespace orva

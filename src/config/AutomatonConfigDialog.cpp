@@ -139,8 +139,7 @@ AutomatonConfigDialog::AutomatonConfigDialog(AppContext &ctx, QWidget *parent) :
 
     connect(ok_, &QPushButton::clicked, this, [this] {
         accept();
-        if (ctx_.services.applyServiceAccess)
-            ctx_.services.applyServiceAccess(isServicePasswordOk(ctx_) ? 0 : 1);
+        ctx_.services.applyServiceAccess(isServicePasswordOk(ctx_) ? ServiceAccess::Full : ServiceAccess::Restricted);
         if (QWidget *main = parentWidget())
             main->activateWindow();
     });

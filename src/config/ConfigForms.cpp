@@ -139,7 +139,7 @@ bool saveUpsForm(AppContext &ctx, const UpsForm &f)
 {
     ctx.state.cfg.upsMinutes = cfgrule::upsMinutes(readWholeBox32(f.minutes));
     ctx.state.cfg.upsWatch = f.watch ? -1 : 0;
-    if (!f.watch && ctx.status)
+    if (!f.watch)
         ctx.status->showPowerPanels(false, false);
     return writeConfig(ctx).ok();
 }

@@ -213,7 +213,7 @@ TEST_F(MainWindowTest, TheServiceMenuOpensAgainAfterAnItemAndTakesItsMarkAlong)
 {
     w->show();
     w->activateWindow();
-    w->applyServiceAccess(0);
+    w->applyServiceAccess(ServiceAccess::Full);
     w->serviceAction(33)->trigger();
     EXPECT_EQ(w->statusText(), "SERVIS");
     QApplication::processEvents();

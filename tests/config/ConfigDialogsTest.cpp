@@ -77,8 +77,8 @@ TEST_F(ConfigDialogs, ConfigurationOpensLockedAndTheServicePasswordOpensTheProte
 
 TEST_F(ConfigDialogs, SavingCutsTheRateAndOkOpensTheServiceMenuByThePassword)
 {
-    std::vector<int> access;
-    t.ctx.services.applyServiceAccess = [&](int mode) { access.push_back(mode); };
+    std::vector<ServiceAccess> access;
+    t.ctx.services.applyServiceAccess = [&](ServiceAccess mode) { access.push_back(mode); };
     AutomatonConfigDialog d(t.ctx);
     d.show();
     EXPECT_FALSE(d.table()->isRowHidden(3));   // TREV offered
@@ -101,7 +101,8 @@ TEST_F(ConfigDialogs, SavingCutsTheRateAndOkOpensTheServiceMenuByThePassword)
               400);
 
     d.okButton()->click();
-    EXPECT_EQ(access, std::vector<int>{1});   // "nic" is not the password of this computer
+    // "nic" is not the password of this computer.
+    EXPECT_EQ(access, std::vector<ServiceAccess>{ServiceAccess::Restricted});
     EXPECT_FALSE(d.isVisible());
 }
 
