@@ -541,7 +541,7 @@ void MainWindow::showShutdownCountdown()
 
 void MainWindow::tick()
 {
-    const QDateTime now = ctx_.clock ? ctx_.clock->now() : QDateTime::currentDateTime();
+    const QDateTime now = ctx_.clock->now();
     panels_[1]->setText(formatDateTime(now, QStringLiteral("dd.mm.yyyy")));
     panels_[2]->setText(formatDateTime(now, QStringLiteral("hh:nn")));
     if (exitTimerTick(ctx_))

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -172,6 +173,35 @@ TEST_F(MainWindowTest, WaitForOperatorToggleSetsBothFlags)
     EXPECT_FALSE(w->serviceAction(33)->isChecked());
     EXPECT_EQ(t.ctx.state.cfg.waitForOperator, 0);
     EXPECT_EQ(t.ctx.state.cfg.waitForOperatorAlpha, 0);
+}
+
+TEST_F(MainWindowTest, AboutOkKeepsTheChosenColourAndOpensTheCurrentMethodAgain)
+{
+    t.ctx.state.cfg.detector = DetectorProportional;
+    t.ctx.state.cfg.currentMethod = 5;
+    w->helpAction()->trigger();
+    QWidget *about = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->windowTitle().startsWith("O programu  "))
+            about = top;
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(rgbValueFromColor(about->palette().color(QPalette::Window)), t.ctx.state.cfg.windowBackColor);
+
+    // What the colour button leaves after the platform's colour dialog.
+    QPalette pal = about->palette();
+    pal.setColor(QPalette::Window, QColor(10, 20, 30));
+    about->setPalette(pal);
+    QPushButton *ok = nullptr;
+    for (QPushButton *b : about->findChildren<QPushButton *>())
+        if (b->text() == "&Ok")
+            ok = b;
+    ASSERT_NE(ok, nullptr);
+    ok->click();
+    QApplication::processEvents();
+    EXPECT_EQ(t.ctx.state.cfg.windowBackColor, 10 | (20 << 8) | (30 << 16));
+    ASSERT_NE(w->methodWindow(5), nullptr);
+    EXPECT_TRUE(w->methodWindow(5)->parentWidget()->isVisibleTo(w.get()));
+    EXPECT_FALSE(about->isVisible());
 }
 
 TEST_F(MainWindowTest, DetectorCaptionAndUnbuiltCommands)
