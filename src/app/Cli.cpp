@@ -63,6 +63,18 @@ QString resolveHome(const QString &homeOption)
     return data;
 }
 
+bool readConfigHeadless(AppContext &ctx, ConfigResult *result)
+{
+    const ConfigResult res = readConfig(ctx, ConfigOptions{false});
+    for (const QString &p : res.problems)
+        printStderr(QStringLiteral("warning: ") + p);
+    if (!res.ok())
+        printStderr(QStringLiteral("error: ") + res.message);
+    if (result)
+        *result = res;
+    return res.ok();
+}
+
 bool parseFileCommand(const QStringList &args, const QStringList &allowedFlags, FileCommandArgs &parsed)
 {
     for (int i = 0; i < args.size(); ++i) {
@@ -95,14 +107,9 @@ bool prepareFolderContext(AppContext &ctx, const QString &homeOption, std::uniqu
     if (!ctx.settings.decimalSeparator().isEmpty())
         setDecimalSeparator(ctx.settings.decimalSeparator().at(0));
     ctx.dialogs = std::move(dialogs);
-    const ConfigResult cfg = readConfig(ctx, ConfigOptions{false});
-    for (const QString &p : cfg.problems)
-        printStderr(QStringLiteral("warning: ") + p);
-    if (!cfg.ok()) {
-        printStderr(QStringLiteral("error: ") + cfg.message);
-        return false;
-    }
-    return true;
+    ctx.status = std::make_unique<LastTextStatus>();
+    ctx.hooks = std::make_unique<NoRunHooks>();
+    return readConfigHeadless(ctx);
 }
 
 } // namespace orva

@@ -1,5 +1,6 @@
 #pragma once
 // Headless commands: "orva-cz NAME ARGS...". Each lives in cli/ and registers itself.
+#include "ConfigFile.h"
 #include <QStringList>
 #include <memory>
 
@@ -29,6 +30,9 @@ QString resolveHome(const QString &homeOption);
 // ORVA-CZ.INI of ctx.home into ctx.settings; a file that cannot be read is reported on stderr
 // as a warning and the defaults stay.
 void loadFolderSettings(AppContext &ctx);
+// AUTOMAT.CFG read as start-up reads it, asking nothing; what was odd about the bytes goes to
+// stderr as "warning: ...", a file that cannot be used as "error: ...". False in that case.
+bool readConfigHeadless(AppContext &ctx, ConfigResult *result = nullptr);
 
 // "FILE --method N [--out OUT] [FLAG...]" after --home was taken out; false on anything else.
 struct FileCommandArgs {

@@ -1,6 +1,7 @@
 #include "DesktopStart.h"
 #include "AudioTone.h"
 #include "CaptionWidth.h"
+#include "DesktopCommands.h"
 #include "Link.h"
 #include "LinkServices.h"
 #include "MainWindow.h"
@@ -93,6 +94,7 @@ int runDesktop(const QString &home)
     main = &w;
     MethodWindows windows(ctx, &w);
     methodWindows = &windows;
+    installDesktopCommands(w, ctx, [&windows] { windows.refreshHeaders(); });
     ctx.status = std::make_unique<StatusBarSink>(&w);
     ctx.hooks = std::make_unique<MethodWindowHooks>(&w, ctx);
     w.installServices();

@@ -1,12 +1,15 @@
 #include "MainWindow.h"
+#include "AutomatonConfigDialog.h"
 #include "ConfigFile.h"
 #include "ExitProcedure.h"
 #include "MenuLogic.h"
 #include "MethodCatalog.h"
 #include "Numbers.h"
+#include "ShutdownCountdownWindow.h"
 #include "SplashWindow.h"
 #include "Startup.h"
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -15,6 +18,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
@@ -144,7 +148,12 @@ MainWindow::MainWindow(AppContext &ctx, ShellCommands commands, QWidget *parent)
     exitTimer_.setInterval(500);
     connect(&exitTimer_, &QTimer::timeout, this, &MainWindow::tick);
     exitTimer_.start();
-    connect(&longTimer_, &LongTimer::timeout, this, [this] { commands_.powerFailure(); });
+    powerWatch_.showCountdown = [this] { showShutdownCountdown(); };
+    powerWatch_.closeConfigurationDialog = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<AutomatonConfigDialog *>(w); d && d->isVisible())
+                d->reject();
+    };
     tick();
 }
 
@@ -197,7 +206,9 @@ void MainWindow::buildMenus()
     };
     connectEntry(0, [this] { commands_.plateauWindow(); });
     for (int no = 1; no <= 9; ++no)
-        connectEntry(no, [this, no] { commands_.serviceCommand(no); });
+        if (no != 4)
+            connectEntry(no, [this, no] { commands_.serviceCommand(no); });
+    connectEntry(4, [this] { commands_.transferData(); });
     connectEntry(11, [this] { commands_.serviceWindow(); });
     connectEntry(21, [this] { commands_.intervalsDialog(); });
     connectEntry(22, [this] { commands_.discriminationDialog(); });
@@ -256,6 +267,9 @@ void MainWindow::buildStatusBar()
     sb->addWidget(panel1Stack_, 1);
     for (int i = 1; i < 7; ++i)
         sb->addPermanentWidget(panels_[i]);
+    // One power state at a time, and none until the first check has found one.
+    panels_[3]->hide();
+    panels_[4]->hide();
     panels_[6]->hide();
 }
 
@@ -274,11 +288,7 @@ void MainWindow::installServices()
     s.hideMethodWindows = [this] { hideMethodWindows(); };
     s.openMethodWindow = [this](int id) { openMethodWindow(id); };
     s.tileWindows = [this] { tileWindows(); };
-    // Called at every poll of a wait: only a change may restart the timer.
-    s.setLongTimerEnabled = [this](bool on) {
-        if (longTimer_.isEnabled() != on)
-            longTimer_.setEnabled(on);
-    };
+    powerWatch_.install();
 }
 
 void MainWindow::applyMenuState(MenuMode mode)
@@ -531,9 +541,18 @@ void MainWindow::showAbout()
     dlg->show();
 }
 
+void MainWindow::showShutdownCountdown()
+{
+    if (countdown_)
+        return;
+    auto *w = new ShutdownCountdownWindow(ctx_, this);
+    countdown_ = w;
+    w->start();
+}
+
 void MainWindow::tick()
 {
-    const QDateTime now = ctx_.clock ? ctx_.clock->now() : QDateTime::currentDateTime();
+    const QDateTime now = ctx_.clock->now();
     panels_[1]->setText(formatDateTime(now, QStringLiteral("dd.mm.yyyy")));
     panels_[2]->setText(formatDateTime(now, QStringLiteral("hh:nn")));
     if (exitTimerTick(ctx_))

@@ -3,6 +3,7 @@
 // toolbar, the status bar of seven panels and the 500-ms exit timer.
 #include "AppContext.h"
 #include "LongTimer.h"
+#include "PowerWatch.h"
 #include "ShellCommands.h"
 #include <QMainWindow>
 #include <QMap>
@@ -41,6 +42,9 @@ public:
     void setWaitForOperatorChecked(bool checked);
 
     LongTimer &longTimer() { return longTimer_; }
+    PowerWatch &powerWatch() { return powerWatch_; }
+    // The commands of the menus; the desktop start-up puts in what it builds after the window.
+    ShellCommands &commands() { return commands_; }
 
     // Status bar, for the StatusSink of the context.
     void setStatusText(const QString &text);
@@ -75,6 +79,7 @@ private:
     void toggleWaitForOperator();
     void toggleOffer(int entry, int methodId);
     void showAbout();
+    void showShutdownCountdown();
     void tick();
     QMdiSubWindow *methodSubWindow(int methodId, bool create);
 
@@ -94,7 +99,9 @@ private:
     QProgressBar *progress_ = nullptr;
     QTimer exitTimer_;
     LongTimer longTimer_;
+    PowerWatch powerWatch_{ctx_, longTimer_};
     QPointer<QWidget> about_;
+    QPointer<QWidget> countdown_;
 };
 
 // The run-time colour value (red in the low byte) as a Qt colour and back.

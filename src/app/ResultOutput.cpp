@@ -47,6 +47,8 @@ void PrintResults(AppContext &ctx, const TableOutput &out, const ResultOutputSea
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(out.caption);
+    if (!ctx.state.printerName.isEmpty())   // chosen in "Nastavení tiskárny"
+        printer.setPrinterName(ctx.state.printerName);
     if (!seams.choosePrinter(printer))
         return;
     PrintOutcome done;

@@ -15,7 +15,8 @@ struct ShellCommands {
     std::function<void()> qualityControl;        // "Kontrola &kvality"
     // "S&ervis", by entry number
     std::function<void()> plateauWindow;         // 0
-    std::function<void(int entry)> serviceCommand;   // 1..9 (3, 5, 8, 9 ask for a value)
+    std::function<void(int entry)> serviceCommand;   // 1..3, 5..9 (3, 5, 8, 9 ask for a value)
+    std::function<void()> transferData;          // 4
     std::function<void()> serviceWindow;         // 11
     std::function<void()> intervalsDialog;       // 21
     std::function<void()> discriminationDialog;  // 22
@@ -24,8 +25,6 @@ struct ShellCommands {
     std::function<void()> statisticsDialog;      // 32
     std::function<void()> hvRangeDialog;         // 34
     std::function<void()> upsDialog;             // 35
-    // The long timer fired (power failure).
-    std::function<void()> powerFailure;
     // Builds the window of a method (its widget, shown as a child window); nullptr: a blank one.
     std::function<QWidget *(int methodId)> methodWindow;
 };

@@ -39,7 +39,9 @@ bool SystemPower::read() const
     const QDir dir(root_);
     for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString base = dir.filePath(name) + QLatin1Char('/');
-        if (firstLine(base + QStringLiteral("type")) == QLatin1String("Battery")
+        // A laptop's own battery or an uninterruptible supply the kernel knows (type "UPS").
+        const QString type = firstLine(base + QStringLiteral("type"));
+        if ((type == QLatin1String("Battery") || type == QLatin1String("UPS"))
             && firstLine(base + QStringLiteral("status")) == QLatin1String("Discharging"))
             return false;
     }

@@ -1,6 +1,6 @@
 #pragma once
 // Whether the computer runs on mains: Windows asks the system power status, Linux reads the
-// power supplies under /sys/class/power_supply (on mains unless a battery is discharging).
+// power supplies under /sys/class/power_supply (on mains unless a battery or a UPS is discharging).
 #include <QElapsedTimer>
 #include "Seams.h"
 

@@ -90,4 +90,10 @@ void MethodWindowHooks::setCurrentCell(int row, int column, const QString &text)
         QMetaObject::invokeMethod(w, "setCurrentCell", Q_ARG(int, row), Q_ARG(int, column), Q_ARG(QString, text));
 }
 
+void MethodWindowHooks::colourCurrentRow(int methodId, int32_t rgb)
+{
+    if (QWidget *w = w_ ? w_->methodWindow(methodId) : nullptr; offers(w, "colourCurrentRow(int)"))
+        QMetaObject::invokeMethod(w, "colourCurrentRow", Q_ARG(int, int(rgb)));
+}
+
 } // namespace orva

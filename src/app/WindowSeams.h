@@ -25,14 +25,15 @@ private:
 };
 
 // Forwards to the window of the current method (a plateau code counts as its method), through
-// the slots markCurrentRow(int), lockButtons(bool) and setCurrentCell(int,int,QString) that a
-// method window offers.
+// the slots markCurrentRow(int), lockButtons(bool), setCurrentCell(int,int,QString) and
+// colourCurrentRow(int) that a method window offers.
 class MethodWindowHooks : public RunHooks {
 public:
     MethodWindowHooks(MainWindow *w, AppContext &ctx) : w_(w), ctx_(ctx) {}
     void markCurrentRow(int row) override;
     void lockButtons(bool locked) override;
     void setCurrentCell(int row, int column, const QString &text) override;
+    void colourCurrentRow(int methodId, int32_t rgb) override;
 
 private:
     QWidget *current() const;

@@ -53,6 +53,7 @@ struct AppState {
     QString resultFilePath;
     bool exitRequested = false;
     PrintMargins printMargins;
+    QString printerName;           // chosen in "Nastavení tiskárny"; empty: the system's default
     int16_t countdownSeconds = 10;
     bool runEntered = false;
     bool plateauRunning = false;
@@ -66,6 +67,7 @@ struct AppState {
     // --- link (status texts, last answer) ---
     int expectedLength = 0;          // answer length the command engine waits for
     int attemptCount = 0;            // attempts of the current command
+    int16_t commandsRunning = 0;     // AutomatCommand calls under way (one inside another's wait counts)
     int32_t requestedTime = 0;       // requested counting time of the current planchet [s]
     QString currentSampleCode;       // code of the row being measured (fabricated counts read it)
     int16_t plateauMin = 0;          // voltage range of the working-point measurement [V]

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 
 namespace orva {
@@ -103,6 +104,8 @@ public:
     // Writes a text into a cell of the current method window's table (failure texts and the like).
     // Row -1 is the table's current row.
     virtual void setCurrentCell(int row, int column, const QString &text) { (void)row; (void)column; (void)text; }
+    // Colours every cell of the current row of that method's window (RGB, red in the low byte).
+    virtual void colourCurrentRow(int methodId, int32_t rgb) { (void)methodId; (void)rgb; }
 };
 
 class PowerSource {

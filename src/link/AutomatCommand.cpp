@@ -370,6 +370,12 @@ void Engine::demo()
 
 CommandOutcome AutomatCommand(AppContext &ctx, CommandCode code, int p1, int p2)
 {
+    // Others (the end of the program) must know whether a command is on the line.
+    struct Running {
+        int16_t &n;
+        explicit Running(int16_t &count) : n(count) { ++n; }
+        ~Running() { --n; }
+    } running(ctx.state.commandsRunning);
     return Engine(ctx, code, p1, p2).run();
 }
 

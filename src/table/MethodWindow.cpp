@@ -280,6 +280,15 @@ void MethodWindow::setCurrentCell(int row, int column, const QString &text)
     table_.setText(row, column, text);
 }
 
+void MethodWindow::colourCurrentRow(int rgb)
+{
+    const QColor colour(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+    const int row = table_.currentRow();
+    for (int c = 0; c < table_.columnCount(); ++c)
+        if (table_.background(row, c) != colour)   // asked at every poll of a wait
+            table_.setBackground(row, c, colour);
+}
+
 void MethodWindow::saveFile()
 {
     const QString folder = QDir(ctx_.home).filePath(d_.resultFolder);

@@ -71,6 +71,8 @@ public slots:
     void markCurrentRow(int row);
     void lockButtons(bool locked) { setRunLock(locked); }
     void setCurrentCell(int row, int column, const QString &text);
+    // Every cell of the current row in one colour (RGB, red in the low byte).
+    void colourCurrentRow(int rgb);
 
 protected:
     void closeEvent(QCloseEvent *e) override;

@@ -97,6 +97,7 @@ TEST_F(ExitTest, YesWithLinkStopsTheCountAndTakesBothVoltagesDown)
             cfg.portNumber = 1;
         });
         fresh.ctx.state.linkUp = true;
+        fresh.ctx.state.cfg.currentMethod = MethodBeta7612;   // not stored yet
         fresh.ctx.state.runState = c.measuring ? RunState::Measuring : RunState::Idle;
         fresh.dialogs->script = {{question, MsgResult::Yes, std::nullopt}};
         EXPECT_TRUE(ConfirmExit(fresh.ctx));
@@ -109,6 +110,7 @@ TEST_F(ExitTest, YesWithLinkStopsTheCountAndTakesBothVoltagesDown)
             EXPECT_GT(frames.back().time - frames[frames.size() - 3].time, 1.0) << "the second between the voltages";
         }
         EXPECT_TRUE(fresh.ctx.state.exitRequested);
+        EXPECT_EQ(parseConfig(readFile(fresh.ctx.path("AUTOMAT.CFG"))).cfg.currentMethod, MethodBeta7612);
     }
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -224,6 +226,35 @@ TEST_F(MainWindowTest, WaitForOperatorToggleSetsBothFlags)
     EXPECT_FALSE(t.ctx.state.cfg.waitForOperatorAlpha);
 }
 
+TEST_F(MainWindowTest, AboutOkKeepsTheChosenColourAndOpensTheCurrentMethodAgain)
+{
+    t.ctx.state.cfg.detector = DetectorProportional;
+    t.ctx.state.cfg.currentMethod = 5;
+    w->helpAction()->trigger();
+    QWidget *about = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->windowTitle().startsWith("O programu  "))
+            about = top;
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(rgbValueFromColor(about->palette().color(QPalette::Window)), t.ctx.state.cfg.windowBackColor);
+
+    // What the colour button leaves after the platform's colour dialog.
+    QPalette pal = about->palette();
+    pal.setColor(QPalette::Window, QColor(10, 20, 30));
+    about->setPalette(pal);
+    QPushButton *ok = nullptr;
+    for (QPushButton *b : about->findChildren<QPushButton *>())
+        if (b->text() == "&Ok")
+            ok = b;
+    ASSERT_NE(ok, nullptr);
+    ok->click();
+    QApplication::processEvents();
+    EXPECT_EQ(t.ctx.state.cfg.windowBackColor, 10 | (20 << 8) | (30 << 16));
+    ASSERT_NE(w->methodWindow(5), nullptr);
+    EXPECT_TRUE(w->methodWindow(5)->parentWidget()->isVisibleTo(w.get()));
+    EXPECT_FALSE(about->isVisible());
+}
+
 TEST_F(MainWindowTest, DetectorCaptionAndUnbuiltCommands)
 {
     for (auto [det, caption] : {std::pair{1, "ORVA-CZ - detektor: scintilační"},
@@ -242,18 +273,36 @@ TEST_F(MainWindowTest, DetectorCaptionAndUnbuiltCommands)
 
 TEST_F(MainWindowTest, StatusBarPanels)
 {
+    w->show();
+    // Until a check has found the power state, neither panel shows.
+    EXPECT_FALSE(w->statusPanel(4)->isVisible());
+    EXPECT_FALSE(w->statusPanel(5)->isVisible());
     w->setStatusText("Stop měření");
     EXPECT_EQ(w->statusPanel(1)->text(), "Stop měření");
     EXPECT_EQ(w->statusPanel(4)->text(), "Systém je napájen ze sítě.");
     EXPECT_EQ(w->statusPanel(5)->text(), "Pozor, napájení ze záložního zdroje");
     EXPECT_EQ(w->statusPanel(2)->text(), "13.12.2026");
-    w->show();
     w->showPowerPanels(false, true);
     w->showLinkIndicators(true, false);
     EXPECT_FALSE(w->statusPanel(4)->isVisible());
     EXPECT_TRUE(w->statusPanel(5)->isVisible());
     EXPECT_TRUE(w->statusPanel(6)->isVisible());
     EXPECT_FALSE(w->statusPanel(7)->isVisible());
+}
+
+TEST_F(MainWindowTest, TheServiceMenuOpensAgainAfterAnItemAndTakesItsMarkAlong)
+{
+    w->show();
+    w->activateWindow();
+    w->applyServiceAccess(ServiceAccess::Full);
+    w->serviceAction(33)->trigger();
+    EXPECT_EQ(w->statusText(), "SERVIS");
+    QApplication::processEvents();
+    EXPECT_EQ(w->menuBar()->activeAction(), w->serviceMenu()->menuAction());
+    EXPECT_TRUE(w->serviceMenu()->isVisible());
+    w->serviceMenu()->hide();   // the user leaves the menu
+    QApplication::processEvents();
+    EXPECT_EQ(w->statusText(), "");
 }
 
 } // namespace

@@ -29,7 +29,7 @@ void supply(const QDir &root, const QString &name, const QByteArray &type, const
     }
 }
 
-TEST(SystemPower, OnMainsUnlessABatteryDischarges)
+TEST(SystemPower, OnMainsUnlessABatteryOrAUpsDischarges)
 {
 #ifndef Q_OS_WIN
     QTemporaryDir dir;
@@ -40,6 +40,13 @@ TEST(SystemPower, OnMainsUnlessABatteryDischarges)
     EXPECT_TRUE(SystemPower(dir.path()).onMains());
     supply(root, "BAT1", "Battery", "Discharging");
     EXPECT_FALSE(SystemPower(dir.path()).onMains());
+
+    QTemporaryDir desk;
+    const QDir deskRoot(desk.path());
+    supply(deskRoot, "ups0", "UPS", "Charging");
+    EXPECT_TRUE(SystemPower(desk.path()).onMains());
+    supply(deskRoot, "ups0", "UPS", "Discharging");
+    EXPECT_FALSE(SystemPower(desk.path()).onMains());
 #endif
 }
 

@@ -69,3 +69,56 @@ TEST(InitHome, CreatesOnceAndShowConfigReadsIt)
                              "QuantileAlpha=2.326", "ChemicalYield=1", "PortSettings=9600,O,8,1"})
         EXPECT_TRUE(show.lines().contains(QString::fromLatin1(line))) << line;
 }
+
+TEST(InitHome, TheConfigurationHoldsThePasswordOfTheFolder)
+{
+    QTemporaryDir tmp;
+    for (const auto &[ini, stored] : {std::pair<QByteArray, QByteArray>{"", "KOPRA"},
+                                      {"[service]\npassword=abc\n", "abc  "}}) {
+        const QString dir = tmp.filePath("home" + QString::number(ini.size()));
+        QDir().mkpath(dir);
+        if (!ini.isEmpty())
+            ASSERT_TRUE(writeFileAtomically(dir + "/ORVA-CZ.INI", ini));
+        ASSERT_EQ(orvaCz({"init-home", dir}).code, 0);
+        QByteArray b;
+        ASSERT_TRUE(readWholeFile(dir + "/AUTOMAT.CFG", b));
+        EXPECT_EQ(b.mid(249, 5), stored);   // ServicePassword
+    }
+}
+
+TEST(SetConfig, ChangesNamedFieldsByTheDialogRulesOrNothingAtAll)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(writeFileAtomically(home.filePath("AUTOMAT.CFG"), test::configFixture()));
+    const QByteArray before = test::configFixture();
+    for (const QStringList &refused :
+         {QStringList{"SecondaryTestRate=500", "NoSuchName=1"}, QStringList{"ServicePassword=KOPRA"},
+          QStringList{"UpsMinutes=5", "ChangerCapacity=20"}, QStringList{"KclMass=1,5 g"},
+          QStringList{"PortSettings=9600,x,8,1"}, QStringList{"UpsWatch"}}) {
+        const CliRun r = orvaCz(QStringList{"set-config", "--home", home.path()} + refused);
+        EXPECT_EQ(r.code, 2) << refused.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains("nothing written") || r.err.contains("usage")) << r.err.toStdString();
+        QByteArray now;
+        ASSERT_TRUE(readWholeFile(home.filePath("AUTOMAT.CFG"), now));
+        EXPECT_EQ(now, before);
+    }
+
+    const CliRun r = orvaCz({"set-config", "--home", home.path(), "SecondaryTestRate=350", "KclMass=1,5",
+                             "StandardRecord3.name=Sr-90 2026/17", "PortSettings=19200,E,7,2", "UpsMinutes=0",
+                             "WindowBeta.upper=2000"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QByteArray b;
+    ASSERT_TRUE(readWholeFile(home.filePath("AUTOMAT.CFG"), b));
+    ByteReader rd(b);
+    EXPECT_EQ(rd.i16(6), 400);                        // cut to 400..600
+    EXPECT_FLOAT_EQ(rd.f32(331), 1.5f);               // KclMass
+    EXPECT_EQ(rd.raw(10 + 46 * 2 + 4, 20), QByteArray("Sr-90 2026/17       "));
+    EXPECT_EQ(rd.i16(487), 11);                       // L
+    EXPECT_EQ(rd.raw(489, 11), QByteArray("19200,e,7,2"));
+    EXPECT_EQ(rd.i16(489 + 11), 32);                  // ChangerCapacity moved with L
+    EXPECT_EQ(rd.i32(475), 1);                        // UpsMinutes 0 becomes 1
+    EXPECT_EQ(rd.i16(285), 2000);                     // written as given; normalised when read
+    const CliRun show = orvaCz({"show-config", "--home", home.path()});
+    EXPECT_TRUE(show.lines().contains("WindowBeta.upper=1024"));
+    EXPECT_TRUE(show.lines().contains("ServicePassword=*****"));
+}

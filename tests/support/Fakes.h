@@ -97,9 +97,11 @@ public:
     std::vector<int> markedRows;
     std::vector<bool> locks;
     std::vector<std::tuple<int, int, QString>> cells;
+    std::vector<std::pair<int, int32_t>> colouredRows;   // method window, colour
     void markCurrentRow(int row) override { markedRows.push_back(row); }
     void lockButtons(bool locked) override { locks.push_back(locked); }
     void setCurrentCell(int r, int c, const QString &t) override { cells.emplace_back(r, c, t); }
+    void colourCurrentRow(int m, int32_t rgb) override { colouredRows.emplace_back(m, rgb); }
 };
 
 class SwitchPower : public PowerSource {

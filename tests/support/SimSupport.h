@@ -14,6 +14,14 @@
 
 namespace orva::test {
 
+// A three-byte command frame as the automaton receives it.
+inline QByteArray commandFrame(int command, int p1, int p2)
+{
+    QByteArray f;
+    f.append(char(command)).append(char(p1)).append(char(p2));
+    return f;
+}
+
 inline orva::sim::SimPort &attachSimulator(TestContext &t, orva::sim::Scenario scenario = {})
 {
     auto port = std::make_unique<orva::sim::SimPort>(*t.clock, std::move(scenario));

@@ -42,19 +42,23 @@ int run(const QStringList &argsIn)
         std::fprintf(stderr, "orva-cz: %s already exists; not overwritten\n", qPrintable(existing));
         return 2;
     }
+    // The service password of this folder's ORVA-CZ.INI (its default when there is none), so that
+    // the whole service menu and the configuration dialogs open in the demonstration.
+    const QString iniPath = QDir(dir).filePath(QStringLiteral("ORVA-CZ.INI"));
+    orva::Settings settings;
+    settings.load(iniPath);
     const QString cfgPath = QDir(dir).filePath(QLatin1String(orva::ConfigFileName));
     QString error;
     orva::AutomatConfig cfg = orva::defaultDemoConfig();
     cfg.portNumber = int16_t(port);
+    if (settings.servicePassword().size() <= 5)
+        cfg.servicePassword = settings.servicePassword().leftJustified(5, u' ');
     if (!orva::writeFileAtomically(cfgPath, orva::serializeConfig({}, cfg), &error)) {
         orva::printStderr(QStringLiteral("orva-cz: cannot write %1: %2").arg(cfgPath, error));
         return 1;
     }
     // ORVA-CZ.INI with its defaults, unless one is already there.
-    const QString iniPath = QDir(dir).filePath(QStringLiteral("ORVA-CZ.INI"));
     if (!QFileInfo::exists(iniPath)) {
-        orva::Settings settings;
-        settings.load(iniPath);
         if (const QString why = settings.save(); !why.isEmpty()) {
             orva::printStderr(QStringLiteral("orva-cz: ") + why);
             return 1;

@@ -17,13 +17,9 @@ int run(const QStringList &argsIn)
     }
     orva::loadFolderSettings(ctx);
 
-    const orva::ConfigResult res = orva::readConfig(ctx, orva::ConfigOptions{false});
-    for (const QString &p : res.problems)
-        orva::printStderr(QStringLiteral("warning: ") + p);
-    if (!res.ok()) {
-        orva::printStderr(QStringLiteral("error: ") + res.message);
+    orva::ConfigResult res;
+    if (!orva::readConfigHeadless(ctx, &res))
         return 2;
-    }
     for (const auto &[name, value] : orva::listConfigFields(ctx.state.cfg, res.settingsLength))
         std::printf("%s=%s\n", name.toUtf8().constData(), value.toUtf8().constData());
     return 0;

@@ -1,0 +1,104 @@
+#include "PowerWatch.h"
+#include "Link.h"
+#include "Numbers.h"
+#include "TextCodec.h"
+#include "Waits.h"
+#include <QFile>
+
+namespace orva {
+
+PowerWatch::PowerWatch(AppContext &ctx, LongTimer &timer) : ctx_(ctx), timer_(timer) {}
+
+void PowerWatch::install()
+{
+    ctx_.services.setLongTimerEnabled = [this](bool on) { setLongTimerEnabled(on); };
+    ctx_.services.upsTick = [this] { upsTick(); };
+    QObject::connect(&timer_, &LongTimer::timeout, &timer_, [this] { powerFailure(); });
+}
+
+void PowerWatch::setLongTimerEnabled(bool on)
+{
+    if (failed_)
+        return;
+    if (timer_.isEnabled() != on)
+        timer_.setEnabled(on);
+}
+
+int upsTickWindow(int currentMethod)
+{
+    switch (currentMethod) {
+    case 1: case 11: return MethodAlpha4;
+    case 3: case 13: return MethodAlpha5;
+    case 5: case 15: return MethodBeta7612;
+    case 6: case 16: return MethodTrev;
+    case 8: case 18: return MethodBetaAlfa;
+    case 9: case 19: return MethodPo210;
+    default: return 0;
+    }
+}
+
+void PowerWatch::upsTick()
+{
+    const bool mains = ctx_.power->onMains();
+    if (!mains && ctx_.state.runState > 0 && timer_.isEnabled())
+        if (const int window = upsTickWindow(ctx_.state.cfg.currentMethod))
+            ctx_.hooks->colourCurrentRow(window, BatteryRowColour);
+    setLongTimerEnabled(!mains);
+}
+
+QString powerFailureLogLine(const QDateTime &when)
+{
+    return QStringLiteral("VÝPADEK NAPÁJENÍ ! ") + formatDateTime(when, QStringLiteral("mm-dd-yyyy")) + u' '
+           + formatDateTime(when, QStringLiteral("hh:nn:ss")) + QStringLiteral(" \r\r\n");
+}
+
+void PowerWatch::powerFailure()
+{
+    // Once fired, the countdown runs to its end even if mains power returns; the timer stays off.
+    if (failed_)
+        return;
+    failed_ = true;
+    timer_.setEnabled(false);
+    ctx_.state.runState = RunState::Stopped;
+    QFile log(commLogPath(ctx_.state.resultFilePath, ctx_.home));
+    if (log.open(QIODevice::WriteOnly | QIODevice::Append))
+        log.write(toCp1250(powerFailureLogLine(ctx_.clock->now())));
+    if (closeConfigurationDialog)
+        closeConfigurationDialog();
+    if (showCountdown)
+        showCountdown();
+}
+
+QString countdownText(int seconds)
+{
+    return QStringLiteral("Systém bude vypnut za ") + formatNumber(seconds, QStringLiteral("#0")) + QStringLiteral(" sekund .");
+}
+
+QString ShutdownCountdown::tick()
+{
+    AppState &s = ctx_.state;
+    const QString text = countdownText(qMax<int>(s.countdownSeconds, 0));
+    if (ended_)
+        return text;
+    if (s.countdownSeconds >= 0)
+        --s.countdownSeconds;
+    // A command still on the line (a run returning its planchet) finishes first.
+    if (s.countdownSeconds < 0 && s.commandsRunning == 0)
+        end();
+    return text;
+}
+
+void ShutdownCountdown::end()
+{
+    ended_ = true;
+    AppState &s = ctx_.state;
+    if (s.runState == RunState::Measuring)
+        StopMeasurement(ctx_);
+    // The failure left RunState at 2, which would refuse the link test of the return.
+    s.runState = RunState::Idle;
+    AutomatCommand(ctx_, CommandCode::MovePlanchet, 0, 0);
+    BusyWait(ctx_, 1);
+    ctx_.services.exitProgram();
+}
+
+} // namespace orva

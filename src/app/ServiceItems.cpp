@@ -1,0 +1,150 @@
+#include "ServiceItems.h"
+#include "ConfigFile.h"
+#include "ConfigRules.h"
+#include "Link.h"
+#include "MeasurePlanchet.h"
+#include "Numbers.h"
+#include <optional>
+
+namespace orva {
+namespace {
+
+const QString kHvTitle = QStringLiteral("Vysoké napětí [V]");
+
+// The whole number of an answer; nullopt (and the message) when it holds none that fits.
+std::optional<int> wholeAnswer(AppContext &ctx, const QString &answer)
+{
+    const QString t = answer.trimmed();
+    bool ok = false;
+    const int v = t.toInt(&ok);
+    if (ok && v >= 0 && v <= 32767)
+        return v;
+    ctx.dialogs->message(QString::fromUtf8(cfgtext::capacityWrong), QStringLiteral("Chyba"), MsgIcon::Error);
+    return std::nullopt;
+}
+
+std::optional<int> askValue(AppContext &ctx, const AskValue &ask, const QString &prompt, const QString &title,
+                            const QString &defaultText)
+{
+    const QString answer = ask(prompt, title, defaultText);
+    if (answer.isEmpty())
+        return std::nullopt;
+    return wholeAnswer(ctx, answer);
+}
+
+// Items 3 and 8: the main voltage of one detector kind.
+void setMainHv(AppContext &ctx, const AskValue &ask, const QString &prompt, int16_t &detectorHv, CommandCode command)
+{
+    AppState &s = ctx.state;
+    const auto v = askValue(ctx, ask, prompt, kHvTitle, formatNumber(detectorHv, QStringLiteral("###0")));
+    if (!v)
+        return;
+    s.mainHvSet = s.cfg.mainHv = detectorHv = int16_t(*v);
+    AutomatCommandValue(ctx, command, *v);
+}
+
+} // namespace
+
+void runServiceCommand(AppContext &ctx, int entry, const AskValue &ask)
+{
+    AppState &s = ctx.state;
+    switch (entry) {
+    case 1:
+        AutomatCommand(ctx, CommandCode::InitMechanics);
+        break;
+    case 3:
+        setMainHv(ctx, ask, QStringLiteral("VN hlavnního SCINTI. detektoru"), s.cfg.scintillationHv, CommandCode::MainHvScintillation);
+        break;
+    case 5: {
+        const auto v = askValue(ctx, ask, QStringLiteral("Čas měření"), QStringLiteral("čas měření [s]"),
+                                QString::number(s.cfg.serviceMeasureTime));
+        if (!v)
+            return;
+        s.measureTime = s.cfg.serviceMeasureTime = cfgrule::serviceMeasureTime(*v);
+        AutomatCommandValue(ctx, CommandCode::MeasureTime, s.measureTime);
+        break;
+    }
+    case 6:
+        AutomatCommand(ctx, CommandCode::Start);
+        s.runState = RunState::Measuring;
+        break;
+    case 7:
+        if (s.runState == RunState::Measuring)
+            StopMeasurement(ctx);
+        s.runState = RunState::Idle;
+        break;
+    case 8:
+        setMainHv(ctx, ask, QStringLiteral("VN hlavnního PROPOR. detektoru"), s.cfg.proportionalHv, CommandCode::MainHvProportional);
+        break;
+    case 9: {
+        const auto v = askValue(ctx, ask, QStringLiteral("VN ACO-sondy"), kHvTitle,
+                                formatNumber(s.guardHvSet, QStringLiteral("###0")));
+        if (!v)
+            return;
+        s.guardHvSet = s.cfg.guardHv = int16_t(*v);
+        AutomatCommandValue(ctx, CommandCode::GuardHv, *v);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+const std::array<ServiceOption, 11> &serviceOptions()
+{
+    static const std::array<ServiceOption, 11> options = {{
+        {"šuple vysunout", CommandCode::DrawerOut, false},
+        {"šuple zasunout", CommandCode::DrawerIn, false},
+        {"přenašeč nahoru", CommandCode::CarrierUp, true},
+        {"přenašeč dolu", CommandCode::CarrierDown, true},
+        {"přenašeč k zásobníku", CommandCode::CarrierToMagazine, false},
+        {"přenašeč k sondě", CommandCode::CarrierToProbe, false},
+        {"čelisti otevřít", CommandCode::JawsOpen, false},
+        {"čelisti zavřít", CommandCode::JawsClose, false},
+        {"otočit zásobník o 1 pozici", CommandCode::ConveyorStep, true},
+        {"kolotoč", CommandCode::Carousel, true},
+        {"inicializace dopravníku", CommandCode::InitMechanics, true},
+    }};
+    return options;
+}
+
+void ServiceMode::switchOn()
+{
+    AutomatCommand(ctx_, CommandCode::ServiceModeOn);
+    if (ctx_.state.linkUp)
+        on_ = true;
+}
+
+void ServiceMode::switchOff()
+{
+    AutomatCommand(ctx_, CommandCode::ServiceModeOff);
+    if (ctx_.state.linkUp)
+        on_ = false;
+}
+
+bool ServiceMode::optionEnabled(int option) const
+{
+    if (!on_ || option < 0 || option >= int(serviceOptions().size()))
+        return false;
+    return !serviceOptions()[size_t(option)].needsPassword || isServicePasswordOk(ctx_);
+}
+
+void ServiceMode::send(int option)
+{
+    if (optionEnabled(option))
+        AutomatCommand(ctx_, serviceOptions()[size_t(option)].command);
+}
+
+void ServiceMode::chamber(int mode) { ChamberCommand(ctx_, mode); }
+
+void ServiceMode::close() { ctx_.state.runState = RunState::Idle; }
+
+int planchetChoices(const AppContext &ctx) { return ctx.state.cfg.changerCapacity + 1; }
+
+void movePlanchet(AppContext &ctx, int planchet)
+{
+    ctx.state.currentPlanchet = int16_t(planchet);
+    AutomatCommand(ctx, CommandCode::MovePlanchet, planchet, 0);
+}
+
+} // namespace orva

@@ -1,0 +1,145 @@
+// The configuration dialogs as windows, offscreen: what they enable, and that their buttons
+// store what the boxes hold.
+#include "AutomatonConfigDialog.h"
+#include "ConfigFile.h"
+#include "ConfigFixture.h"
+#include "Fakes.h"
+#include "HvLimitsDialog.h"
+#include "Numbers.h"
+#include "StatisticsDialog.h"
+#include "UpsDialog.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+using namespace orva;
+using namespace orva::test;
+
+namespace {
+
+void ensureApplication()
+{
+    if (!QApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "test_config_ui";
+        static char *argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+}
+
+class ConfigDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureApplication();
+        setDecimalSeparator(u',');
+        QFile f(t.ctx.path("AUTOMAT.CFG"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(configFixture());   // password "KOPRA", TREV offered
+        f.close();
+        ASSERT_TRUE(readConfig(t.ctx).ok());
+    }
+    void TearDown() override { setDecimalSeparator(QChar()); }
+    TestContext t;
+};
+
+TEST_F(ConfigDialogs, ConfigurationOpensLockedAndTheServicePasswordOpensTheProtectedControls)
+{
+    for (const bool password : {false, true}) {
+        t.ctx.state.cfg.servicePassword = password ? "KOPRA" : "abcde";
+        AutomatonConfigDialog d(t.ctx);
+        QWidget *protectedControls[] = {d.adc256(), d.adc1024(), d.capacityList(), d.detectorBox(0),
+                                        d.detectorBox(1), d.detectorBox(2)};
+        QWidget *open[] = {d.rateBox(), d.testTimeList(), d.reportBox(), d.spectraBox(), d.passwordBox(), d.table()};
+        for (QWidget *w : open)
+            EXPECT_FALSE(w->isEnabled());
+        for (QWidget *w : protectedControls)
+            EXPECT_FALSE(w->isEnabled());
+        EXPECT_TRUE(d.okButton()->isEnabled());
+        EXPECT_EQ(d.editButton()->text(), "&Změnit");
+
+        d.editButton()->click();
+        EXPECT_EQ(d.editButton()->text(), "&Uložit");
+        EXPECT_FALSE(d.okButton()->isEnabled());
+        for (QWidget *w : open)
+            EXPECT_TRUE(w->isEnabled());
+        for (QWidget *w : protectedControls)
+            EXPECT_EQ(w->isEnabled(), password) << "password " << password;
+    }
+}
+
+TEST_F(ConfigDialogs, SavingCutsTheRateAndOkOpensTheServiceMenuByThePassword)
+{
+    std::vector<ServiceAccess> access;
+    t.ctx.services.applyServiceAccess = [&](ServiceAccess mode) { access.push_back(mode); };
+    AutomatonConfigDialog d(t.ctx);
+    d.show();
+    EXPECT_FALSE(d.table()->isRowHidden(3));   // TREV offered
+    d.editButton()->click();
+    d.rateBox()->setText("350");
+    d.table()->item(0, 3)->setText("7,5");   // record 1 activity
+    d.passwordBox()->setText("nic");
+    d.editButton()->click();
+    EXPECT_EQ(d.rateBox()->text(), "400");
+    EXPECT_FALSE(d.rateBox()->isEnabled());
+    EXPECT_EQ(d.table()->item(0, 3)->text(), "7,5000");
+    EXPECT_EQ(t.ctx.state.cfg.secondaryTestRate, 400);
+    EXPECT_FLOAT_EQ(t.ctx.state.cfg.standards[0].activity, 7.5f);
+    EXPECT_EQ(parseConfig([&] {
+                  QFile f(t.ctx.path("AUTOMAT.CFG"));
+                  f.open(QIODevice::ReadOnly);
+                  return f.readAll();
+              }())
+                  .cfg.secondaryTestRate,
+              400);
+
+    d.okButton()->click();
+    // "nic" is not the password of this computer.
+    EXPECT_EQ(access, std::vector<ServiceAccess>{ServiceAccess::Restricted});
+    EXPECT_FALSE(d.isVisible());
+}
+
+TEST_F(ConfigDialogs, KeyFiltersOfTheNumberBoxes)
+{
+    AutomatonConfigDialog a(t.ctx);
+    a.editButton()->click();
+    a.rateBox()->clear();
+    a.rateBox()->insert("5x0");   // the validator refuses the whole insert with a letter in it
+    EXPECT_EQ(a.rateBox()->text(), "");
+    a.rateBox()->insert("5005");
+    EXPECT_EQ(a.rateBox()->text(), "500");   // at most 3 characters
+
+    UpsDialog u(t.ctx);
+    u.minutesBox()->clear();
+    u.minutesBox()->insert("1,5");
+    EXPECT_EQ(u.minutesBox()->text(), "");
+    u.minutesBox()->insert("1.5");
+    EXPECT_EQ(u.minutesBox()->text(), "1.5");
+
+    HvLimitsDialog h(t.ctx);
+    h.box(2, 0)->clear();
+    h.box(2, 0)->insert("p=12");
+    EXPECT_EQ(h.box(2, 0)->text(), "p=12");
+}
+
+TEST_F(ConfigDialogs, StatisticsRowChoiceShowsTheQuantile)
+{
+    t.ctx.state.cfg.quantileBeta = 1.282f;
+    StatisticsDialog d(t.ctx);
+    ASSERT_EQ(d.betaTable()->selectedItems().size(), 2);
+    EXPECT_EQ(d.betaTable()->selectedItems().first()->row(), 2);   // "0,90"
+    EXPECT_EQ(d.betaLabel()->text(), "1,282");
+    d.alphaTable()->selectRow(2);
+    EXPECT_EQ(d.alphaLabel()->text(), "1,282");
+    d.saveButton()->click();
+    EXPECT_FLOAT_EQ(t.ctx.state.cfg.quantileAlpha, 1.282f);
+}
+
+} // namespace
