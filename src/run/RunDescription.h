@@ -1,6 +1,7 @@
 #pragma once
 // How the series run of each method window differs from the common sequence. The run itself is
 // written once; everything a window does its own way is a field here.
+#include "HighVoltage.h"
 #include <QString>
 #include <QStringList>
 
@@ -16,9 +17,6 @@ enum class FirstRowRule {
 };
 
 enum class SerRule { Skip, StatusText, StatusAndMessage };
-
-// Which command sets the main high voltage.
-enum class HvCommand { None, ByDetector, Op1, Op4 };
 
 // The first line of the high-voltage question.
 enum class HvPrompt { Standard, MainAndGuard, NoFirstLine, NoWorkingPointMethod, Automatic };
