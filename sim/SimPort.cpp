@@ -19,13 +19,27 @@ void SimPort::sync()
     lastClock_ = nowClock;
     automaton_.advance(delta);
     const QByteArray arrived = automaton_.read();
-    if (arrived.isEmpty() || !connected())
-        return;   // bytes arriving at a closed port (or a port on another line) are lost
-    int room = int(arrived.size());
-    if (bufferSize_ > 0)
-        room = std::max(0, std::min(room, bufferSize_ - int(input_.size())));
-    input_.append(arrived.left(room));
-    overflow_ += int(arrived.size()) - room;
+    // Bytes arriving at a closed port (or a port on another line) are lost.
+    if (!arrived.isEmpty() && connected()) {
+        int room = int(arrived.size());
+        if (bufferSize_ > 0)
+            room = std::max(0, std::min(room, bufferSize_ - int(input_.size())));
+        input_.append(arrived.left(room));
+        overflow_ += int(arrived.size()) - room;
+    }
+    // The automaton holds back what it had not handed over when it vanished, so what arrived
+    // above came before.
+    if (!gone_ && automaton_.vanishedAt()) {
+        gone_ = true;
+        if (open_)
+            fail(Error::ResourceError, QStringLiteral("Input/output error"));
+    }
+}
+
+void SimPort::fail(Error kind, const QString &text)
+{
+    errorKind_ = kind;
+    error_ = text;
 }
 
 bool SimPort::connected() const
@@ -51,7 +65,11 @@ bool SimPort::open()
         error_ = QStringLiteral("invalid settings: ") + settings_;
         return false;
     }
-    error_.clear();
+    if (gone_) {
+        fail(Error::DeviceNotFoundError, QStringLiteral("No such file or directory"));
+        return false;
+    }
+    fail(Error::NoError, {});
     open_ = true;
     ++opens_;
     return true;
@@ -64,6 +82,7 @@ void SimPort::close()
         ++closes_;
     open_ = false;
     input_.clear();
+    fail(Error::NoError, {});
 }
 
 int SimPort::bytesWaiting()
@@ -85,6 +104,10 @@ bool SimPort::write(const QByteArray &bytes)
     sync();
     if (!open_) {
         error_ = QStringLiteral("port not open");
+        return false;
+    }
+    if (gone_) {
+        fail(Error::ResourceError, QStringLiteral("Input/output error"));
         return false;
     }
     if (devicePort_ > 0 && portNumber_ != devicePort_)
