@@ -32,11 +32,8 @@ struct Services {
     // Series run: what it calls in the windows and in the working-point and spectrum parts.
     std::function<void(int mode)> lockSeriesButtons;       // 0 lock, 1 unlock the other windows
     std::function<void()> hvSettleWait;                    // modal wait after a proportional HV set
-    std::function<void(int methodId, int row)> measurePlateauStandard;   // STA/STB row
     std::function<void(int methodId, int row)> measureSpectrumStandard;  // SPE row
-    // LoadPlateau and AnalysePlateau of a chosen plateau file; leaves FoundWorkingPoint,
-    // StandardCounts and the selected standard record in the state.
-    std::function<void(int methodId, const QString &path)> workingPointFromFile;
+    // The plateau window shown normal with a caption, and put away.
     std::function<void(const QString &caption)> showPlateauWindow;
     std::function<void()> minimizePlateauWindow;
     // Link operations the end of the program needs.

@@ -30,6 +30,13 @@ enum class SettleRule {
 
 enum class EfficiencyTarget { None, Alpha, Beta };
 
+// The guard-voltage search after a plateau standard's working point.
+enum class PlateauGuard {
+    None,
+    WithRecord,     // search, analyse again, the record's guard voltage into AUTOMAT.CFG
+    Proportional    // search when the detector is proportional
+};
+
 enum class RunVariant { Common, BetaAlfa, Aerosol };
 
 struct RunDescription {
@@ -86,6 +93,12 @@ struct RunDescription {
     int standardEfficiencyColumn = 0;
     bool noWorkingPointAtMin = false;
     HvCommand plateauMain = HvCommand::ByDetector;
+    bool plateauMainProportionalOnly = false;   // no main-voltage command without a proportional detector
+    bool plateauOfferFirst = true;    // the first analysis offers to store its results
+    PlateauGuard plateauGuard = PlateauGuard::None;
+    int plateauTrevColumn = 0;        // TrevEfficiency into this column of "VZO" rows; 0: none
+    bool plateauSettleText = false;   // settle with the status text and HvSettleTime (else the
+                                      // ten-minute wait of a proportional detector)
 
     bool measures(const QString &code) const { return measuredCodes.contains(code); }
     bool isStandard(const QString &code) const { return standardCodes.contains(code); }

@@ -5,6 +5,7 @@
 #include "DataBlock.h"
 #include "MeasurePlanchet.h"
 #include "Numbers.h"
+#include "PlateauStandard.h"
 #include "SampleTable.h"
 #include "StartWorkingPoint.h"
 #include <stdexcept>
@@ -25,7 +26,7 @@ struct RunError : std::runtime_error {
 } // namespace
 
 SeriesRun::SeriesRun(AppContext &ctx, const RunDescription &d, RunTarget target)
-    : ctx_(ctx), d_(d), t_(std::move(target)), table_(*t_.table)
+    : ctx_(ctx), d_(d), t_(std::move(target)), table_(*t_.table), plateau_(t_.plateau ? *t_.plateau : ownPlateau_)
 {
 }
 
@@ -172,7 +173,7 @@ void SeriesRun::runCommon()
     const QString extension = aerosol ? QStringLiteral(".SPA") : QStringLiteral(".SPK");
     int row = s.startPlanchet;
     if (row > 1) {
-        RunHvDialogue(ctx_, d_, table_, false);
+        RunHvDialogue(ctx_, d_, table_, false, plateau_);
         if (s.runState == RunStopped) {
             lastRow_ = 0;
             endSteps(false);
@@ -188,7 +189,7 @@ void SeriesRun::runCommon()
             s.currentPlanchet = int16_t(row);
         const QString code = table_.code(row).trimmed();
         if (row == 1 && !d_.isStandard(code)) {
-            RunHvDialogue(ctx_, d_, table_, true);
+            RunHvDialogue(ctx_, d_, table_, true, plateau_);
             if (s.runState == RunStopped)
                 break;   // refused: nothing is measured
         }
@@ -369,17 +370,17 @@ void SeriesRun::standardRow(int row, const QString &code)
 {
     AppState &s = ctx_.state;
     const bool spectrum = code == "SPE";
-    if (!spectrum)
-        s.currentPlanchet = int16_t(row);
-    const auto &measure = spectrum ? ctx_.services.measureSpectrumStandard : ctx_.services.measurePlateauStandard;
-    if (!measure) {
+    if (spectrum && !ctx_.services.measureSpectrumStandard) {
         status(QStringLiteral("Standard na misce č.:") + formatNumber(row, "#0") +
                QStringLiteral(" nelze změřit (") + code + QStringLiteral("), měření končí"));
         s.runState = RunStopped;
         return;
     }
     s.cfg.currentMethod = int16_t(d_.plateauCode);
-    measure(d_.methodId, row);
+    if (spectrum)
+        ctx_.services.measureSpectrumStandard(d_.methodId, row);
+    else
+        MeasurePlateauStandard(ctx_, d_, table_, row, plateau_);
     s.cfg.currentMethod = int16_t(d_.methodId);
 }
 

@@ -11,7 +11,7 @@
 
 namespace orva {
 
-void runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, SampleTable &table)
+void runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, SampleTable &table, PlateauModel *plateau)
 {
     AppState &s = ctx.state;
     const RunDescription *d = runDescriptionFor(method.methodId);
@@ -31,16 +31,20 @@ void runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, Sampl
         return SaveTable(ctx, methodId, table, ctx.state.resultFilePath);
     };
     target.evaluate = method.evaluate ? method.evaluate : evaluationFor(methodId);
+    target.plateau = plateau;
     SeriesRun run(ctx, *d, target);
     run.run();
 }
 
-void installSeriesHooks(AppContext &ctx, WindowHooks &hooks)
+void installSeriesHooks(AppContext &ctx, WindowHooks &hooks, PlateauModel &plateau)
 {
-    hooks.runSeries = [&ctx](const MethodDescription &method, SampleTable &table) {
-        runSeriesFromWindow(ctx, method, table);
+    hooks.runSeries = [&ctx, &plateau](const MethodDescription &method, SampleTable &table) {
+        runSeriesFromWindow(ctx, method, table, &plateau);
     };
-    hooks.stopMeasurement = [&ctx] { StopMeasurement(ctx); };
+    hooks.stopMeasurement = [&ctx] {
+        ctx.state.plateauRunning = 0;
+        StopMeasurement(ctx);
+    };
 }
 
 } // namespace orva

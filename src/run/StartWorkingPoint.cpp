@@ -5,6 +5,9 @@
 #include "DataBlock.h"
 #include "MeasurePlanchet.h"
 #include "Numbers.h"
+#include "PlateauAnalysis.h"
+#include "PlateauFile.h"
+#include "PlateauReset.h"
 #include "RunDescription.h"
 #include "SampleTable.h"
 #include <QDir>
@@ -75,42 +78,50 @@ QString hvQuestion(const RunDescription &d, const AppState &s)
 }
 
 // The working point from a stored plateau file (the "No" answer). Returns false to ask again.
-bool workingPointFromFile(AppContext &ctx, const RunDescription &d, SampleTable &table)
+bool workingPointFromFile(AppContext &ctx, const RunDescription &d, SampleTable &table, PlateauModel &plateau)
 {
     AppState &s = ctx.state;
     UserDialogs &ui = *ctx.dialogs;
+    const QString caption = QStringLiteral("Nastavení pracovního bodu ");
+    plateau.setCaption(caption);
     if (ctx.services.showPlateauWindow)
-        ctx.services.showPlateauWindow(QStringLiteral("Nastavení pracovního bodu "));
+        ctx.services.showPlateauWindow(caption);
     QString folder = ctx.home;
     if (!d.plateauFolder.isEmpty())
         folder = QDir(ctx.home).filePath(d.plateauFolder);
     const QString path = ui.openFile(QStringLiteral("Načtení hodnot napěťové charakteristiky detektoru"), folder,
                                      d.plateauFilter, 1, QString());
+    ResetPlateauView(ctx, plateau);
     if (path.isEmpty()) {
         const MsgResult again = ui.message(QStringLiteral("Pozor, nebylo nastaveno VN na detektorech.") + "\r" +
                                                QStringLiteral("Chcete opakovat tento krok ?"),
                                            NoHvTitle, MsgIcon::Question, MsgButtons::YesNo);
         if (again == MsgResult::Yes)
             return false;
+        if (ctx.status)
+            ctx.status->setBusyCursor(false);
         s.runState = RunStopped;
         return true;
     }
-    if (ctx.services.showPlateauWindow)
-        ctx.services.showPlateauWindow(QStringLiteral("Nastavení pracovního bodu ") + "[ " + path + " ]");
     s.foundWorkingPoint = 0;
-    if (ctx.services.workingPointFromFile)
-        ctx.services.workingPointFromFile(d.methodId, path);
+    const bool loaded = LoadPlateau(ctx, plateau, path);
+    plateau.setCaption(caption + QStringLiteral("[ ") + path + QStringLiteral(" ]"));
+    if (ctx.services.showPlateauWindow)
+        ctx.services.showPlateauWindow(plateau.caption());
+    const PlateauAnalysis analysis = loaded ? AnalysePlateau(ctx, plateau, true) : PlateauAnalysis{};
 
-    float efficiency = 1;
-    if (s.selectedStandard >= 1 && s.selectedStandard <= 6) {
-        const float a = s.cfg.standards[s.selectedStandard - 1].activity;
-        if (a != 0 && s.measureTime >= 1)
-            efficiency = s.standardCounts / (a * 1000.0f * float(s.measureTime));
+    // The standard's efficiency from the analysed plateau. A plateau that was not read or gave no
+    // working point says nothing about the efficiency: the stored one stays.
+    if (loaded && analysis.found && s.selectedStandard >= 1 && s.selectedStandard <= 6) {
+        const float a = s.cfg.standards[size_t(s.selectedStandard - 1)].activity;
+        if (a != 0 && s.measureTime >= 1) {
+            const float efficiency = s.standardCounts / (a * 1000.0f * float(s.measureTime));
+            if (d.efficiencyTarget == EfficiencyTarget::Alpha)
+                s.cfg.measuredAlphaEfficiency = efficiency;
+            else if (d.efficiencyTarget == EfficiencyTarget::Beta)
+                s.cfg.measuredBetaEfficiency = efficiency;
+        }
     }
-    if (d.efficiencyTarget == EfficiencyTarget::Alpha)
-        s.cfg.measuredAlphaEfficiency = efficiency;
-    else if (d.efficiencyTarget == EfficiencyTarget::Beta)
-        s.cfg.measuredBetaEfficiency = efficiency;
     if (d.sampleConstantBeforeQuestion)
         writeSampleConstant(ctx, d, table);
 
@@ -175,7 +186,7 @@ void SelectStandardEntry(AppContext &ctx)
     mainHvByDetector(s);
 }
 
-void RunHvDialogue(AppContext &ctx, const RunDescription &d, SampleTable &table, bool onRow1)
+void RunHvDialogue(AppContext &ctx, const RunDescription &d, SampleTable &table, bool onRow1, PlateauModel &plateau)
 {
     AppState &s = ctx.state;
     if (d.prompt == HvPrompt::Automatic) {
@@ -200,7 +211,7 @@ void RunHvDialogue(AppContext &ctx, const RunDescription &d, SampleTable &table,
             break;
         }
         if (answer == MsgResult::No) {
-            if (workingPointFromFile(ctx, d, table))
+            if (workingPointFromFile(ctx, d, table, plateau))
                 break;
             continue;
         }
