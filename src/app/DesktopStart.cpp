@@ -7,6 +7,7 @@
 #include "MethodWindowsWidget.h"
 #include "StartSeries.h"
 #include "Numbers.h"
+#include "PlateauWindow.h"
 #include "QtDialogs.h"
 #include "ShellCommands.h"
 #include "SplashWindow.h"
@@ -87,9 +88,16 @@ int runDesktop(const QString &home)
 
     // The method windows are made on first use, once the main window (their parent) exists.
     MethodWindows *methodWindows = nullptr;
+    // The plateau window lives as long as the program; its model outlives it.
+    PlateauModel plateau;
+    PlateauWindow *plateauWindow = nullptr;
     ShellCommands commands = shellCommands(ctx);
     commands.methodWindow = [&methodWindows](int methodId) -> QWidget * {
         return methodWindows ? methodWindows->factory()(methodId) : nullptr;
+    };
+    commands.plateauWindow = [&plateauWindow] {
+        if (plateauWindow)
+            showPlateauWindow(plateauWindow);
     };
     MainWindow w(ctx, commands);
     MethodWindows windows(ctx, &w);
@@ -98,7 +106,8 @@ int runDesktop(const QString &home)
     ctx.hooks = std::make_unique<MethodWindowHooks>(&w, ctx);
     w.installServices();
     windows.hooks().tileWindows = ctx.services.tileWindows;
-    installSeriesHooks(ctx, windows.hooks());
+    plateauWindow = installPlateauWindow(ctx, plateau, w.mdiArea());
+    installSeriesHooks(ctx, windows.hooks(), plateau);
     installHvSettleWaitDialog(ctx, &w);
     ctx.services.lockSeriesButtons = [&windows](int mode) { windows.lockSeriesButtons(mode); };
     dialogs->setParentWindow(&w);
