@@ -272,10 +272,10 @@ void PlateauWindow::scheduleRefresh()
 void PlateauWindow::refreshNow()
 {
     refreshQueued_ = false;
+    if (decorationDirty_)
+        refreshDecoration();   // may change the value axis, which the chart's values follow
     if (chartDirty_)
         refreshChart();
-    if (decorationDirty_)
-        refreshDecoration();
 }
 
 void PlateauWindow::rebuildTable()
@@ -404,6 +404,10 @@ void PlateauWindow::refreshCommands()
 
 void PlateauWindow::setLogarithmic(bool log)
 {
+    // Emptied first: a logarithmic axis cannot take the zeros the series may hold.
+    counts_->clear();
+    line_->clear();
+    marker_->clear();
     if (axisY_) {
         for (QAbstractSeries *s : chart_->series())
             s->detachAxis(axisY_);
