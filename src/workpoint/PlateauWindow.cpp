@@ -63,6 +63,9 @@ const ToolCommand kCommands[] = {
 };
 
 const int kColumnWidths[PlateauColumns] = {400, 720, 720, 720, 720, 1000};
+// The widest texts of each column, so that a larger font than the twips were laid out for does
+// not cut them.
+const char *const kColumnSamples[PlateauColumns] = {"000", "00000", "0000000", "00000", "0000000", "-000,000000"};
 
 } // namespace
 
@@ -113,9 +116,11 @@ PlateauWindow::PlateauWindow(AppContext &ctx, PlateauModel &model, QWidget *pare
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::ContiguousSelection);
     int tableWidth = 0;
+    const QFontMetrics metrics = table_->fontMetrics();
     for (int c = 0; c < PlateauColumns; ++c) {
-        table_->setColumnWidth(c, twips(kColumnWidths[c]));
-        tableWidth += twips(kColumnWidths[c]);
+        const int width = qMax(twips(kColumnWidths[c]), metrics.horizontalAdvance(QLatin1String(kColumnSamples[c])) + 12);
+        table_->setColumnWidth(c, width);
+        tableWidth += width;
     }
     table_->setFixedWidth(tableWidth + table_->verticalScrollBar()->sizeHint().width() + 4);
     body->addWidget(table_);
