@@ -371,7 +371,7 @@ void PlateauWindow::refreshChart()
         y->setRange(any ? qMax(lo / 2, 0.1) : 1, qMax(top, 10.0));
     } else {
         auto *y = static_cast<QValueAxis *>(axisY_);
-        y->setRange(qMin(0.0, lo), any && hi > 0 ? hi * 1.05 : 1);
+        y->setRange(qMin(0.0, lo), qMax(any ? hi * 1.05 : 0.0, 10.0));
         y->applyNiceNumbers();
     }
 }
