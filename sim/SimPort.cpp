@@ -6,16 +6,14 @@ SimPort::SimPort(const orva::Clock &clock, Scenario scenario)
     : clock_(clock), automaton_(std::move(scenario))
 {
     // Start the automaton's time at the clock's, so frame times read like clock times.
-    lastClock_ = clock_.secondsSinceMidnight();
+    lastClock_ = clock_.monotonicSeconds();
     automaton_.advanceTo(lastClock_);
 }
 
 void SimPort::sync()
 {
-    const double nowClock = clock_.secondsSinceMidnight();
-    double delta = nowClock - lastClock_;
-    if (delta < 0)
-        delta += 86400;   // the clock went past midnight
+    const double nowClock = clock_.monotonicSeconds();
+    const double delta = nowClock - lastClock_;
     lastClock_ = nowClock;
     automaton_.advance(delta);
     const QByteArray arrived = automaton_.read();

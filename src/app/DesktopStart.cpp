@@ -9,6 +9,7 @@
 #include "Numbers.h"
 #include "PlateauWindow.h"
 #include "QtDialogs.h"
+#include "ResultOutput.h"
 #include "ShellCommands.h"
 #include "SplashWindow.h"
 #include "Startup.h"
@@ -108,6 +109,7 @@ int runDesktop(const QString &home)
     windows.hooks().tileWindows = ctx.services.tileWindows;
     plateauWindow = installPlateauWindow(ctx, plateau, w.mdiArea());
     installSeriesHooks(ctx, windows.hooks(), plateau);
+    installResultOutput(ctx, windows.hooks(), desktopOutputSeams(&w));
     installHvSettleWaitDialog(ctx, &w);
     ctx.services.lockSeriesButtons = [&windows](int mode) { windows.lockSeriesButtons(mode); };
     dialogs->setParentWindow(&w);

@@ -27,7 +27,4 @@ constexpr int SpectrumFileSize = 20498;
 // mode 1 evacuates the chamber, mode 2 fills it and counts the filling time down.
 void ChamberCommand(AppContext &ctx, int mode);
 
-// A wait that lets events through and ends early on a stop request.
-void pollingWait(AppContext &ctx, double seconds);
-
 } // namespace orva

@@ -3,7 +3,6 @@
 #include "ConfigFile.h"
 #include "HighVoltage.h"
 #include "HvSettle.h"
-#include "MeasurePlanchet.h"
 #include "MeasurePlateau.h"
 #include "Numbers.h"
 #include "PlateauAnalysis.h"
@@ -12,6 +11,7 @@
 #include "PlateauReset.h"
 #include "RunDescription.h"
 #include "SampleTable.h"
+#include "Waits.h"
 #include <QDir>
 #include <algorithm>
 
@@ -120,7 +120,7 @@ void MeasurePlateauStandard(AppContext &ctx, const RunDescription &d, SampleTabl
         if (!stopped(ctx)) {
             status(ctx, QStringLiteral("VN na hlavním detektoru U=") + formatNumber(s.mainHvSet, QStringLiteral("###0.0")) +
                             QStringLiteral(" [V] se ustaluje ,čekejte prosím "));
-            pollingWait(ctx, s.cfg.hvSettleTime);
+            waitUntil(ctx, s.cfg.hvSettleTime, {});
         }
     } else if (s.cfg.detector == DetectorProportional && !stopped(ctx)) {
         HvSettleWait(ctx);

@@ -8,6 +8,7 @@
 #include "PlateauStandard.h"
 #include "SampleTable.h"
 #include "StartWorkingPoint.h"
+#include "Waits.h"
 #include <stdexcept>
 
 namespace orva {
@@ -182,7 +183,7 @@ void SeriesRun::runCommon()
     }
     bool passed = false;
     while (s.runState != RunStopped) {
-        ctx_.pump->poll();
+        letEventsRun(ctx_);
         select(row);
         lastRow_ = row;
         if (d_.planchetEveryRow)
@@ -255,7 +256,7 @@ void SeriesRun::runBetaAlfa()
     const int n = s.cfg.planchetCount;
     int row = 1;
     while (s.runState != RunStopped) {
-        ctx_.pump->poll();
+        letEventsRun(ctx_);
         select(row);
         lastRow_ = row;
         const bool alphaBlock = row <= n;

@@ -10,6 +10,7 @@
 #include "PlateauReset.h"
 #include "RunDescription.h"
 #include "SampleTable.h"
+#include "Waits.h"
 #include <QDir>
 
 namespace orva {
@@ -168,7 +169,7 @@ void settle(AppContext &ctx, const RunDescription &d, bool onRow1)
     }
     if (ctx.status)
         ctx.status->setStatusText(text);
-    pollingWait(ctx, seconds);
+    waitUntil(ctx, seconds, {});
 }
 
 } // namespace

@@ -78,7 +78,7 @@ HvScanResult runHvScan(AppContext &ctx, PlateauModel &model, const HvScanSetting
     const int countColumn = settings.secondary ? ColGuardCount : ColMainCount;
     int counter = 1;
     for (int u = settings.minimum; u <= settings.maximum; u += result.step) {
-        ctx.pump->poll();
+        letEventsRun(ctx);
         if (s.runState == RunStopped)
             return result;
         model.setText(counter, ColNumber, leadingBlank(counter));

@@ -76,7 +76,7 @@ void MeasurePlateau(AppContext &ctx, PlateauModel &model)
     model.hideMarker();
     ResetPlateauView(ctx, model);
     applyMenuState(ctx, 0);
-    ctx.pump->poll();
+    letEventsRun(ctx);
 
     applyPlateauRange(s, RangeUse::Measure);
     ResetPlateauView(ctx, model);
@@ -90,7 +90,7 @@ void MeasurePlateau(AppContext &ctx, PlateauModel &model)
         BusyWait(ctx, 2);
     } else if (s.cfg.detector == DetectorScintillation) {
         status(ctx, QStringLiteral("Čekejte prosím, Ustaluje se VN na hlavním detektoru"));
-        ctx.pump->poll();
+        letEventsRun(ctx);
         BusyWait(ctx, s.cfg.hvSettleTime);
     }
     if (s.currentPlanchet < 1 || s.currentPlanchet > s.cfg.changerCapacity)
@@ -124,7 +124,7 @@ void MeasurePlateau(AppContext &ctx, PlateauModel &model)
     s.plateauRunning = -1;
     int point = 1;
     for (int u = s.plateauMin; u <= s.plateauMax && point <= PlateauCapacity; u += s.plateauStep, ++point) {
-        ctx.pump->poll();
+        letEventsRun(ctx);
         model.setCurrent(point, ColMainHv);
         model.setText(point, ColNumber, leadingBlank(point));
         model.setText(point, ColMainHv, leadingBlank(u));
@@ -136,7 +136,7 @@ void MeasurePlateau(AppContext &ctx, PlateauModel &model)
             BusyWait(ctx, 2);
         } else if (s.cfg.detector == DetectorScintillation && s.cfg.currentMethod != MethodRadium) {
             status(ctx, QStringLiteral("Čekejte prosím, VN se ustaluje na hlavním detektoru: "));
-            ctx.pump->poll();
+            letEventsRun(ctx);
             if (s.cfg.portNumber > 0)
                 BusyWait(ctx, s.cfg.measureInterval);
         }
@@ -209,7 +209,7 @@ void MeasureSecondaryWorkingPoint(AppContext &ctx, PlateauModel &model)
         return;
     const double threshold = guardCountThreshold(s.cfg);
     for (int v = range.min; v <= range.max; v += s.secondaryHvStep) {
-        ctx.pump->poll();
+        letEventsRun(ctx);
         model.setCurrent(point, ColGuardHv);
         model.setText(point, ColGuardHv, leadingBlank(v));
         if (point <= PlateauCapacity)
@@ -222,10 +222,10 @@ void MeasureSecondaryWorkingPoint(AppContext &ctx, PlateauModel &model)
         model.setText(point, ColGuardCount, leadingBlank(int(count)));
         if (point <= PlateauCapacity)
             model.point(point).guardCount = float(count);
-        ctx.pump->poll();
+        letEventsRun(ctx);
         if (double(count) >= threshold) {
             status(ctx, QStringLiteral("Měření pracovního bodU_vedl vedlejšího kanálu je ukončeno ..."));
-            ctx.pump->poll();
+            letEventsRun(ctx);
             // The step before the one that reached the rate (the header row before the first).
             s.cfg.guardHv = int16_t(roundHalfEven(double(TextToNumber(model.text(point - 1, ColGuardHv)))));
             // The search left the guard one step too high: put it where the series is to count.

@@ -18,9 +18,9 @@ QByteArray B(std::initializer_list<int> bytes)
 // Polls like the program does until 'count' bytes wait or 'seconds' pass; returns what was read.
 QByteArray pollFor(TestContext &t, int count, double seconds)
 {
-    const double end = t.clock->seconds + seconds;
-    while (t.ctx.port->bytesWaiting() < count && t.clock->seconds < end)
-        t.pump->poll();
+    const double end = t.clock->monotonic + seconds;
+    while (t.ctx.port->bytesWaiting() < count && t.clock->monotonic < end)
+        t.pump->runEvents(end - t.clock->monotonic);
     return t.ctx.port->readAll();
 }
 
@@ -59,7 +59,7 @@ TEST(SimPort, BlockArrivesAtTheWireSpeedOfTheClock)
     const double perByte = 11.0 / 9600;
     QByteArray got;
     for (int i = 0; i < 500; ++i) {
-        t.pump->poll();
+        t.pump->runEvents(1);
         got += port.readAll();
         const double elapsed = t.clock->seconds - sent - 3 * perByte - s.latency;
         // In handfuls of 14 bytes, as the receiving FIFO hands them over.
@@ -210,7 +210,7 @@ std::vector<Read> readsFor(TestContext &t, double seconds)
     std::vector<Read> reads;
     const double start = t.clock->seconds;
     while (t.clock->seconds < start + seconds) {
-        t.pump->poll();
+        t.pump->runEvents(t.pump->pollStep);
         if (t.ctx.port->bytesWaiting() > 0)
             reads.push_back({t.clock->seconds - start, t.ctx.port->readAll()});
     }
