@@ -4,6 +4,7 @@
 #include "Fakes.h"
 #include "Numbers.h"
 #include "PlateauAnalysis.h"
+#include "PlateauCommands.h"
 #include "PlateauModel.h"
 #include <gtest/gtest.h>
 
@@ -309,4 +310,24 @@ TEST_F(Analysis, ARecordOutsideOneToSixBecomesRecordOne)
     EXPECT_EQ(t.dialogs->shown.front().title, QStringLiteral("Číslo nuklidu"));
     EXPECT_EQ(t.ctx.state.selectedStandard, 1);
     EXPECT_EQ(t.ctx.state.foundWorkingPoint, 390);
+}
+
+TEST_F(Analysis, TheAnalyseCommandOffersOnlyTheWorkingPointOfThisPlateau)
+{
+    // A working point left from an earlier analysis must not be offered for a plateau without one.
+    AppState &s = t.ctx.state;
+    s.foundWorkingPoint = 870;
+    s.plateauTime = 10;
+    load(Curve{30, std::vector<float>(40, 3.0f)});
+    plateauAnalyse(t.ctx, model);
+    EXPECT_EQ(s.foundWorkingPoint, 0);
+    EXPECT_FALSE(t.dialogs->texts().join('|').contains(QStringLiteral("Chcete nastavit VN na detektor")));
+
+    // With one, the question comes and Yes sends it (operation 4, scintillation detector).
+    t.dialogs->script = {{QStringLiteral("Parametry plata"), MsgResult::No, {}},
+                         {QStringLiteral("Chcete nastavit VN na detektor VN=870 V ?"), MsgResult::No, {}}};
+    load(Widen);
+    plateauAnalyse(t.ctx, model);
+    EXPECT_EQ(s.foundWorkingPoint, 870);
+    EXPECT_TRUE(t.dialogs->script.empty());
 }

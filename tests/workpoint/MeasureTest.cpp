@@ -2,8 +2,11 @@
 #include "HvScan.h"
 #include "MeasurePlateau.h"
 #include "Numbers.h"
+#include "PlateauFile.h"
 #include "PlateauModel.h"
 #include "SimSupport.h"
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace orva;
@@ -201,6 +204,34 @@ TEST_F(Measure, GuardVoltageSearch)
         EXPECT_EQ(model.point(1).guardCount, c.reach <= 300 ? 1200.0f : 480.0f);
         EXPECT_EQ(volts(2).front(), 0);   // the first counting at 0 V
     }
+}
+
+TEST_F(Measure, AGuardSearchLeavesNothingBehindForTheNextPlateau)
+{
+    // A search whose range gives no step (49 V / 100 rounds to 0) ends at once and still gives
+    // the time per point back: the plateau file would otherwise record the guard test time.
+    attach(flatScenario(DetectorProportional, 0));
+    AppState &s = t.ctx.state;
+    s.cfg.hvSecondary = {300, 349};
+    s.cfg.secondaryTestTime = 60;
+    s.measureTime = 17;
+    MeasureSecondaryWorkingPoint(t.ctx, model);
+    EXPECT_EQ(s.measureTime, 17);
+
+    // Guard columns of an earlier search do not reach a plateau scanned after a reset.
+    model.point(1).guardHv = 300;
+    model.point(1).guardCount = 480;
+    sim::Scenario sc = flatScenario(DetectorScintillation, 0);
+    sc.background = {sim::Group{1, 256, 7}};
+    attach(sc);
+    runHvScan(t.ctx, model, HvScanSettings{false, 400, 420, 4, 1});
+    const QString path = QDir(t.ctx.home).filePath(QStringLiteral("scan.plp"));
+    ASSERT_TRUE(SavePlateau(t.ctx, model, path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_EQ(bytes.mid(804, 4), QByteArray(4, '\0'));    // guard voltage of point 1
+    EXPECT_EQ(bytes.mid(1204, 4), QByteArray(4, '\0'));   // guard count of point 1
 }
 
 TEST_F(Measure, HvScanStepsAndPoints)

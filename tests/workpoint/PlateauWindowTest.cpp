@@ -144,6 +144,13 @@ TEST_F(Window, ClosingOnlyMinimisesAndPrintingLeavesItNormal)
     QApplication::processEvents();
     ASSERT_NE(sub(), nullptr);
     EXPECT_TRUE(sub()->isMinimized());
+    // Opened again (activated), it still shows the plateau: nothing is reset behind the operator.
+    showPlateauWindow(window);
+    QApplication::processEvents();
+    EXPECT_EQ(model.point(9).mainCount, 1000.0f);
+    EXPECT_EQ(static_cast<QScatterSeries *>(series()[2])->count(), 1);
+    sub()->close();
+    QApplication::processEvents();
 
     // Printed from the minimised window: maximised for the print, normal afterwards.
     model.setCaption(QStringLiteral("Nastavení pracovního bodu [ A.plp ]"));
