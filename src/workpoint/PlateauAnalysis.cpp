@@ -2,6 +2,7 @@
 #include "AppContext.h"
 #include "ConfigFile.h"
 #include "Numbers.h"
+#include "PlateauRange.h"
 #include "PlateauReset.h"
 #include "StandardDecay.h"
 #include <cmath>
@@ -17,14 +18,6 @@ constexpr float WideningTolerance = 10;      // per cent of the line
 constexpr float EfficiencyTolerance = 10;    // per cent
 constexpr int BreakOffset = 3;               // points above the efficiency break
 constexpr int LeastCount = 5;                // counts two neighbours must exceed to start the search
-
-bool in(int v, std::initializer_list<int> list)
-{
-    for (int x : list)
-        if (x == v)
-            return true;
-    return false;
-}
 
 // The relative deviation test of the widening. A line at or below zero is no plateau there (its
 // relative deviation would come out negative and pass any tolerance).
@@ -111,7 +104,7 @@ int fitWindowVolts(int detector, int method)
     if (detector == DetectorScintillation)
         return 120;
     if (detector == DetectorProportional)
-        return in(method, {5, 7, 8, 13, 15, 17}) ? 300 : 250;
+        return methodIn(method, {5, 7, 8, 13, 15, 17}) ? 300 : 250;
     return 150;
 }
 
@@ -120,13 +113,13 @@ int shortPlateauVolts(int detector, int method)
     if (detector == DetectorScintillation)
         return 120;
     if (detector == DetectorProportional)
-        return in(method, {5, 7, 14, 15, 17}) ? 300 : 250;
+        return methodIn(method, {5, 7, 14, 15, 17}) ? 300 : 250;
     return 150;
 }
 
-bool isBetaPlateauMethod(int method) { return in(method, {5, 7, 12, 14, 15, 17, 25, 44}); }
+bool isBetaPlateauMethod(int method) { return methodIn(method, {5, 7, 12, 14, 15, 17, 25, 44}); }
 
-bool hasGuardResult(int method) { return in(method, {5, 7, 12, 25, 27}); }
+bool hasGuardResult(int method) { return methodIn(method, {5, 7, 12, 25, 27}); }
 
 double guardCountThreshold(const AutomatConfig &cfg)
 {

@@ -1,18 +1,9 @@
 #include "PlateauRange.h"
 #include "Numbers.h"
-#include <initializer_list>
 
 namespace orva {
 
 namespace {
-
-bool in(int v, std::initializer_list<int> list)
-{
-    for (int x : list)
-        if (x == v)
-            return true;
-    return false;
-}
 
 // The window's own method for the plateau codes the range table does not list, so that a
 // standard row of those windows scans its method's range instead of whatever range came last.
@@ -30,14 +21,14 @@ const HvLimit *measureLimits(const AutomatConfig &c, int method, bool resize)
 {
     const int m = rangeMethod(c.detector, method);
     if (c.detector == DetectorProportional) {
-        if (in(m, {3, 10, 13, 20, 33}))
+        if (methodIn(m, {3, 10, 13, 20, 33}))
             return &c.hvAlpha5;
-        if (in(m, {5, 7, 14, 25, 44}))
+        if (methodIn(m, {5, 7, 14, 25, 44}))
             return &c.hvBeta;
     } else if (c.detector == DetectorScintillation) {
-        if (resize && in(m, {14, 44}))
+        if (resize && methodIn(m, {14, 44}))
             return nullptr;
-        if (in(m, {1, 9, 13, 14, 19, 21, 33, 44}))
+        if (methodIn(m, {1, 9, 13, 14, 19, 21, 33, 44}))
             return &c.hvAlpha4;
         if (m == 6)
             return &c.hvTrev;
@@ -48,9 +39,9 @@ const HvLimit *measureLimits(const AutomatConfig &c, int method, bool resize)
 const HvLimit *loadLimits(const AutomatConfig &c, int method)
 {
     if (c.detector == DetectorProportional) {
-        if (in(method, {1, 3, 6, 9, 10, 11, 13, 16, 19}))
+        if (methodIn(method, {1, 3, 6, 9, 10, 11, 13, 16, 19}))
             return &c.hvAlpha5;
-        if (in(method, {5, 7, 12, 14, 15, 17}))
+        if (methodIn(method, {5, 7, 12, 14, 15, 17}))
             return &c.hvBeta;
         return nullptr;
     }

@@ -1,8 +1,16 @@
 #pragma once
 // The voltage range of a plateau scan by detector and method, and its step.
 #include "AppState.h"
+#include <algorithm>
+#include <initializer_list>
 
 namespace orva {
+
+// Whether a method number is one of a list (the method tables of the working point).
+inline bool methodIn(int method, std::initializer_list<int> methods)
+{
+    return std::find(methods.begin(), methods.end(), method) != methods.end();
+}
 
 enum class RangeUse {
     Measure,   // MeasurePlateau
