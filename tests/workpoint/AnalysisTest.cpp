@@ -331,3 +331,58 @@ TEST_F(Analysis, TheAnalyseCommandOffersOnlyTheWorkingPointOfThisPlateau)
     EXPECT_EQ(s.foundWorkingPoint, 870);
     EXPECT_TRUE(t.dialogs->script.empty());
 }
+
+TEST_F(Analysis, NastavStoresTheMarkedVoltageAndTheDecayedEfficiency)
+{
+    // The marker on point 9 (870 V, 1000 counts in 10 s: 100 per second), 1 kBq one half-life of
+    // the record's nuclide before today, or (4.468e9 years) as good as undecayed.
+    struct Case { int record; int daysAgo; float efficiency; };
+    const Case cases[] = {
+        {1, 157753, 100.0f / (0.5f * 1000)},
+        {3, 10439, 100.0f / (2 * 0.5f * 1000)},   // record 3 counts twice the activity
+        {6, 10439, 100.0f / (0.5f * 1000)},       // record 6 does not, here
+        {5, 1379, 100.0f / (0.5f * 1000)},        // 3.779 years, to the day
+        {2, 10439, 100.0f / 1000},
+    };
+    AppState &s = t.ctx.state;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.record);
+        analyse(Widen);
+        s.selectedStandard = int16_t(c.record);
+        StandardRecord &r = s.cfg.standards[size_t(c.record - 1)];
+        r.referenceDate = t.clock->now().date().addDays(-c.daysAgo).toString(QStringLiteral("dd.MM.yyyy"));
+        s.plateauTime = 10;
+        t.dialogs->script = {{QStringLiteral("Chcete nastavit VN hlavního detektoru"), MsgResult::No, {}}};
+        const WorkingPointSetting w = plateauSetWorkingPoint(t.ctx, model);
+        EXPECT_TRUE(w.stored);
+        EXPECT_FALSE(w.written);
+        EXPECT_NEAR(w.efficiency, c.efficiency, c.efficiency * 2e-3);   // 1379 days are 3.778 years
+        EXPECT_EQ(r.efficiency, w.efficiency);
+        EXPECT_EQ(r.mainHv, 870);
+        EXPECT_EQ(t.dialogs->shown.back().title, QStringLiteral("VN hlavnního detektoru"));
+    }
+    // The question itself, and Yes: AUTOMAT.CFG written.
+    s.selectedStandard = 1;
+    s.cfg.standards[0].referenceDate = t.clock->now().date().toString(QStringLiteral("dd.MM.yyyy"));
+    s.cfg.changerCapacity = 16;
+    s.cfg.planchetCount = 16;
+    s.cfg.portSettings = QStringLiteral("9600,O,8,1");
+    t.dialogs->script = {{QStringLiteral("Chcete nastavit VN hlavního detektoru"), MsgResult::Yes, {}}};
+    EXPECT_TRUE(plateauSetWorkingPoint(t.ctx, model).written);
+    EXPECT_EQ(t.dialogs->shown.back().text,
+              QStringLiteral("Chcete nastavit VN hlavního detektoru : 870 [V]\r Účinnost = 0,1000 [1/(Bq.s)]"));
+    EXPECT_EQ(s.mainHvSet, 870);
+    AppContext stored;
+    stored.home = t.ctx.home;
+    ASSERT_TRUE(readConfig(stored, ConfigOptions{false}).ok());
+    EXPECT_EQ(stored.state.cfg.standards[0].mainHv, 870);
+    EXPECT_FLOAT_EQ(stored.state.cfg.standards[0].efficiency, 0.1f);
+
+    // Without an activity nothing is stored; BETA-ALFA refuses.
+    s.cfg.standards[0].activity = 0;
+    EXPECT_FALSE(plateauSetWorkingPoint(t.ctx, model).stored);
+    EXPECT_EQ(t.dialogs->shown.back().title, QStringLiteral("Nuklid : 1"));
+    s.cfg.currentMethod = MethodBetaAlfa;
+    EXPECT_FALSE(plateauSetWorkingPoint(t.ctx, model).stored);
+    EXPECT_EQ(t.dialogs->shown.back().text, QStringLiteral("V této metodě nelze ze servisu nastavovat VN na detektorech."));
+}
