@@ -21,8 +21,7 @@ namespace {
 
 void status(AppContext &ctx, const QString &text)
 {
-    if (ctx.status)
-        ctx.status->setStatusText(text);
+    ctx.status->setStatusText(text);
 }
 
 bool stopped(const AppContext &ctx) { return ctx.state.runState == RunStopped; }
@@ -58,8 +57,7 @@ void MeasurePlateauStandard(AppContext &ctx, const RunDescription &d, SampleTabl
     AppState &s = ctx.state;
     status(ctx, QStringLiteral("Probíhá měření standardu na misce č.:") + formatNumber(row, QStringLiteral("#0")));
     model.setCaption(d.plateauCaption);
-    if (ctx.services.showPlateauWindow)
-        ctx.services.showPlateauWindow(d.plateauCaption);
+    ctx.services.showPlateauWindow(d.plateauCaption);
     model.setRunLocked(true);
     ResetPlateauView(ctx, model);
 
@@ -110,10 +108,8 @@ void MeasurePlateauStandard(AppContext &ctx, const RunDescription &d, SampleTabl
             MeasureSecondaryWorkingPoint(ctx, model);
         }
         SavePlateau(ctx, model, path);
-        if (ctx.services.minimizePlateauWindow)
-            ctx.services.minimizePlateauWindow();
-        if (ctx.services.tileWindows)
-            ctx.services.tileWindows();
+        ctx.services.minimizePlateauWindow();
+        ctx.services.tileWindows();
     }
 
     if (d.plateauSettleText) {

@@ -33,14 +33,7 @@ SeriesRun::SeriesRun(AppContext &ctx, const RunDescription &d, RunTarget target)
 
 void SeriesRun::status(const QString &text)
 {
-    if (ctx_.status)
-        ctx_.status->setStatusText(text);
-}
-
-void SeriesRun::applyMenuState(int mode)
-{
-    if (ctx_.services.applyMenuState)
-        ctx_.services.applyMenuState(mode);
+    ctx_.status->setStatusText(text);
 }
 
 void SeriesRun::save()
@@ -52,8 +45,7 @@ void SeriesRun::save()
 void SeriesRun::select(int row)
 {
     table_.setCurrent(row, 1);
-    if (ctx_.hooks)
-        ctx_.hooks->markCurrentRow(row);
+    ctx_.hooks->markCurrentRow(row);
 }
 
 bool SeriesRun::isEr(int row) const
@@ -128,11 +120,9 @@ int SeriesRun::firstPlanchet()
 
 void SeriesRun::lock()
 {
-    if (ctx_.services.lockSeriesButtons)
-        ctx_.services.lockSeriesButtons(0);
-    if (ctx_.hooks)
-        ctx_.hooks->lockButtons(true);
-    applyMenuState(0);
+    ctx_.services.lockSeriesButtons(SeriesLock::Lock);
+    ctx_.hooks->lockButtons(true);
+    ctx_.services.applyMenuState(MenuMode::Locked);
 }
 
 bool SeriesRun::prepare()
@@ -152,12 +142,10 @@ bool SeriesRun::prepare()
                   printedNumber(int(s.runState)) + printedNumber(int(s.startPlanchet)));
     }
     if (s.runState == RunStopped) {
-        applyMenuState(s.cfg.detector != DetectorNone ? 1 : 3);
-        if (ctx_.hooks)
-            ctx_.hooks->lockButtons(false);
+        ctx_.services.applyMenuState(s.cfg.detector != DetectorNone ? MenuMode::Ready : MenuMode::NoDetector);
+        ctx_.hooks->lockButtons(false);
         // The other windows were locked above; leaving them locked would strand their buttons.
-        if (ctx_.services.lockSeriesButtons)
-            ctx_.services.lockSeriesButtons(1);
+        ctx_.services.lockSeriesButtons(SeriesLock::Unlock);
         return false;
     }
     prepared_ = true;
@@ -370,18 +358,18 @@ void SeriesRun::interrupted(int row, int repeat, const QString &code)
 void SeriesRun::standardRow(int row, const QString &code)
 {
     AppState &s = ctx_.state;
-    const bool spectrum = code == "SPE";
-    if (spectrum && !ctx_.services.measureSpectrumStandard) {
-        status(QStringLiteral("Standard na misce č.:") + formatNumber(row, "#0") +
-               QStringLiteral(" nelze změřit (") + code + QStringLiteral("), měření končí"));
-        s.runState = RunStopped;
+    s.cfg.currentMethod = int16_t(d_.plateauCode);
+    if (code == "SPE") {
+        const bool measured = ctx_.services.measureSpectrumStandard(d_.methodId, row);
+        s.cfg.currentMethod = int16_t(d_.methodId);
+        if (!measured) {
+            status(QStringLiteral("Standard na misce č.:") + formatNumber(row, "#0") +
+                   QStringLiteral(" nelze změřit (") + code + QStringLiteral("), měření končí"));
+            s.runState = RunStopped;
+        }
         return;
     }
-    s.cfg.currentMethod = int16_t(d_.plateauCode);
-    if (spectrum)
-        ctx_.services.measureSpectrumStandard(d_.methodId, row);
-    else
-        MeasurePlateauStandard(ctx_, d_, table_, row, plateau_);
+    MeasurePlateauStandard(ctx_, d_, table_, row, plateau_);
     s.cfg.currentMethod = int16_t(d_.methodId);
 }
 
@@ -413,11 +401,9 @@ void SeriesRun::endSteps(bool evaluate)
     }
     if (lastRow_ < 1 || !isEr(lastRow_))
         AutomatCommand(ctx_, 9, 0, 0);
-    if (ctx_.hooks)
-        ctx_.hooks->lockButtons(false);
-    if (ctx_.services.lockSeriesButtons)
-        ctx_.services.lockSeriesButtons(1);
-    applyMenuState(1);
+    ctx_.hooks->lockButtons(false);
+    ctx_.services.lockSeriesButtons(SeriesLock::Unlock);
+    ctx_.services.applyMenuState(MenuMode::Ready);
     if (d_.showEnded)
         status(QStringLiteral("Měření ukončeno"));
     completed_ = evaluate;
@@ -427,10 +413,8 @@ void SeriesRun::endSteps(bool evaluate)
         t_.evaluate(table_, ctx_, EvaluationRequest{false, 0});
         status(QStringLiteral("Výsledky jsou vyhodnoceny"));
     }
-    if (ctx_.status)
-        ctx_.status->setBusyCursor(false);
-    if (ctx_.services.minimizePlateauWindow &&
-        (d_.methodId == 1 || d_.methodId == 9 || d_.methodId == 13 || d_.methodId == 14))
+    ctx_.status->setBusyCursor(false);
+    if (d_.methodId == 1 || d_.methodId == 9 || d_.methodId == 13 || d_.methodId == 14)
         ctx_.services.minimizePlateauWindow();
 }
 

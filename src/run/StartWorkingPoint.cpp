@@ -85,8 +85,7 @@ bool workingPointFromFile(AppContext &ctx, const RunDescription &d, SampleTable 
     UserDialogs &ui = *ctx.dialogs;
     const QString caption = QStringLiteral("Nastavení pracovního bodu ");
     plateau.setCaption(caption);
-    if (ctx.services.showPlateauWindow)
-        ctx.services.showPlateauWindow(caption);
+    ctx.services.showPlateauWindow(caption);
     QString folder = ctx.home;
     if (!d.plateauFolder.isEmpty())
         folder = QDir(ctx.home).filePath(d.plateauFolder);
@@ -99,16 +98,14 @@ bool workingPointFromFile(AppContext &ctx, const RunDescription &d, SampleTable 
                                            NoHvTitle, MsgIcon::Question, MsgButtons::YesNo);
         if (again == MsgResult::Yes)
             return false;
-        if (ctx.status)
-            ctx.status->setBusyCursor(false);
+        ctx.status->setBusyCursor(false);
         s.runState = RunStopped;
         return true;
     }
     s.foundWorkingPoint = 0;
     const bool loaded = LoadPlateau(ctx, plateau, path);
     plateau.setCaption(caption + QStringLiteral("[ ") + path + QStringLiteral(" ]"));
-    if (ctx.services.showPlateauWindow)
-        ctx.services.showPlateauWindow(plateau.caption());
+    ctx.services.showPlateauWindow(plateau.caption());
     const PlateauAnalysis analysis = loaded ? AnalysePlateau(ctx, plateau, true) : PlateauAnalysis{};
 
     // The standard's efficiency from the analysed plateau. A plateau that was not read or gave no
@@ -167,8 +164,7 @@ void settle(AppContext &ctx, const RunDescription &d, bool onRow1)
         if (d.settle == SettleRule::ShortTextLong && onRow1)
             seconds = s.cfg.hvSettleTime;
     }
-    if (ctx.status)
-        ctx.status->setStatusText(text);
+    ctx.status->setStatusText(text);
     waitUntil(ctx, seconds, {});
 }
 
@@ -221,8 +217,7 @@ void RunHvDialogue(AppContext &ctx, const RunDescription &d, SampleTable &table,
         s.runState = RunStopped;
         break;
     }
-    if (ctx.services.minimizePlateauWindow)
-        ctx.services.minimizePlateauWindow();
+    ctx.services.minimizePlateauWindow();
     if (s.runState != RunStopped)
         settle(ctx, d, onRow1);
 }

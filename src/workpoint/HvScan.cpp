@@ -84,8 +84,7 @@ HvScanResult runHvScan(AppContext &ctx, PlateauModel &model, const HvScanSetting
         model.setText(counter, ColNumber, leadingBlank(counter));
         const std::optional<int32_t> count = countAt(ctx, settings, u);
         if (!count) {
-            if (ctx.services.applyMenuState)
-                ctx.services.applyMenuState(s.cfg.detector != DetectorNone ? 1 : 3);
+            ctx.services.applyMenuState(readyMenuMode(s.cfg.detector));
             return result;
         }
         model.setText(counter, hv, leadingBlank(u));

@@ -16,22 +16,15 @@ namespace {
 
 bool stopped(const AppContext &ctx) { return ctx.state.runState == RunStopped; }
 
-void applyMenuState(AppContext &ctx, int mode)
-{
-    if (ctx.services.applyMenuState)
-        ctx.services.applyMenuState(mode);
-}
-
 // The main window unlocked after a stopped scan.
 void unlock(AppContext &ctx)
 {
-    applyMenuState(ctx, ctx.state.cfg.detector != DetectorNone ? 1 : 3);
+    ctx.services.applyMenuState(readyMenuMode(ctx.state.cfg.detector));
 }
 
 void status(AppContext &ctx, const QString &text)
 {
-    if (ctx.status)
-        ctx.status->setStatusText(text);
+    ctx.status->setStatusText(text);
 }
 
 // One counting of the secondary channel at guard voltage 'volts' for SecondaryTestTime seconds;
@@ -75,7 +68,7 @@ void MeasurePlateau(AppContext &ctx, PlateauModel &model)
     AppState &s = ctx.state;
     model.hideMarker();
     ResetPlateauView(ctx, model);
-    applyMenuState(ctx, 0);
+    ctx.services.applyMenuState(MenuMode::Locked);
     letEventsRun(ctx);
 
     applyPlateauRange(s, RangeUse::Measure);

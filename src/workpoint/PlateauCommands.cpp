@@ -23,8 +23,7 @@ bool plateauStartAllowed(AppContext &ctx)
 
 void plateauStop(AppContext &ctx)
 {
-    if (ctx.status)
-        ctx.status->setBusyCursor(false);
+    ctx.status->setBusyCursor(false);
     ctx.state.plateauRunning = 0;
     ctx.state.runState = RunStopped;
 }

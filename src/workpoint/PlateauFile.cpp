@@ -15,8 +15,7 @@ const QString NewCaption = QStringLiteral("Nastavení pracovního bodu ");
 
 void busy(AppContext &ctx, bool on)
 {
-    if (ctx.status)
-        ctx.status->setBusyCursor(on);
+    ctx.status->setBusyCursor(on);
 }
 
 void ioError(AppContext &ctx, const QString &path, const QString &why)
@@ -194,8 +193,7 @@ void loadPlateauFromWindow(AppContext &ctx, PlateauModel &model)
     ResetPlateauView(ctx, model);
     if (LoadPlateau(ctx, model, path))
         model.setCaption(NewCaption + QStringLiteral("[ ") + path + QStringLiteral(" ]"));
-    if (ctx.services.updateDetectorCaption)
-        ctx.services.updateDetectorCaption();
+    ctx.services.updateDetectorCaption();
 }
 
 } // namespace orva

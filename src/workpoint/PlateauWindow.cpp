@@ -261,7 +261,7 @@ void PlateauWindow::showEvent(QShowEvent *event)
 
 void PlateauWindow::mouseMoveEvent(QMouseEvent *event)
 {
-    if (ctx_.status && !ctx_.status->statusText().isEmpty())
+    if (!ctx_.status->statusText().isEmpty())
         ctx_.status->setStatusText(QString());
     QWidget::mouseMoveEvent(event);
 }

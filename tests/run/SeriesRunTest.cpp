@@ -418,6 +418,16 @@ TEST(SeriesRun, ARefusedVoltageEndsBeforeAnyCount)
         EXPECT_TRUE(b.commandsWith(2).empty());
         EXPECT_TRUE(b.commandsWith(3).empty());
     }
+    {   // A spectrum standard while the spectrum part is absent.
+        RunBench b(2);
+        b.row(1, "SPE", 10, 1);
+        b.row(2, "POZ", 10, 1);
+        EXPECT_FALSE(b.run(1));
+        EXPECT_TRUE(b.t.dialogs->shown.empty());
+        EXPECT_TRUE(b.t.status->texts.contains("Standard na misce č.:1 nelze změřit (SPE), měření končí"));
+        EXPECT_TRUE(b.commandsWith(3).empty());
+        EXPECT_EQ(b.commands().back(), B({113, 0, 0}));
+    }
 }
 
 TEST(SeriesRun, ProportionalDetectorYesSetsGuardAndWaitsExceptInTrev)
@@ -555,7 +565,7 @@ TEST(SeriesRun, MendedEndings)
         RunBench b(1);
         b.row(1, "POZ");
         std::vector<int> series;
-        b.t.ctx.services.lockSeriesButtons = [&](int mode) { series.push_back(mode); };
+        b.t.ctx.services.lockSeriesButtons = [&](SeriesLock mode) { series.push_back(int(mode)); };
         b.t.ctx.state.runState = RunStopped;
         EXPECT_FALSE(b.run(1));
         EXPECT_EQ(series, (std::vector<int>{0, 1}));

@@ -31,7 +31,7 @@ struct Measure : ::testing::Test {
     TestContext t;
     sim::SimPort *sim = nullptr;
     PlateauModel model;
-    std::vector<int> menuStates;
+    std::vector<MenuMode> menuStates;
 
     void attach(const sim::Scenario &scenario)
     {
@@ -45,7 +45,7 @@ struct Measure : ::testing::Test {
             w = DiscriminatorWindow{1, 256};
         s.currentPlanchet = 1;
         s.measureTime = 1;
-        t.ctx.services.applyMenuState = [this](int mode) { menuStates.push_back(mode); };
+        t.ctx.services.applyMenuState = [this](MenuMode mode) { menuStates.push_back(mode); };
         t.pump->pollStep = 0.05;
     }
     std::vector<int> volts(uint8_t code) const
@@ -112,7 +112,7 @@ TEST_F(Measure, ARangeOf50VoltsOrLessMeasuresNothing)
     EXPECT_EQ(t.dialogs->shown.back().text, QStringLiteral("Krok napětí je příliž malý, zvolte jiné VN-MIN  a VN-MAX."));
     EXPECT_EQ(t.dialogs->shown.back().title, QStringLiteral("Pozor"));
     EXPECT_EQ(sim->automaton().count(5), 0);
-    EXPECT_EQ(menuStates.back(), 1);
+    EXPECT_EQ(menuStates.back(), MenuMode::Ready);
 }
 
 TEST_F(Measure, ACountRateAtTheLimitStopsTheScan)
@@ -162,7 +162,7 @@ TEST_F(Measure, AStopKeepsThePointsMeasuredSoFar)
     EXPECT_EQ(model.value(SeriesCounts, 2), 20.0f);
     EXPECT_EQ(model.text(3, ColMainHv), " 1020");   // the point under way shows its voltage only
     EXPECT_EQ(model.text(3, ColMainCount), "");
-    EXPECT_EQ(menuStates.back(), 1);                // the main window unlocked
+    EXPECT_EQ(menuStates.back(), MenuMode::Ready);                // the main window unlocked
     EXPECT_EQ(s.plateauRunning, 0);
     EXPECT_EQ(volts(1).front(), 0);                 // proportional: operation 1
     EXPECT_EQ(sim->automaton().count(6), 1);        // the running count was stopped

@@ -1,15 +1,13 @@
 // orva-cz analyse-plateau FILE --method N [--home DIR]: loads a plateau file as the plateau
 // window's "Načti" does (the method's voltage range from the folder's AUTOMAT.CFG) and analyses it
 // without offering to store the results. Every box goes to stderr with its title.
+#include "AppContext.h"
 #include "Cli.h"
-#include "ConfigFile.h"
 #include "HeadlessSeams.h"
-#include "Numbers.h"
 #include "PlateauAnalysis.h"
 #include "PlateauFile.h"
 #include "PlateauModel.h"
 #include "PlateauReset.h"
-#include "SystemSeams.h"
 #include <charconv>
 #include <cstdio>
 
@@ -51,21 +49,8 @@ int run(const QStringList &argsIn)
         return usage();
 
     orva::AppContext ctx;
-    ctx.home = orva::resolveHome(home);
-    ctx.settings.load(ctx.path(QStringLiteral("ORVA-CZ.INI")));
-    if (!ctx.settings.decimalSeparator().isEmpty())
-        orva::setDecimalSeparator(ctx.settings.decimalSeparator().at(0));
-    ctx.clock = std::make_unique<orva::SystemClock>();
-    ctx.dialogs = std::make_unique<orva::StderrDialogs>();
-    ctx.status = std::make_unique<orva::LastTextStatus>();
-    ctx.hooks = std::make_unique<orva::NoRunHooks>();
-    const orva::ConfigResult cfg = orva::readConfig(ctx, orva::ConfigOptions{false});
-    for (const QString &p : cfg.problems)
-        std::fprintf(stderr, "warning: %s\n", qPrintable(p));
-    if (!cfg.ok()) {
-        std::fprintf(stderr, "error: %s\n", cfg.message.toUtf8().constData());
+    if (!orva::prepareFolderContext(ctx, home, std::make_unique<orva::StderrDialogs>()))
         return 2;
-    }
 
     orva::AppState &s = ctx.state;
     s.cfg.currentMethod = int16_t(method);
