@@ -1,5 +1,6 @@
 #include "DesktopStart.h"
 #include "AudioTone.h"
+#include "CaptionWidth.h"
 #include "Link.h"
 #include "LinkServices.h"
 #include "MainWindow.h"
@@ -10,6 +11,7 @@
 #include "PlateauWindow.h"
 #include "QtDialogs.h"
 #include "ResultOutput.h"
+#include "QtTranslations.h"
 #include "ShellCommands.h"
 #include "SplashWindow.h"
 #include "Startup.h"
@@ -17,10 +19,8 @@
 #include "WindowSeams.h"
 #include <QApplication>
 #include <QDir>
-#include <QLibraryInfo>
 #include <QScreen>
 #include <QTimer>
-#include <QTranslator>
 
 namespace orva {
 
@@ -63,10 +63,8 @@ ShellCommands shellCommands(AppContext &)
 
 int runDesktop(const QString &home)
 {
-    QTranslator qtCzech;
-    if (qtCzech.load(QLocale(QLocale::Czech), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtCzech);
+    installCzechQtTranslations(*qApp);
+    qApp->installEventFilter(new CaptionWidthFilter(qApp));
 
     AppContext ctx;
     ctx.home = home;

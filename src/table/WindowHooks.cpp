@@ -17,6 +17,8 @@ WindowHooks::WindowHooks(AppContext &ctx)
           notYetAvailable(ctx, QStringLiteral("Export do tabulkového programu"));
       }),
       showSpectra([](const QString &) { return false; }),
+      closeSpectra([] {}),
+      selectStandardEntry([] {}),
       tileWindows([] {})
 {
 }

@@ -26,6 +26,9 @@ struct WindowHooks {
     std::function<void(const TableOutput &)> print;
     std::function<void(const TableOutput &)> exportTable;
     std::function<bool(const QString &spectrumPath)> showSpectra;
+    std::function<void()> closeSpectra;        // the spectrum window, if one is open
+    // SelectStandardEntry: the working-point voltages of the current method's standard record.
+    std::function<void()> selectStandardEntry;
     std::function<void()> tileWindows;
 };
 
