@@ -5,10 +5,12 @@
 #include "LinkServices.h"
 #include "MainWindow.h"
 #include "HvSettleWaitDialog.h"
+#include "Iso11929Dialog.h"
 #include "MethodWindowsWidget.h"
 #include "StartSeries.h"
 #include "Numbers.h"
 #include "PlateauWindow.h"
+#include "QualityControlWindow.h"
 #include "QtDialogs.h"
 #include "ResultOutput.h"
 #include "QtTranslations.h"
@@ -92,7 +94,11 @@ int runDesktop(const QString &home)
         if (plateauWindow)
             showPlateauWindow(plateauWindow);
     };
+    QPointer<qa::QualityControlWindow> qualityControl;
+    MainWindow *main = nullptr;
+    commands.qualityControl = [&ctx, &main, &qualityControl] { qa::showQualityControl(ctx, main, qualityControl); };
     MainWindow w(ctx, commands);
+    main = &w;
     MethodWindows windows(ctx, &w);
     methodWindows = &windows;
     ctx.status = std::make_unique<StatusBarSink>(&w);
@@ -102,6 +108,7 @@ int runDesktop(const QString &home)
     plateauWindow = installPlateauWindow(ctx, plateau, w.mdiArea());
     installSeriesHooks(ctx, windows.hooks(), plateau);
     installResultOutput(ctx, windows.hooks(), desktopOutputSeams(&w));
+    installIso11929View(ctx, windows.hooks());
     installHvSettleWaitDialog(ctx, &w);
     ctx.services.lockSeriesButtons = [&windows](SeriesLock mode) { windows.lockSeriesButtons(mode); };
     dialogs->setParentWindow(&w);
