@@ -273,9 +273,11 @@ TEST_F(Measure, HvScanOfTheSecondaryDetectorAndBadLimits)
     sim::Scenario sc = flatScenario(DetectorScintillation, 7);
     sc.guardRate = 3;
     attach(sc);
+    t.ctx.state.plateauTime = 30;   // left by a plateau loaded earlier
     HvScanSettings settings{true, 200, 210, 13, 2};
     const HvScanResult r = runHvScan(t.ctx, model, settings);
     EXPECT_EQ(r.step, 2);
+    EXPECT_EQ(t.ctx.state.plateauTime, 2);   // the analysis and a saved file take this scan's time
     EXPECT_EQ(volts(2), (std::vector<int>{200, 202, 204, 206, 208, 210}));
     EXPECT_TRUE(volts(4).empty());
     EXPECT_EQ(model.text(1, ColGuardHv), " 200");
