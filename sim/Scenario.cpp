@@ -144,7 +144,8 @@ double Curve::factor(double volts) const
     const double rise = 1.0 / (1.0 + std::exp(-(volts - mid) / w));
     const double knee = mid + 3 * w;
     const double past = volts > knee ? volts - knee : 0;
-    return rise * (1.0 + slope / 100.0 * past / 100.0);
+    const double discharging = discharge > 0 && volts > discharge ? std::exp((volts - discharge) / dischargeScale) : 1.0;
+    return rise * (1.0 + slope / 100.0 * past / 100.0) * discharging;
 }
 
 std::optional<FaultKind> Fault::kindFromName(const QString &name)
@@ -478,12 +479,22 @@ std::optional<Scenario> Scenario::parse(const QString &text, QString *error)
              : key == QLatin1String("init-time") ? s.initTime
              : key == QLatin1String("move-time") ? s.moveTime : s.stepTime) = *v;
         } else if (key == QLatin1String("curve")) {
-            if (t.size() != 4)
-                return bad(QStringLiteral("curve NAME MID WIDTH SLOPE expected"));
+            const QString usage = QStringLiteral("curve NAME MID WIDTH SLOPE [DISCHARGE [SCALE]] expected");
+            if (t.size() < 4 || t.size() > 6)
+                return bad(usage);
             auto mid = toReal(t[1]), width = toReal(t[2]), slope = toReal(t[3]);
             if (!mid || !width || !slope || *width <= 0)
-                return bad(QStringLiteral("curve NAME MID WIDTH SLOPE expected"));
-            s.curves[t[0]] = Curve{*mid, *width, *slope};
+                return bad(usage);
+            Curve c{*mid, *width, *slope};
+            if (t.size() > 4) {
+                auto discharge = toReal(t[4]);
+                auto scale = t.size() > 5 ? toReal(t[5]) : std::optional<double>(c.dischargeScale);
+                if (!discharge || !scale || *discharge < 0 || *scale <= 0)
+                    return bad(usage);
+                c.discharge = *discharge;
+                c.dischargeScale = *scale;
+            }
+            s.curves[t[0]] = c;
         } else if (key == QLatin1String("guard")) {
             auto v = one();
             if (!v || *v < 0)

@@ -27,11 +27,16 @@ struct LineSettings {
 
 // Plateau-shaped response of a counter to its high voltage: a logistic rise centred on 'mid'
 // volts, 'width' volts wide, then a gentle slope of 'slope' per cent per 100 V past the knee
-// (mid + 3 widths). factor() is about 1 on the plateau and 0 far below it.
+// (mid + 3 widths), and past 'discharge' a steep rise. factor() is about 1 on the plateau and 0
+// far below it.
 struct Curve {
     double mid = 700;
     double width = 20;
     double slope = 3;
+    // Past 'discharge' volts (0: never) the counter discharges: the counts grow e-fold every
+    // 'dischargeScale' volts.
+    double discharge = 0;
+    double dischargeScale = 100;
     double factor(double volts) const;
 };
 

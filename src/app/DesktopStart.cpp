@@ -10,6 +10,7 @@
 #include "MethodWindowsWidget.h"
 #include "StartSeries.h"
 #include "Numbers.h"
+#include "PlateauWindow.h"
 #include "QualityControlWindow.h"
 #include "QtDialogs.h"
 #include "ResultOutput.h"
@@ -83,9 +84,16 @@ int runDesktop(const QString &home)
 
     // The method windows are made on first use, once the main window (their parent) exists.
     MethodWindows *methodWindows = nullptr;
+    // The plateau window lives as long as the program; its model outlives it.
+    PlateauModel plateau;
+    PlateauWindow *plateauWindow = nullptr;
     ShellCommands commands = shellCommands(ctx);
     commands.methodWindow = [&methodWindows](int methodId) -> QWidget * {
         return methodWindows ? methodWindows->factory()(methodId) : nullptr;
+    };
+    commands.plateauWindow = [&plateauWindow] {
+        if (plateauWindow)
+            showPlateauWindow(plateauWindow);
     };
     QPointer<qa::QualityControlWindow> qualityControl;
     MainWindow *main = nullptr;
@@ -99,7 +107,8 @@ int runDesktop(const QString &home)
     ctx.hooks = std::make_unique<MethodWindowHooks>(&w, ctx);
     w.installServices();
     windows.hooks().tileWindows = ctx.services.tileWindows;
-    installSeriesHooks(ctx, windows.hooks());
+    plateauWindow = installPlateauWindow(ctx, plateau, w.mdiArea());
+    installSeriesHooks(ctx, windows.hooks(), plateau);
     installResultOutput(ctx, windows.hooks(), desktopOutputSeams(&w));
     installIso11929View(ctx, windows.hooks());
     installHvSettleWaitDialog(ctx, &w);

@@ -62,6 +62,7 @@ public:
     QMenu *windowsMenu() const { return windowsMenu_; }
     QAction *helpAction() const { return helpAction_; }
     QToolBar *toolbar() const { return toolbar_; }
+    QMdiArea *mdiArea() const { return mdi_; }
     QAction *methodAction(int methodId) const { return methodActions_.value(methodId); }
     QAction *serviceAction(int entry) const { return serviceActions_.value(entry); }
     QWidget *methodWindow(int methodId) const;

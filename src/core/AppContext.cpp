@@ -32,9 +32,7 @@ Services::Services(AppContext &ctx)
       lockSeriesButtons([](SeriesLock) {}),
       // Without its window the settle wait runs on the clock.
       hvSettleWait([&ctx](double seconds) { waitUntil(ctx, seconds, {}); }),
-      measurePlateauStandard([](int, int) { return false; }),
       measureSpectrumStandard([](int, int) { return false; }),
-      workingPointFromFile([](int, const QString &) {}),
       showPlateauWindow([](const QString &) {}),
       minimizePlateauWindow([] {})
 {
@@ -62,9 +60,7 @@ QStringList Services::empty() const
     check(bool(upsTick), "upsTick");
     check(bool(lockSeriesButtons), "lockSeriesButtons");
     check(bool(hvSettleWait), "hvSettleWait");
-    check(bool(measurePlateauStandard), "measurePlateauStandard");
     check(bool(measureSpectrumStandard), "measureSpectrumStandard");
-    check(bool(workingPointFromFile), "workingPointFromFile");
     check(bool(showPlateauWindow), "showPlateauWindow");
     check(bool(minimizePlateauWindow), "minimizePlateauWindow");
     return out;

@@ -20,6 +20,9 @@ enum class MenuMode {
     NoDetector = 3,      // menus on, toolbar and methods off
 };
 
+// The menu state after a run or a scan: ready, or without a detector the menus alone.
+inline MenuMode readyMenuMode(int detector) { return detector != 0 ? MenuMode::Ready : MenuMode::NoDetector; }
+
 // Whether the service menu's restricted entries are shown (ApplyServiceAccess).
 enum class ServiceAccess { Full = 0, Restricted = 1 };
 
@@ -53,12 +56,9 @@ struct Services {
     std::function<void(SeriesLock)> lockSeriesButtons;
     // The modal wait after a proportional HV set; it takes 'seconds' (a countdown window shows them).
     std::function<void(double seconds)> hvSettleWait;
-    // STA/STB and SPE rows; false when the row could not be measured.
-    std::function<bool(int methodId, int row)> measurePlateauStandard;
+    // SPE rows; false when the row could not be measured.
     std::function<bool(int methodId, int row)> measureSpectrumStandard;
-    // LoadPlateau and AnalysePlateau of a chosen plateau file; leaves FoundWorkingPoint,
-    // StandardCounts and the selected standard record in the state.
-    std::function<void(int methodId, const QString &path)> workingPointFromFile;
+    // The plateau window shown normal with a caption, and put away.
     std::function<void(const QString &caption)> showPlateauWindow;
     std::function<void()> minimizePlateauWindow;
 

@@ -89,6 +89,10 @@ struct AppState {
     float wpIntercept = 0;
     float standardCounts = 0;
     int16_t selectedStandard = 0;    // record 1..6 of the standard table, 0 = none
+    int16_t plateauStep = 0;         // voltage step of the plateau scan [V]
+    int16_t plateauTime = 0;         // seconds per point of the last scan or loaded plateau
+    int16_t plateauMarker = 0;       // plateau row chosen with the marker scroll bar
+    int16_t secondaryHvStep = 0;     // step of the guard-voltage search [V]
 
     // --- tables and methods ---
     int16_t startPlanchet = 1;     // StartPlanchet: where the next series starts; saved with the table

@@ -28,8 +28,4 @@ constexpr int SpectrumFileSize = 20498;
 // mode 1 evacuates the chamber, mode 2 fills it and counts the filling time down.
 void ChamberCommand(AppContext &ctx, int mode);
 
-// Sets the main high voltage with the given command (by detector: 4 or 1, none for no detector).
-void setMainHv(AppContext &ctx, HvCommand command, int volts);
-void setGuardHv(AppContext &ctx, int volts);
-
 } // namespace orva

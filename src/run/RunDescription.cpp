@@ -29,6 +29,7 @@ RunDescription mereni1()
     d.plateauCaption = CaptionBoth; d.recordsCompared = 5; d.defaultRecord = 1;
     d.standardCountsColumn = 11; d.standardEfficiencyColumn = 21; d.noWorkingPointAtMin = true;
     d.plateauMain = HvCommand::Op4;
+    d.plateauSettleText = true;
     return d;
 }
 
@@ -75,6 +76,7 @@ RunDescription mereni4()
     d.plateauCaption = CaptionOne; d.recordsCompared = 6; d.defaultRecord = 3;
     d.standardCountsColumn = 10; d.standardEfficiencyColumn = 9;
     d.plateauMain = HvCommand::Op1;
+    d.plateauOfferFirst = false; d.plateauGuard = PlateauGuard::WithRecord;
     return d;
 }
 
@@ -92,6 +94,7 @@ RunDescription mereni6()
     d.plateauCaption = CaptionOne; d.recordsCompared = 5; d.defaultRecord = 1;
     d.standardCountsColumn = 7; d.standardEfficiencyColumn = 8;
     d.plateauMain = HvCommand::ByDetector;
+    d.plateauGuard = PlateauGuard::Proportional; d.plateauTrevColumn = 7;
     return d;
 }
 
@@ -108,6 +111,7 @@ RunDescription mereni7()
     d.plateauCaption = CaptionOne; d.recordsCompared = 5; d.defaultRecord = 3;
     d.standardCountsColumn = 10; d.standardEfficiencyColumn = 9;
     d.plateauMain = HvCommand::Op1;
+    d.plateauOfferFirst = false; d.plateauGuard = PlateauGuard::WithRecord;
     return d;
 }
 
@@ -137,6 +141,7 @@ RunDescription mereni9()
     d.plateauCaption = "Nastavení pracovního bodu detektoru"; d.recordsCompared = 5; d.defaultRecord = 1;
     d.standardCountsColumn = 10; d.standardEfficiencyColumn = 20; d.noWorkingPointAtMin = true;
     d.plateauMain = HvCommand::Op4;
+    d.plateauSettleText = true;
     return d;
 }
 
@@ -151,7 +156,7 @@ RunDescription mereni10()
     d.prompt = HvPrompt::Automatic; d.yesMain = HvCommand::Op1; d.settle = SettleRule::LongText;
     d.plateauCaption = CaptionOne; d.recordsCompared = 5; d.defaultRecord = 0;
     d.standardCountsColumn = 10; d.standardEfficiencyColumn = 9; d.noWorkingPointAtMin = true;
-    d.plateauMain = HvCommand::Op1;   // only with the proportional detector
+    d.plateauMain = HvCommand::Op1; d.plateauMainProportionalOnly = true;
     return d;
 }
 
@@ -188,6 +193,7 @@ RunDescription general(bool alpha)
     d.plateauCaption = CaptionBoth; d.recordsCompared = 6; d.defaultRecord = 1;
     d.standardCountsColumn = 11; d.standardEfficiencyColumn = 21; d.noWorkingPointAtMin = true;
     d.plateauMain = HvCommand::ByDetector;
+    d.plateauGuard = PlateauGuard::Proportional; d.plateauSettleText = true;
     return d;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // How the series run of each method window differs from the common sequence. The run itself is
 // written once; everything a window does its own way is a field here.
+#include "HighVoltage.h"
 #include <QString>
 #include <QStringList>
 
@@ -17,9 +18,6 @@ enum class FirstRowRule {
 
 enum class SerRule { Skip, StatusText, StatusAndMessage };
 
-// Which command sets the main high voltage.
-enum class HvCommand { None, ByDetector, Op1, Op4 };
-
 // The first line of the high-voltage question.
 enum class HvPrompt { Standard, MainAndGuard, NoFirstLine, NoWorkingPointMethod, Automatic };
 
@@ -31,6 +29,13 @@ enum class SettleRule {
 };
 
 enum class EfficiencyTarget { None, Alpha, Beta };
+
+// The guard-voltage search after a plateau standard's working point.
+enum class PlateauGuard {
+    None,
+    WithRecord,     // search, analyse again, the record's guard voltage into AUTOMAT.CFG
+    Proportional    // search when the detector is proportional
+};
 
 enum class RunVariant { Common, BetaAlfa, Aerosol };
 
@@ -88,6 +93,12 @@ struct RunDescription {
     int standardEfficiencyColumn = 0;
     bool noWorkingPointAtMin = false;
     HvCommand plateauMain = HvCommand::ByDetector;
+    bool plateauMainProportionalOnly = false;   // no main-voltage command without a proportional detector
+    bool plateauOfferFirst = true;    // the first analysis offers to store its results
+    PlateauGuard plateauGuard = PlateauGuard::None;
+    int plateauTrevColumn = 0;        // TrevEfficiency into this column of "VZO" rows; 0: none
+    bool plateauSettleText = false;   // settle with the status text and HvSettleTime (else the
+                                      // ten-minute wait of a proportional detector)
 
     bool measures(const QString &code) const { return measuredCodes.contains(code); }
     bool isStandard(const QString &code) const { return standardCodes.contains(code); }

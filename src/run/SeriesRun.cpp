@@ -5,6 +5,7 @@
 #include "DataBlock.h"
 #include "MeasurePlanchet.h"
 #include "Numbers.h"
+#include "PlateauStandard.h"
 #include "SampleTable.h"
 #include "StartWorkingPoint.h"
 #include "Waits.h"
@@ -27,7 +28,7 @@ struct RunError : std::runtime_error {
 } // namespace
 
 SeriesRun::SeriesRun(AppContext &ctx, const RunDescription &d, RunTarget target)
-    : ctx_(ctx), d_(d), t_(std::move(target)), table_(*t_.table)
+    : ctx_(ctx), d_(d), t_(std::move(target)), table_(*t_.table), plateau_(t_.plateau ? *t_.plateau : ownPlateau_)
 {
 }
 
@@ -164,7 +165,7 @@ void SeriesRun::runCommon()
     const QString extension = aerosol ? QStringLiteral(".SPA") : QStringLiteral(".SPK");
     int row = s.startPlanchet;
     if (row > 1) {
-        RunHvDialogue(ctx_, d_, table_, false);
+        RunHvDialogue(ctx_, d_, table_, false, plateau_);
         if (s.runState == RunState::Stopped) {
             lastRow_ = 0;
             endSteps(false);
@@ -180,7 +181,7 @@ void SeriesRun::runCommon()
             s.currentPlanchet = int16_t(row);
         const QString code = table_.code(row).trimmed();
         if (row == 1 && !d_.isStandard(code)) {
-            RunHvDialogue(ctx_, d_, table_, true);
+            RunHvDialogue(ctx_, d_, table_, true, plateau_);
             if (s.runState == RunState::Stopped)
                 break;   // refused: nothing is measured
         }
@@ -360,18 +361,19 @@ void SeriesRun::interrupted(int row, int repeat, const QString &code)
 void SeriesRun::standardRow(int row, const QString &code)
 {
     AppState &s = ctx_.state;
-    const bool spectrum = code == "SPE";
-    if (!spectrum)
-        s.currentPlanchet = int16_t(row);
-    const auto &measure = spectrum ? ctx_.services.measureSpectrumStandard : ctx_.services.measurePlateauStandard;
     s.cfg.currentMethod = int16_t(d_.plateauCode);
-    const bool measured = measure(d_.methodId, row);
-    s.cfg.currentMethod = int16_t(d_.methodId);
-    if (!measured) {
-        status(QStringLiteral("Standard na misce č.:") + formatNumber(row, "#0") +
-               QStringLiteral(" nelze změřit (") + code + QStringLiteral("), měření končí"));
-        s.runState = RunState::Stopped;
+    if (code == "SPE") {
+        const bool measured = ctx_.services.measureSpectrumStandard(d_.methodId, row);
+        s.cfg.currentMethod = int16_t(d_.methodId);
+        if (!measured) {
+            status(QStringLiteral("Standard na misce č.:") + formatNumber(row, "#0") +
+                   QStringLiteral(" nelze změřit (") + code + QStringLiteral("), měření končí"));
+            s.runState = RunState::Stopped;
+        }
+        return;
     }
+    MeasurePlateauStandard(ctx_, d_, table_, row, plateau_);
+    s.cfg.currentMethod = int16_t(d_.methodId);
 }
 
 void SeriesRun::serviceRow(int row)

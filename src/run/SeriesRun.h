@@ -2,6 +2,7 @@
 // The series run of a method window: every row from the start planchet on is counted, written and
 // saved; at the end the planchet goes back, the window is unlocked and the table evaluated.
 #include "MethodDescription.h"
+#include "PlateauModel.h"
 #include "RunDescription.h"
 #include <functional>
 
@@ -18,6 +19,9 @@ struct RunTarget {
     // The window's evaluation: fromRun = true after a standard-sample row (dr_vyh = 1), false at
     // the end of a completed series (dr_vyh = 0).
     EvaluateFn evaluate;
+    // The plateau window's model, where standard rows and plateau files show their plateau; a run
+    // without one keeps the plateau to itself.
+    PlateauModel *plateau = nullptr;
 };
 
 class SeriesRun {
@@ -48,9 +52,11 @@ private:
     void status(const QString &text);
 
     AppContext &ctx_;
-        const RunDescription &d_;
+    const RunDescription &d_;
     RunTarget t_;
     SampleTable &table_;
+    PlateauModel ownPlateau_;
+    PlateauModel &plateau_;
     bool completed_ = false;
     bool ended_ = false;
     bool prepared_ = false;

@@ -12,7 +12,7 @@
 
 namespace orva {
 
-void runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, SampleTable &table)
+void runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, SampleTable &table, PlateauModel *plateau)
 {
     AppState &s = ctx.state;
     const RunDescription *d = runDescriptionFor(method.methodId);
@@ -32,16 +32,20 @@ void runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, Sampl
         return SaveTable(ctx, methodId, table, ctx.state.resultFilePath).saved;
     };
     target.evaluate = method.evaluate ? method.evaluate : evaluationFor(methodId);
+    target.plateau = plateau;
     SeriesRun run(ctx, *d, target);
     run.run();
 }
 
-void installSeriesHooks(AppContext &ctx, WindowHooks &hooks)
+void installSeriesHooks(AppContext &ctx, WindowHooks &hooks, PlateauModel &plateau)
 {
-    hooks.runSeries = [&ctx](const MethodDescription &method, SampleTable &table) {
-        runSeriesFromWindow(ctx, method, table);
+    hooks.runSeries = [&ctx, &plateau](const MethodDescription &method, SampleTable &table) {
+        runSeriesFromWindow(ctx, method, table, &plateau);
     };
-    hooks.stopMeasurement = [&ctx] { StopMeasurement(ctx); };
+    hooks.stopMeasurement = [&ctx] {
+        ctx.state.plateauRunning = false;
+        StopMeasurement(ctx);
+    };
     hooks.selectStandardEntry = [&ctx] { SelectStandardEntry(ctx.state); };
 }
 

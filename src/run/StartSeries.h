@@ -5,13 +5,17 @@
 namespace orva {
 
 class AppContext;
+class PlateauModel;
 class SampleTable;
 struct MethodDescription;
 
-void runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, SampleTable &table);
+// plateau: the plateau window's model (standard rows and plateau files show there); without one
+// the run keeps its plateau to itself.
+void runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, SampleTable &table,
+                         PlateauModel *plateau = nullptr);
 
 // Fills the method windows' hooks for starting and stopping a series.
 struct WindowHooks;
-void installSeriesHooks(AppContext &ctx, WindowHooks &hooks);
+void installSeriesHooks(AppContext &ctx, WindowHooks &hooks, PlateauModel &plateau);
 
 } // namespace orva

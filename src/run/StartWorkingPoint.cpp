@@ -5,6 +5,9 @@
 #include "DataBlock.h"
 #include "MeasurePlanchet.h"
 #include "Numbers.h"
+#include "PlateauAnalysis.h"
+#include "PlateauFile.h"
+#include "PlateauReset.h"
 #include "RunDescription.h"
 #include "SampleTable.h"
 #include "Waits.h"
@@ -76,39 +79,47 @@ QString hvQuestion(const RunDescription &d, const AppState &s)
 }
 
 // The working point from a stored plateau file (the "No" answer). Returns false to ask again.
-bool workingPointFromFile(AppContext &ctx, const RunDescription &d, SampleTable &table)
+bool workingPointFromFile(AppContext &ctx, const RunDescription &d, SampleTable &table, PlateauModel &plateau)
 {
     AppState &s = ctx.state;
     UserDialogs &ui = *ctx.dialogs;
-    ctx.services.showPlateauWindow(QStringLiteral("Nastavení pracovního bodu "));
+    const QString caption = QStringLiteral("Nastavení pracovního bodu ");
+    plateau.setCaption(caption);
+    ctx.services.showPlateauWindow(caption);
     QString folder = ctx.home;
     if (!d.plateauFolder.isEmpty())
         folder = QDir(ctx.home).filePath(d.plateauFolder);
     const QString path = ui.openFile(QStringLiteral("Načtení hodnot napěťové charakteristiky detektoru"), folder,
                                      d.plateauFilter, 1, QString());
+    ResetPlateauView(ctx, plateau);
     if (path.isEmpty()) {
         const MsgResult again = ui.message(QStringLiteral("Pozor, nebylo nastaveno VN na detektorech.") + "\r" +
                                                QStringLiteral("Chcete opakovat tento krok ?"),
                                            NoHvTitle, MsgIcon::Question, MsgButtons::YesNo);
         if (again == MsgResult::Yes)
             return false;
+        ctx.status->setBusyCursor(false);
         s.runState = RunState::Stopped;
         return true;
     }
-    ctx.services.showPlateauWindow(QStringLiteral("Nastavení pracovního bodu ") + "[ " + path + " ]");
     s.foundWorkingPoint = 0;
-    ctx.services.workingPointFromFile(d.methodId, path);
+    const bool loaded = LoadPlateau(ctx, plateau, path);
+    plateau.setCaption(caption + QStringLiteral("[ ") + path + QStringLiteral(" ]"));
+    ctx.services.showPlateauWindow(plateau.caption());
+    const PlateauAnalysis analysis = loaded ? AnalysePlateau(ctx, plateau, true) : PlateauAnalysis{};
 
-    float efficiency = 1;
-    if (s.selectedStandard >= 1 && s.selectedStandard <= 6) {
-        const float a = s.cfg.standards[s.selectedStandard - 1].activity;
-        if (a != 0 && s.measureTime >= 1)
-            efficiency = s.standardCounts / (a * 1000.0f * float(s.measureTime));
+    // The standard's efficiency from the analysed plateau. A plateau that was not read or gave no
+    // working point says nothing about the efficiency: the stored one stays.
+    if (loaded && analysis.found && s.selectedStandard >= 1 && s.selectedStandard <= 6) {
+        const float a = s.cfg.standards[size_t(s.selectedStandard - 1)].activity;
+        if (a != 0 && s.measureTime >= 1) {
+            const float efficiency = s.standardCounts / (a * 1000.0f * float(s.measureTime));
+            if (d.efficiencyTarget == EfficiencyTarget::Alpha)
+                s.cfg.measuredAlphaEfficiency = efficiency;
+            else if (d.efficiencyTarget == EfficiencyTarget::Beta)
+                s.cfg.measuredBetaEfficiency = efficiency;
+        }
     }
-    if (d.efficiencyTarget == EfficiencyTarget::Alpha)
-        s.cfg.measuredAlphaEfficiency = efficiency;
-    else if (d.efficiencyTarget == EfficiencyTarget::Beta)
-        s.cfg.measuredBetaEfficiency = efficiency;
     if (d.sampleConstantBeforeQuestion)
         writeSampleConstant(ctx, d, table);
 
@@ -171,7 +182,7 @@ void SelectStandardEntry(AppState &s)
     mainHvByDetector(s);
 }
 
-void RunHvDialogue(AppContext &ctx, const RunDescription &d, SampleTable &table, bool onRow1)
+void RunHvDialogue(AppContext &ctx, const RunDescription &d, SampleTable &table, bool onRow1, PlateauModel &plateau)
 {
     AppState &s = ctx.state;
     if (d.prompt == HvPrompt::Automatic) {
@@ -196,7 +207,7 @@ void RunHvDialogue(AppContext &ctx, const RunDescription &d, SampleTable &table,
             break;
         }
         if (answer == MsgResult::No) {
-            if (workingPointFromFile(ctx, d, table))
+            if (workingPointFromFile(ctx, d, table, plateau))
                 break;
             continue;
         }

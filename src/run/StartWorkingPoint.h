@@ -5,6 +5,7 @@ namespace orva {
 
 class AppContext;
 struct AppState;
+class PlateauModel;
 class SampleTable;
 struct RunDescription;
 
@@ -13,7 +14,8 @@ void SelectStandardEntry(AppState &s);
 
 // The high-voltage dialogue (or, in the aerosol window, the voltages set without asking), then the
 // settle text and wait. onRow1: the dialogue runs because row 1 holds no standard (not because
-// the series starts further down). Leaves RunState 2 when the operator refused.
-void RunHvDialogue(AppContext &ctx, const RunDescription &d, SampleTable &table, bool onRow1);
+// the series starts further down). A working point taken from a plateau file is loaded into
+// 'plateau' and analysed there. Leaves RunState 2 when the operator refused.
+void RunHvDialogue(AppContext &ctx, const RunDescription &d, SampleTable &table, bool onRow1, PlateauModel &plateau);
 
 } // namespace orva

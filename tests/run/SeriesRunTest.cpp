@@ -396,7 +396,7 @@ TEST(SeriesRun, BetaAlfaMeasuresTwoBlocksWithTheirVoltages)
     EXPECT_TRUE(b.t.status->texts.contains("Měření ukončeno"));
 }
 
-TEST(SeriesRun, RefusedVoltageOrUnmeasuredStandardEndsBeforeAnyCount)
+TEST(SeriesRun, ARefusedVoltageEndsBeforeAnyCount)
 {
     {   // Cancel in the high-voltage question.
         RunBench b(2);
@@ -420,31 +420,15 @@ TEST(SeriesRun, RefusedVoltageOrUnmeasuredStandardEndsBeforeAnyCount)
         EXPECT_TRUE(b.commandsWith(2).empty());
         EXPECT_TRUE(b.commandsWith(3).empty());
     }
-    {   // A plateau standard while the working-point part is absent.
+    {   // A spectrum standard while the spectrum part is absent.
         RunBench b(2);
-        b.row(1, "STA", 10, 1);
+        b.row(1, "SPE", 10, 1);
         b.row(2, "POZ", 10, 1);
         EXPECT_FALSE(b.run(1));
         EXPECT_TRUE(b.t.dialogs->shown.empty());
-        EXPECT_TRUE(b.t.status->texts.contains("Standard na misce č.:1 nelze změřit (STA), měření končí"));
+        EXPECT_TRUE(b.t.status->texts.contains("Standard na misce č.:1 nelze změřit (SPE), měření končí"));
         EXPECT_TRUE(b.commandsWith(3).empty());
         EXPECT_EQ(b.commands().back(), B({113, 0, 0}));
-    }
-    {   // With it, the standard row goes there under the plateau code and the series goes on.
-        RunBench b(2);
-        b.row(1, "sta", 10, 1);
-        b.row(2, "POZ", 10, 1);
-        std::vector<std::tuple<int, int, int>> calls;
-        b.t.ctx.services.measurePlateauStandard = [&](int method, int row) {
-            calls.emplace_back(method, row, b.t.ctx.state.cfg.currentMethod);
-            AutomatCommandValue(b.t.ctx, CommandCode::MainHvScintillation, 910);   // the working point it found
-            return true;
-        };
-        EXPECT_TRUE(b.run(9));
-        EXPECT_EQ(calls, (std::vector<std::tuple<int, int, int>>{{9, 1, 19}}));
-        EXPECT_TRUE(b.t.dialogs->shown.empty());
-        EXPECT_EQ(b.table.text(2, 15), "20");
-        EXPECT_EQ(b.t.ctx.state.cfg.currentMethod, 9);
     }
 }
 

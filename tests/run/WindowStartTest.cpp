@@ -1,6 +1,7 @@
 // "Start měření" of a method window runs the series through the hooks the run installs.
 #include "MethodRegistry.h"
 #include "MethodWindowsWidget.h"
+#include "PlateauModel.h"
 #include "RunSupport.h"
 #include "StartSeries.h"
 #include <QAction>
@@ -39,7 +40,8 @@ TEST(WindowStart, StartRunsTheSeriesIntoTheResultFileAndUnlocksTheWindow)
     AppState &s = b.t.ctx.state;
     s.runState = RunState::Idle;
     MethodWindows windows(b.t.ctx);
-    installSeriesHooks(b.t.ctx, windows.hooks());
+    PlateauModel plateau;
+    installSeriesHooks(b.t.ctx, windows.hooks(), plateau);
     MethodWindow *w = windows.window(3);
     ASSERT_NE(w, nullptr);
     auto inputs = std::make_unique<NameInputs>();

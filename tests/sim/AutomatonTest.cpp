@@ -273,6 +273,18 @@ TEST(Automaton, CountsFollowAPlateauShapedCurveOfEachVoltage)
     EXPECT_NEAR(guardAt(800), 500, 1);
     EXPECT_NEAR(guardAt(1000), 1014, 1);              // 1 % per 100 V past 860 V
     EXPECT_EQ(mainAt(0), 0);
+
+    // A discharge region from 1100 V: e-fold every 50 V on top of the plateau's slope.
+    a.scenario().curves[QStringLiteral("main")] = Curve{700, 20, 3, 1100, 50};
+    const double plateau = 10000 * (1 + 0.03 * (1100 - 760) / 100.0);
+    EXPECT_NEAR(mainAt(1100), plateau, 5);
+    EXPECT_NEAR(mainAt(1150), 2.718 * 10000 * (1 + 0.03 * (1150 - 760) / 100.0), 30);
+    auto parsed = Scenario::parse(QStringLiteral("curve beta 900 25 4 1800 80\ncurve alpha 500 20 1 1200\n"));
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->curve(QStringLiteral("beta")).discharge, 1800);
+    EXPECT_EQ(parsed->curve(QStringLiteral("beta")).dischargeScale, 80);
+    EXPECT_EQ(parsed->curve(QStringLiteral("alpha")).dischargeScale, 100);
+    EXPECT_FALSE(Scenario::parse(QStringLiteral("curve beta 900 25 4 1800 0\n")));
 }
 
 TEST(Automaton, StopEndsTheCountWithoutEndByteAndTheBlockTellsTheTimeCounted)

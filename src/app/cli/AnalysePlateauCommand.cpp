@@ -1,0 +1,81 @@
+// orva-cz analyse-plateau FILE --method N [--home DIR]: loads a plateau file as the plateau
+// window's "Načti" does (the method's voltage range from the folder's AUTOMAT.CFG) and analyses it
+// without offering to store the results. Every box goes to stderr with its title.
+#include "AppContext.h"
+#include "Cli.h"
+#include "HeadlessSeams.h"
+#include "PlateauAnalysis.h"
+#include "PlateauFile.h"
+#include "PlateauModel.h"
+#include "PlateauReset.h"
+#include <charconv>
+#include <cstdio>
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "usage: orva-cz analyse-plateau FILE --method N [--home DIR]\n");
+    return 2;
+}
+
+// The shortest text that reads back as the same single-precision number.
+std::string shortest(float v)
+{
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+int run(const QStringList &argsIn)
+{
+    QStringList args = argsIn;
+    const QString home = orva::takeHomeOption(args);
+    QString file;
+    int method = -1;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        bool ok = true;
+        if (a == QLatin1String("--method") && i + 1 < args.size())
+            method = args[++i].toInt(&ok);
+        else if (!a.startsWith(QLatin1String("--")) && file.isEmpty())
+            file = a;
+        else
+            return usage();
+        if (!ok)
+            return usage();
+    }
+    if (file.isEmpty() || method < 0)
+        return usage();
+
+    orva::AppContext ctx;
+    if (!orva::prepareFolderContext(ctx, home, std::make_unique<orva::StderrDialogs>()))
+        return 2;
+
+    orva::AppState &s = ctx.state;
+    s.cfg.currentMethod = int16_t(method);
+    orva::PlateauModel model;
+    orva::ResetPlateauView(ctx, model);
+    if (!orva::LoadPlateau(ctx, model, file))
+        return 1;
+    if (s.plateauTime > 0)
+        s.measureTime = s.plateauTime;
+    s.foundWorkingPoint = 0;
+    const orva::PlateauAnalysis a = orva::AnalysePlateau(ctx, model, false);
+    if (!a.found || s.foundWorkingPoint <= 0)
+        return 3;
+    std::printf("FoundWorkingPoint=%d\n", int(s.foundWorkingPoint));
+    std::printf("WpCounts=%s\n", shortest(s.wpCounts).c_str());
+    std::printf("WpEfficiency=%s\n", shortest(s.wpEfficiency).c_str());
+    std::printf("WpIntercept=%s\n", shortest(s.wpIntercept).c_str());
+    std::printf("StandardCounts=%s\n", shortest(s.standardCounts).c_str());
+    std::printf("PlateauStart=%s\n", shortest(a.startHv).c_str());
+    std::printf("PlateauEnd=%s\n", shortest(a.endHv).c_str());
+    std::printf("RelativeSlope=%s\n", shortest(a.relativeSlope).c_str());
+    std::printf("GuardHv=%d\n", int(s.cfg.guardHv));
+    return 0;
+}
+
+orva::CliRegistrar reg("analyse-plateau", &run);
+
+} // namespace
