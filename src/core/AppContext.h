@@ -33,7 +33,9 @@ struct Services {
     std::function<void(int mode)> lockSeriesButtons;       // 0 lock, 1 unlock the other windows
     std::function<void()> hvSettleWait;                    // modal wait after a proportional HV set
     std::function<void(int methodId, int row)> measurePlateauStandard;   // STA/STB row
-    std::function<void(int methodId, int row)> measureSpectrumStandard;  // SPE row
+    // SPE row: the spectrum window shown in its standard mode, and closed once the operator ended it.
+    std::function<void()> openSpectrumStandard;
+    std::function<void()> closeSpectrumWindow;
     // LoadPlateau and AnalysePlateau of a chosen plateau file; leaves FoundWorkingPoint,
     // StandardCounts and the selected standard record in the state.
     std::function<void(int methodId, const QString &path)> workingPointFromFile;

@@ -403,4 +403,13 @@ void AutomatCommandValue(AppContext &ctx, int code, int value)
     AutomatCommand(ctx, code, hi, lo);
 }
 
+void SetHighVoltage(AppContext &ctx, int code, int volts)
+{
+    if (code == 2)
+        ctx.state.guardHvSet = int16_t(volts);
+    else
+        ctx.state.mainHvSet = int16_t(volts);
+    AutomatCommandValue(ctx, code, volts);
+}
+
 } // namespace orva

@@ -15,6 +15,9 @@ void LinkRefresh(AppContext &ctx);
 void AutomatCommand(AppContext &ctx, int code, int p1 = 0, int p2 = 0);
 // Convenience: the 16-bit value split into high and low byte.
 void AutomatCommandValue(AppContext &ctx, int code, int value);
+// A high voltage in volts with command 1 or 4 (main detector) or 2 (guard probe); MainHvSet or
+// GuardHvSet take it first, so that the status text of the command shows it.
+void SetHighVoltage(AppContext &ctx, int code, int volts);
 
 void DecodeMechanicsStatus(AppContext &ctx, uint8_t status);
 

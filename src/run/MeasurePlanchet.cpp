@@ -1,7 +1,5 @@
 #include "MeasurePlanchet.h"
 #include "AppContext.h"
-#include "ByteRecord.h"
-#include "Files.h"
 #include "Link.h"
 #include "DataBlock.h"
 #include "Numbers.h"
@@ -35,18 +33,12 @@ bool isMethodNumber(int m)
     }
 }
 
-void sendWord(AppContext &ctx, int code, int value)
-{
-    const auto [hi, lo] = SplitWord(value);
-    AutomatCommand(ctx, code, hi, lo);
-}
-
 // One counting of MeasureTime seconds; false when the measurement is abandoned.
 bool countOnce(AppContext &ctx)
 {
     AppState &s = ctx.state;
     s.runState = RunIdle;
-    sendWord(ctx, 3, s.measureTime);
+    AutomatCommandValue(ctx, 3, s.measureTime);
     if (stopped(ctx)) {
         applyMenuState(ctx, 1);
         return false;
@@ -111,37 +103,16 @@ void setMainHv(AppContext &ctx, HvCommand command, int volts)
              : ctx.state.cfg.detector == DetectorProportional ? 1 : 0;
         break;
     }
-    if (code == 0)
-        return;
-    ctx.state.mainHvSet = int16_t(volts);
-    sendWord(ctx, code, volts);
+    if (code != 0)
+        SetHighVoltage(ctx, code, volts);
 }
 
-void setGuardHv(AppContext &ctx, int volts)
-{
-    ctx.state.guardHvSet = int16_t(volts);
-    sendWord(ctx, 2, volts);
-}
+void setGuardHv(AppContext &ctx, int volts) { SetHighVoltage(ctx, 2, volts); }
 
 QString spectrumFilePath(const QString &resultFilePath, int row, const QString &extension)
 {
     return resultFilePath.left(qMax<qsizetype>(0, resultFilePath.size() - 4)) + "_" +
            formatNumber(row, "00") + extension;
-}
-
-void writeSpectrumRecord(const AppContext &ctx, QByteArray &bytes)
-{
-    const AppState &s = ctx.state;
-    ByteWriter w(bytes);
-    w.i16(0, s.measureTime);
-    for (int k = 0; k < 5; ++k)
-        for (int c = 0; c < 1024; ++c)
-            w.i32(2 + (k * 1024 + c) * 4, s.repeatSpectra[k][c]);
-    w.i32(20482, s.lastCounts.impAco);
-    w.i32(20486, s.lastCounts.impVedl);
-    w.i32(20490, s.lastCounts.impHlav);
-    w.i16(20494, s.cfg.mainHv);
-    w.i16(20496, s.cfg.guardHv);
 }
 
 void MeasurePlanchet(AppContext &ctx, int repeatIndex, const QString &spectrumPath,
@@ -214,7 +185,7 @@ void MeasurePlanchet(AppContext &ctx, int repeatIndex, const QString &spectrumPa
 
     if (s.cfg.saveSpectra != 0 && !spectrumPath.isEmpty()) {
         // A file that cannot be written leaves the counts in memory; the run goes on.
-        patchFile(spectrumPath, [&](QByteArray &bytes) { writeSpectrumRecord(ctx, bytes); });
+        saveSpectrumFile(spectrumPath, spectrumRecordFromState(s));
     }
 }
 

@@ -29,6 +29,7 @@ RunDescription mereni1()
     d.plateauCaption = CaptionBoth; d.recordsCompared = 5; d.defaultRecord = 1;
     d.standardCountsColumn = 11; d.standardEfficiencyColumn = 21; d.noWorkingPointAtMin = true;
     d.plateauMain = HvCommand::Op4;
+    d.spectrumSettleText = true;
     return d;
 }
 
@@ -58,6 +59,7 @@ RunDescription mereni3()
     d.plateauCaption = CaptionOne; d.recordsCompared = 5; d.defaultRecord = 0;
     d.standardCountsColumn = 10; d.standardEfficiencyColumn = 9; d.noWorkingPointAtMin = true;
     d.plateauMain = HvCommand::Op1;
+    d.spectrumSettleText = true;
     return d;
 }
 
@@ -137,6 +139,7 @@ RunDescription mereni9()
     d.plateauCaption = "Nastavení pracovního bodu detektoru"; d.recordsCompared = 5; d.defaultRecord = 1;
     d.standardCountsColumn = 10; d.standardEfficiencyColumn = 20; d.noWorkingPointAtMin = true;
     d.plateauMain = HvCommand::Op4;
+    d.spectrumSettleText = true;
     return d;
 }
 
@@ -188,6 +191,7 @@ RunDescription general(bool alpha)
     d.plateauCaption = CaptionBoth; d.recordsCompared = 6; d.defaultRecord = 1;
     d.standardCountsColumn = 11; d.standardEfficiencyColumn = 21; d.noWorkingPointAtMin = true;
     d.plateauMain = HvCommand::ByDetector;
+    d.spectrumSettleText = true; d.spectrumEfficiencyColumn = 21;
     return d;
 }
 

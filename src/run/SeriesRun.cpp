@@ -371,16 +371,20 @@ void SeriesRun::standardRow(int row, const QString &code)
     const bool spectrum = code == "SPE";
     if (!spectrum)
         s.currentPlanchet = int16_t(row);
-    const auto &measure = spectrum ? ctx_.services.measureSpectrumStandard : ctx_.services.measurePlateauStandard;
-    if (!measure) {
+    s.cfg.currentMethod = int16_t(d_.plateauCode);
+    bool measured = false;
+    if (spectrum) {
+        measured = RunSpectrumStandardRow(ctx_, d_, table_, row);
+    } else if (ctx_.services.measurePlateauStandard) {
+        ctx_.services.measurePlateauStandard(d_.methodId, row);
+        measured = true;
+    }
+    s.cfg.currentMethod = int16_t(d_.methodId);
+    if (!measured) {
         status(QStringLiteral("Standard na misce č.:") + formatNumber(row, "#0") +
                QStringLiteral(" nelze změřit (") + code + QStringLiteral("), měření končí"));
         s.runState = RunStopped;
-        return;
     }
-    s.cfg.currentMethod = int16_t(d_.plateauCode);
-    measure(d_.methodId, row);
-    s.cfg.currentMethod = int16_t(d_.methodId);
 }
 
 void SeriesRun::serviceRow(int row)

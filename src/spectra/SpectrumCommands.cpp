@@ -1,0 +1,162 @@
+#include "SpectrumCommands.h"
+#include "AppContext.h"
+#include "ConfigFile.h"
+#include "DataBlock.h"
+#include "Link.h"
+#include "Numbers.h"
+#include "Waits.h"
+
+namespace orva {
+
+namespace {
+
+void status(AppContext &ctx, const QString &text)
+{
+    if (ctx.status)
+        ctx.status->setStatusText(text);
+}
+
+bool stopped(const AppContext &ctx) { return ctx.state.runState == RunStopped; }
+
+// The one wait of the spectrum window: events run until 'done' holds.
+void waitFor(AppContext &ctx, const std::function<bool()> &done)
+{
+    while (!done())
+        ctx.pump->poll();
+}
+
+} // namespace
+
+SpectrumRecord TransferSpectrum(AppContext &ctx)
+{
+    AppState &s = ctx.state;
+    s.spectrum.fill(0);
+    if (s.cfg.adcChannels == 4096)
+        s.cfg.adcChannels = 1024;
+    AutomatCommand(ctx, 7);
+    ParseDataBlock(ctx);
+    s.runState = RunIdle;
+    SpectrumRecord r = spectrumRecordFromState(s);
+    r.spectra = {};
+    for (int c = 0; c < SpectrumChannels && c < s.spectrum.size(); ++c)
+        r.spectra[0][size_t(c)] = s.spectrum[c];
+    return r;
+}
+
+StartOutcome StartSpectrumMeasurement(AppContext &ctx, const SpectrumBoxes &boxes, const MeasureOnePlanchet &measure)
+{
+    AppState &s = ctx.state;
+    // A new start outside a series' standard: an earlier stop is done with.
+    if (stopped(ctx) && s.plateauRunning != -1)
+        s.runState = RunIdle;
+    if (s.cfg.detector == DetectorProportional) {
+        ctx.dialogs->message(QStringLiteral("Pro tento detektor není tato metoda vhodná !"), QStringLiteral("Pozor"),
+                             MsgIcon::Warning);
+        s.runState = RunStopped;
+        return StartOutcome::Refused;
+    }
+    if (s.cfg.detector == DetectorScintillation) {
+        SetHighVoltage(ctx, 4, boxes.mainHv);
+        if (!stopped(ctx)) {
+            status(ctx, QStringLiteral("VN na hlavním detektoru U=") + formatNumber(boxes.mainHv, QStringLiteral("###0")) +
+                            QStringLiteral(" [V] se ustaluje ,čekejte prosím "));
+            const double start = ctx.clock->secondsSinceMidnight();
+            waitFor(ctx, [&] {
+                const double elapsed = elapsedSince(ctx, start);
+                return stopped(ctx) || elapsed < 0 || elapsed >= s.cfg.hvSettleTime;
+            });
+        }
+    }
+    SetHighVoltage(ctx, 2, boxes.guardHv);
+    if (s.resultFilePath.size() < 3)
+        s.resultFilePath = ctx.path(QStringLiteral("SERVIS.SRV"));
+    s.cfg.mainHv = int16_t(boxes.mainHv);
+    s.cfg.guardHv = int16_t(boxes.guardHv);
+    s.measureTime = int16_t(qBound(0, boxes.measureTime, 32767));
+    s.requestedTime = boxes.measureTime;
+    // The file gets this counting only, not the spectra of an earlier row.
+    for (auto &spectrum : s.repeatSpectra)
+        spectrum.fill(0);
+    const QString path = s.resultFilePath.left(qMax<qsizetype>(0, s.resultFilePath.size() - 4)) + QStringLiteral(".SPK");
+    measure(ctx, path);
+    return stopped(ctx) ? StartOutcome::Stopped : StartOutcome::Measured;
+}
+
+double standardEfficiency(double counts, float activityKbq, int measureTime)
+{
+    if (activityKbq == 0 || measureTime <= 0)
+        return 1;
+    return counts / (double(activityKbq) * 1000 * measureTime);
+}
+
+bool StandardWorkingPoint(AppContext &ctx, int64_t integralOfSpectrum1, const SpectrumBoxes &boxes, bool fileMode)
+{
+    AppState &s = ctx.state;
+    s.standardCounts = float(integralOfSpectrum1);
+    const int record = s.selectedStandard;
+    if (record < 1 || record > int(s.cfg.standards.size())) {
+        if (!fileMode)
+            ctx.dialogs->message(QStringLiteral("Není definovaný etalon, asi jste v servisním režimu."),
+                                 QStringLiteral("ORVA"), MsgIcon::Warning);
+        return false;
+    }
+    StandardRecord &standard = s.cfg.standards[size_t(record - 1)];
+    const double efficiency = standardEfficiency(double(integralOfSpectrum1), standard.activity, boxes.measureTime);
+    s.cfg.measuredAlphaEfficiency = float(efficiency);
+    const QString cr = QStringLiteral("\r");
+    const QString question =
+        QStringLiteral("Parametry spektra:") + cr + cr +
+        QStringLiteral("Čas měření\t: ") + QString::number(boxes.measureTime) + QStringLiteral("  [s] ") + cr +
+        QStringLiteral("VN \t\t: ") + QString::number(boxes.mainHv) + QStringLiteral("  [V] ") + cr +
+        QStringLiteral("Účinnost\t\t: ") + formatNumber(efficiency, QStringLiteral("#0.0000")) +
+        QStringLiteral("  [1/(Bq.s)]") + cr + cr + QStringLiteral("Chcete vypočítané parametry zapsat do CFG ?");
+    if (ctx.dialogs->message(question, QString(), MsgIcon::Information, MsgButtons::YesNo, 1) != MsgResult::Yes)
+        return false;
+    standard.efficiency = float(efficiency);
+    standard.plateauLength = 0;
+    standard.relativeSlope = 0;
+    standard.mainHv = int16_t(boxes.mainHv);
+    standard.secondaryHv = int16_t(boxes.guardHv);
+    writeConfig(ctx);
+    // The series waiting for this standard goes on; outside a series nothing is running.
+    if (s.plateauRunning == -1)
+        s.runState = RunMeasuring;
+    s.plateauRunning = 0;
+    s.spectrumMode = int16_t(0);
+    return true;
+}
+
+void StopSpectrum(AppContext &ctx)
+{
+    StopMeasurement(ctx);
+    ctx.state.plateauRunning = 0;
+    ctx.state.runState = RunStopped;
+}
+
+void CloseSpectrum(AppContext &ctx)
+{
+    if (ctx.state.runState == RunMeasuring)
+        StopMeasurement(ctx);
+    ctx.state.plateauRunning = 0;
+    ctx.state.runState = RunStopped;
+    ctx.state.spectrumMode = 0;
+}
+
+void EndSpectrumWait(AppContext &ctx) { ctx.state.plateauRunning = 0; }
+
+bool MeasureStandardSpectrum(AppContext &ctx)
+{
+    Services &sv = ctx.services;
+    if (!sv.openSpectrumStandard || !sv.closeSpectrumWindow)
+        return false;
+    AppState &s = ctx.state;
+    s.spectrum.fill(0);
+    s.plateauRunning = -1;
+    sv.openSpectrumStandard();
+    waitFor(ctx, [&s] { return s.plateauRunning == 0; });
+    s.cfg.guardHv = 0;
+    sv.closeSpectrumWindow();
+    return true;
+}
+
+} // namespace orva
