@@ -3,12 +3,15 @@
 #include "Link.h"
 #include "LinkServices.h"
 #include "MainWindow.h"
+#include "MeasurePlanchet.h"
 #include "HvSettleWaitDialog.h"
 #include "MethodWindowsWidget.h"
 #include "StartSeries.h"
 #include "Numbers.h"
 #include "QtDialogs.h"
+#include "RepeatResultsDialog.h"
 #include "ShellCommands.h"
+#include "SpectrumView.h"
 #include "SplashWindow.h"
 #include "Startup.h"
 #include "SystemPower.h"
@@ -52,10 +55,36 @@ private:
     QtDialogs &dialogs_;
 };
 
-// The parts built elsewhere put their commands here as they come.
-ShellCommands shellCommands(AppContext &)
+// The parts built elsewhere put their commands here as they come. The spectrum window is made once
+// the main window exists; its commands reach it through 'spectra'.
+ShellCommands shellCommands(AppContext &, SpectrumView *const &spectra)
 {
-    return {};
+    ShellCommands c;
+    c.spectrumTransfer = [&spectra] { spectra->openTransfer(); };
+    c.spectrumFromFile = [&spectra] { spectra->openFromFile(); };
+    return c;
+}
+
+// The one spectrum window, a child of the main window, and what the method windows and the series
+// run ask of it.
+SpectrumView *installSpectrumView(AppContext &ctx, MainWindow &w, WindowHooks &hooks)
+{
+    auto *view = new SpectrumView(ctx, [](AppContext &c, const QString &path) { MeasurePlanchet(c, 1, path, nullptr); });
+    w.addChildWindow(view);
+    hooks.showSpectra = [view](const QString &path) { return view->showFile(path); };
+    hooks.closeSpectra = [view] {
+        if (!view->busy() && !view->waitingForStandard())
+            view->dismiss();
+    };
+    hooks.endSpectrumWait = [&ctx] { EndSpectrumWait(ctx); };
+    ctx.services.openSpectrumStandard = [view] { view->openStandard(); };
+    ctx.services.closeSpectrumWindow = [view] { view->dismiss(); };
+    QObject::connect(view, &SpectrumView::fileLoaded, view, [] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<RepeatResultsDialog *>(top))
+                dialog->close();
+    });
+    return view;
 }
 
 } // namespace
@@ -87,7 +116,8 @@ int runDesktop(const QString &home)
 
     // The method windows are made on first use, once the main window (their parent) exists.
     MethodWindows *methodWindows = nullptr;
-    ShellCommands commands = shellCommands(ctx);
+    SpectrumView *spectra = nullptr;
+    ShellCommands commands = shellCommands(ctx, spectra);
     commands.methodWindow = [&methodWindows](int methodId) -> QWidget * {
         return methodWindows ? methodWindows->factory()(methodId) : nullptr;
     };
@@ -99,6 +129,7 @@ int runDesktop(const QString &home)
     w.installServices();
     windows.hooks().tileWindows = ctx.services.tileWindows;
     installSeriesHooks(ctx, windows.hooks());
+    spectra = installSpectrumView(ctx, w, windows.hooks());
     installHvSettleWaitDialog(ctx, &w);
     ctx.services.lockSeriesButtons = [&windows](int mode) { windows.lockSeriesButtons(mode); };
     dialogs->setParentWindow(&w);

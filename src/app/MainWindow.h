@@ -39,6 +39,8 @@ public:
     void closeMethodWindow(int methodId);
     void tileWindows();                    // horizontally, one above the other
     void setWaitForOperatorChecked(bool checked);
+    // A working window of another part (the spectrum window) as a hidden child window.
+    QMdiSubWindow *addChildWindow(QWidget *w);
 
     LongTimer &longTimer() { return longTimer_; }
 

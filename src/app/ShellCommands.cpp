@@ -13,7 +13,7 @@ void fillMissingCommands(ShellCommands &c, AppContext &ctx)
     auto na = [&ctx] { notYetAvailable(ctx); };
     for (std::function<void()> *slot :
          {&c.printerSetup, &c.configurationDialog, &c.plateauWindow, &c.serviceWindow, &c.intervalsDialog,
-          &c.discriminationDialog, &c.methodConstantsDialog, &c.spectrumFromFile, &c.statisticsDialog,
+          &c.discriminationDialog, &c.methodConstantsDialog, &c.spectrumFromFile, &c.spectrumTransfer, &c.statisticsDialog,
           &c.hvRangeDialog, &c.upsDialog})
         if (!*slot)
             *slot = na;

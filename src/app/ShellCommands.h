@@ -14,7 +14,8 @@ struct ShellCommands {
     std::function<void()> configurationDialog;   // "&Konfigurace automatu", toolbar "cfga"
     // "S&ervis", by entry number
     std::function<void()> plateauWindow;         // 0
-    std::function<void(int entry)> serviceCommand;   // 1..9 (3, 5, 8, 9 ask for a value)
+    std::function<void(int entry)> serviceCommand;   // 1..9 but 4 (3, 5, 8, 9 ask for a value)
+    std::function<void()> spectrumTransfer;      // 4
     std::function<void()> serviceWindow;         // 11
     std::function<void()> intervalsDialog;       // 21
     std::function<void()> discriminationDialog;  // 22

@@ -386,6 +386,7 @@ void MethodWindow::openRepeatDialog(int row, const QString &caption)
         repeat_->close();
     repeat_ = new RepeatResultsDialog(ctx_, table_, d_.methodId, row, caption, this);
     repeat_->showSpectra = hooks_.showSpectra;
+    repeat_->closeSpectra = hooks_.closeSpectra;
     connect(repeat_, &QDialog::finished, this, [this] {
         if (hooks_.tileWindows)
             hooks_.tileWindows();

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,7 +36,7 @@ RepeatResultsDialog::RepeatResultsDialog(AppContext &ctx, SampleTable &table, in
     pick->setDefault(true);
     connect(pick, &QPushButton::clicked, this, &RepeatResultsDialog::choose);
     connect(spectra, &QPushButton::clicked, this, &RepeatResultsDialog::openSpectra);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(close, &QPushButton::clicked, this, &RepeatResultsDialog::closeAll);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(pick);
     buttons->addWidget(spectra);
@@ -93,6 +94,22 @@ void RepeatResultsDialog::openSpectra()
         return;
     }
     ctx_.dialogs->message(QStringLiteral("Soubor spektra nenalezen !"), QString(), MsgIcon::Warning);
+}
+
+void RepeatResultsDialog::closeAll()
+{
+    if (closeSpectra)
+        closeSpectra();
+    reject();
+}
+
+void RepeatResultsDialog::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        closeAll();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void RepeatResultsDialog::changeEvent(QEvent *e)

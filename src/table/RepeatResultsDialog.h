@@ -21,15 +21,19 @@ public:
                         QWidget *parent = nullptr);
     // Shows the spectra of a file; false when there is no spectrum view.
     std::function<bool(const QString &path)> showSpectra;
+    // Closes the spectrum window ("Zavřít" and Escape, not a close from elsewhere).
+    std::function<void()> closeSpectra;
     // Fills the boxes from the row (also when the dialog becomes active again).
     void refill();
     void choose();          // "Výběr"
     void openSpectra();     // "Spektra"
+    void closeAll();        // "Zavřít"
     QString sumText() const;
     QCheckBox *check(int k) const { return checks_[size_t(k)]; }
 
 protected:
     void changeEvent(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void recompute();

@@ -14,6 +14,7 @@ struct WindowHooks {
     std::function<void(const MethodDescription &, SampleTable &, const QString &caption)> print;
     std::function<void(const MethodDescription &, SampleTable &, const QString &caption)> exportTable;
     std::function<bool(const QString &spectrumPath)> showSpectra;
+    std::function<void()> closeSpectra;        // the repeat dialog's "Zavřít" closes what it showed
     std::function<void()> tileWindows;
 };
 
