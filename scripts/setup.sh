@@ -6,6 +6,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev qt6-charts-dev qt6-multimedia-dev libqt6opengl6-dev
   libxlsxwriter-dev libicu-dev libgtest-dev libgmock-dev
   xvfb xauth
+  poppler-utils unzip
 )
 missing=()
 for p in "${packages[@]}"; do

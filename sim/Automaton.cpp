@@ -17,10 +17,10 @@ bool startsFrame(uint8_t b)
     return (b >= 1 && b <= 5) || b == 7 || (b >= 112 && b <= 126);
 }
 
-bool isSingleStep(uint8_t b)
-{
-    return b >= 114 && b <= 124 && b != 122;
-}
+// Bytes an endless stream puts on the line at a time.
+constexpr int StreamChunk = 64;
+// What a stream, and the extra bytes of an over-long block, are made of.
+constexpr char Filler = char(0xFF);
 
 void putBigEndian(QByteArray &block, int offset, uint32_t v, int size)
 {
@@ -57,6 +57,14 @@ Automaton::Automaton(Scenario scenario) : s_(std::move(scenario)), rng_(s_.noise
 }
 
 void Automaton::schedule(double at, std::function<void()> fn)
+{
+    events_.emplace(at, [this, epoch = epoch_, fn = std::move(fn)] {
+        if (epoch == epoch_)
+            fn();
+    });
+}
+
+void Automaton::scheduleAlways(double at, std::function<void()> fn)
 {
     events_.emplace(at, std::move(fn));
 }
@@ -122,7 +130,7 @@ void Automaton::receive(const QByteArray &bytes)
         const double arrival = std::max(now_, inputFreeAt_) + perByte;
         inputFreeAt_ = arrival;
         const uint8_t b = uint8_t(c);
-        schedule(arrival, [this, b] { onByte(b); });
+        scheduleAlways(arrival, [this, b] { onByte(b); });
     }
 }
 
@@ -159,6 +167,13 @@ void Automaton::addFault(const Fault &fault)
         detectorChangeToReport_ = fault.value;
         return;
     }
+    if ((fault.kind == FaultKind::Vanish || fault.kind == FaultKind::Reset) && fault.code < 0) {
+        if (fault.kind == FaultKind::Vanish)
+            vanish();
+        else
+            restart(fault.bytes);
+        return;
+    }
     faults_.push_back(fault);
 }
 
@@ -166,22 +181,31 @@ void Automaton::clearFaults()
 {
     faults_.clear();
     detectorChangeToReport_.reset();
+    ++streamId_;
 }
 
 void Automaton::clearFaults(FaultKind kind)
 {
     if (kind == FaultKind::DetectorChanged)
         detectorChangeToReport_.reset();
+    if (kind == FaultKind::BlockEndless)
+        ++streamId_;
     std::erase_if(faults_, [kind](const Fault &f) { return f.kind == kind; });
 }
 
-std::optional<Fault> Automaton::take(FaultKind kind, int code)
+std::optional<Fault> Automaton::take(FaultKind kind, int code, const std::function<bool(const Fault &)> &also)
 {
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
         if (it->kind != kind)
             continue;
-        if ((kind == FaultKind::Silent || kind == FaultKind::Answer) && it->code >= 0 && it->code != code)
+        if (code >= 0 && it->code >= 0 && it->code != code)
             continue;
+        if (also && !also(*it))
+            continue;
+        if (it->skip > 0) {
+            --it->skip;
+            continue;
+        }
         Fault f = *it;
         if (it->remaining > 0 && --it->remaining == 0)
             faults_.erase(it);
@@ -228,12 +252,28 @@ void Automaton::onFrame(const QByteArray &frame, FrameKind kind)
         break;
     }
     const uint8_t code = uint8_t(frame[0]);
+    if (auto f = take(FaultKind::Vanish, code))
+        scheduleAlways(now_ + f->seconds, [this] { vanish(); });
+    if (auto f = take(FaultKind::Reset, code))
+        schedule(now_ + f->seconds, [this, bytes = f->bytes] { restart(bytes); });
     if (take(FaultKind::Silent, code)) {
         rec.answered = false;
         frames_.push_back(rec);
         return;
     }
     frames_.push_back(rec);
+    const size_t record = frames_.size() - 1;
+    if (auto f = take(FaultKind::Delay, code)) {
+        // A busy automaton takes the frame up late; what it does and says moves with it.
+        schedule(now_ + f->seconds, [this, frame, kind, record] { takeUp(frame, kind, record); });
+        return;
+    }
+    takeUp(frame, kind, record);
+}
+
+void Automaton::takeUp(const QByteArray &frame, FrameKind kind, size_t record)
+{
+    const uint8_t code = uint8_t(frame[0]);
     if (kind == FrameKind::LinkTest) {
         if (auto f = take(FaultKind::WrongEcho))
             reply(code, f->bytes);
@@ -244,43 +284,81 @@ void Automaton::onFrame(const QByteArray &frame, FrameKind kind)
             finishCount(true);
         if (!take(FaultKind::NoStopAnswer))
             reply(code, frame);
-        else
-            frames_.back().answered = false;
+        else if (record < frames_.size())
+            frames_[record].answered = false;
     } else {
         command(code, uint8_t(frame[1]), uint8_t(frame[2]));
     }
 }
 
-void Automaton::reply(uint8_t code, QByteArray bytes)
+QByteArray Automaton::dress(uint8_t code, QByteArray bytes)
 {
     if (auto f = take(FaultKind::Answer, code))
         bytes = f->bytes;
-    if (auto f = take(FaultKind::Stray))
-        bytes.prepend(f->bytes);
-    schedule(now_ + s_.latency, [this, bytes] { put(bytes); });
+    return withStray(StrayAt::Answer, bytes);
 }
 
-void Automaton::put(const QByteArray &bytes)
+QByteArray Automaton::withStray(StrayAt at, QByteArray bytes)
 {
-    if (bytes.isEmpty())
+    if (auto f = take(FaultKind::Stray, -1, [at](const Fault &candidate) { return candidate.at == at; }))
+        f->after ? bytes.append(f->bytes) : bytes.prepend(f->bytes);
+    return bytes;
+}
+
+void Automaton::reply(uint8_t code, QByteArray bytes)
+{
+    bytes = dress(code, bytes);
+    schedule(now_ + s_.latency, [this, code, bytes] { send(code, bytes); });
+}
+
+void Automaton::send(uint8_t code, const QByteArray &bytes)
+{
+    // The data block has its own stall; 'split' is for the short answers.
+    if (bytes.size() >= 2 && code != 7) {
+        if (auto f = take(FaultKind::Split, code)) {
+            put(bytes.left(1));
+            schedule(lineFreeAt_ + f->seconds, [this, rest = bytes.mid(1)] { put(rest); });
+            return;
+        }
+    }
+    put(bytes);
+}
+
+void Automaton::put(const QByteArray &bytes, bool stream)
+{
+    if (bytes.isEmpty() || vanishedAt_)
         return;
     const double perByte = s_.line.secondsPerByte();
     for (char c : bytes) {
         lineFreeAt_ = std::max(now_, lineFreeAt_) + perByte;
         out_.emplace_back(uint8_t(c), lineFreeAt_);
     }
-    sent_.push_back({now_, bytes});
+    if (stream && streamChunkLast_ && !sent_.empty())
+        sent_.back().bytes += bytes;
+    else
+        sent_.push_back({now_, bytes});
+    streamChunkLast_ = stream;
 }
 
-void Automaton::sendStatusLater(double delay, uint8_t status)
+void Automaton::mechanics(uint8_t code, double duration, uint8_t status)
 {
-    if (take(FaultKind::NoStatus))
+    const QByteArray ack(1, char(code));
+    if (take(FaultKind::NoStatus)) {
+        reply(code, ack);
         return;
+    }
+    // Joined: the acknowledgement is held back and goes out with the status byte.
+    const bool joined = take(FaultKind::Joined, code).has_value();
+    if (!joined)
+        reply(code, ack);
     if (auto f = take(FaultKind::Mechanics))
         status = uint8_t(f->value);
-    schedule(now_ + s_.latency + delay, [this, status] {
+    moving_ = code == 112 || code == 113;
+    const QByteArray first = joined ? dress(code, ack) : QByteArray();
+    schedule(now_ + s_.latency + duration, [this, code, status, first] {
         status_ = status;
-        put(QByteArray(1, char(status)));
+        moving_ = false;
+        send(code, first + withStray(StrayAt::Status, QByteArray(1, char(status))));
     });
 }
 
@@ -337,16 +415,14 @@ void Automaton::command(uint8_t code, uint8_t p1, uint8_t p2)
         sendBlock();
         break;
     case 112:
-        reply(code, QByteArray(1, char(code)));
         planchet_ = 0;
-        sendStatusLater(s_.initTime, 0);
+        mechanics(code, s_.initTime, 0);
         break;
     case 113: {
-        reply(code, QByteArray(1, char(code)));
         const uint8_t status = moveStatus(p1);
         if (status == 0 || status == 0x40)
             planchet_ = status == 0 ? p1 : 0;
-        sendStatusLater(s_.moveTime, status);
+        mechanics(code, s_.moveTime, status);
         break;
     }
     case 125:
@@ -358,10 +434,8 @@ void Automaton::command(uint8_t code, uint8_t p1, uint8_t p2)
         reply(code, QByteArray(1, char(status_)));
         break;
     default:
-        if (isSingleStep(code)) {
-            reply(code, QByteArray(1, char(code)));
-            sendStatusLater(s_.stepTime, 0);
-        }
+        if (isMechanicsCommand(code))
+            mechanics(code, s_.stepTime, 0);
         break;
     }
 }
@@ -380,7 +454,7 @@ void Automaton::startCount()
         uint8_t end = EndOfCount;
         if (auto f = take(FaultKind::EndByte))
             end = uint8_t(f->value);
-        put(QByteArray(1, char(end)));
+        send(5, withStray(StrayAt::End, QByteArray(1, char(end))));
     });
 }
 
@@ -476,6 +550,18 @@ void Automaton::sendBlock()
     QByteArray block = dataBlock();
     if (auto f = take(FaultKind::BlockShort))
         block.truncate(f->value);
+    if (auto f = take(FaultKind::BlockLong)) {
+        const QByteArray extra(f->value, Filler);
+        f->after ? block.append(extra) : block.prepend(extra);
+    }
+    std::function<void()> afterBlock = [] {};
+    if (auto f = take(FaultKind::BlockEndless)) {
+        // Starts when the block has been put on the line, and keeps the line busy.
+        const uint64_t id = ++streamId_;
+        const double start = now_ + s_.latency;
+        const double until = f->seconds >= 0 ? start + block.size() * s_.line.secondsPerByte() + f->seconds : -1;
+        afterBlock = [this, id, start, until] { schedule(start, [this, id, until] { stream(id, until); }); };
+    }
     if (auto f = take(FaultKind::BlockStall); f && f->value < block.size()) {
         const QByteArray rest = block.mid(f->value);
         block.truncate(f->value);
@@ -485,9 +571,71 @@ void Automaton::sendBlock()
             const double firstDone = std::max(now_ + s_.latency, lineFreeAt_) + block.size() * perByte;
             schedule(firstDone + f->seconds, [this, rest] { put(rest); });
         }
+        afterBlock();
         return;
     }
     reply(7, block);
+    afterBlock();
+}
+
+void Automaton::stream(uint64_t id, double until)
+{
+    if (id != streamId_ || vanishedAt_)
+        return;
+    const double perByte = s_.line.secondsPerByte();
+    const double from = std::max(now_, lineFreeAt_);
+    int n = StreamChunk;
+    if (until >= 0)
+        n = std::min(n, int(std::ceil((until - from) / perByte - 1e-9)));
+    if (n <= 0)
+        return;
+    put(QByteArray(n, Filler), true);
+    schedule(lineFreeAt_, [this, id, until] { stream(id, until); });
+}
+
+void Automaton::vanish()
+{
+    if (vanishedAt_)
+        return;
+    vanishedAt_ = now_;
+    // What the PC's UART had not handed over yet goes with the device.
+    out_.resize(size_t(releasedBy(now_, nullptr)));
+    note(QStringLiteral("vanished"));
+}
+
+void Automaton::restart(const QByteArray &bytes)
+{
+    // The controller starts afresh: whatever it was doing or about to say is forgotten, the
+    // voltages go back to their switch-on values and a planchet on its way is left short of
+    // the detector. Bytes not yet completely on the line are cut off.
+    ++epoch_;
+    ++streamId_;
+    ++resets_;
+    counting_ = false;
+    ++countId_;
+    partial_.clear();
+    while (!out_.empty() && out_.back().second > now_)
+        out_.pop_back();
+    lineFreeAt_ = std::min(lineFreeAt_, now_);
+    if (moving_)
+        planchet_ = 0;
+    moving_ = false;
+    mainHv_ = s_.mainHv;
+    guardHv_ = s_.guardHv;
+    mainHvCommand_ = 0;
+    countTime_ = 0;
+    serviceMode_ = false;
+    status_ = 0;
+    last_ = CountResult{};
+    last_.spectrum.assign(size_t(s_.channels), 0);
+    last_.detector = s_.detector;
+    note(QStringLiteral("reset"));
+    put(bytes);
+}
+
+void Automaton::note(const QString &text)
+{
+    notes_.emplace_back(now_, text);
 }
 
 std::vector<QByteArray> Automaton::commands() const
@@ -519,6 +667,8 @@ QStringList Automaton::transcript() const
     }
     for (const auto &c : sent_)
         lines.emplace_back(c.time, seq++, QStringLiteral("< ") + bytesText(c.bytes));
+    for (const auto &[time, text] : notes_)
+        lines.emplace_back(time, seq++, QStringLiteral("! ") + text);
     std::stable_sort(lines.begin(), lines.end(), [](const auto &a, const auto &b) {
         return std::get<0>(a) < std::get<0>(b);
     });
@@ -532,6 +682,8 @@ void Automaton::clearRecord()
 {
     frames_.clear();
     sent_.clear();
+    notes_.clear();
+    streamChunkLast_ = false;
 }
 
 } // namespace orva::sim

@@ -75,7 +75,8 @@ public:
     QByteArray read(int max = -1);       // takes them
     int queued() const { return int(out_.size()); }   // including the ones still being sent
 
-    // Faults (also those of the scenario, added at construction).
+    // Faults (also those of the scenario, added at construction). 'vanish' and 'reset' without a
+    // command byte act at once and are not kept.
     void addFault(const Fault &fault);
     void clearFaults();
     void clearFaults(FaultKind kind);
@@ -90,6 +91,9 @@ public:
     int planchet() const { return planchet_; }
     bool counting() const { return counting_; }
     bool serviceMode() const { return serviceMode_; }
+    // When the device was pulled from the PC (the 'vanish' fault); what it sends from then on is lost.
+    std::optional<double> vanishedAt() const { return vanishedAt_; }
+    int resets() const { return resets_; }
     uint8_t mechanicsStatus() const { return status_; }
     const CountResult &lastCount() const { return last_; }
     // The counts expected for 'seconds' with what is under the detector now (no noise).
@@ -103,22 +107,35 @@ public:
     std::vector<QByteArray> commands() const;    // frames other than link tests, in order
     int count(uint8_t commandByte) const;        // frames with this first byte
     const std::vector<SentChunk> &sent() const { return sent_; }
-    // "> 85", "< 85", "> 3 2 88", "< 3" ... in time order; long chunks are shortened.
+    // "> 85", "< 85", "> 3 2 88", "< 3" ... in time order; long chunks are shortened. A restart
+    // shows as "! reset", the device vanishing as "! vanished".
     QStringList transcript() const;
     void clearRecord();
 
 private:
+    // Something the automaton itself will do; a restart forgets it.
     void schedule(double at, std::function<void()> fn);
+    // Something that happens whatever the automaton does (bytes arriving, a cable pulled).
+    void scheduleAlways(double at, std::function<void()> fn);
     void onByte(uint8_t b);
     void onFrame(const QByteArray &frame, FrameKind kind);
+    void takeUp(const QByteArray &frame, FrameKind kind, size_t record);
     void command(uint8_t code, uint8_t p1, uint8_t p2);
-    void reply(uint8_t code, QByteArray bytes);
-    void put(const QByteArray &bytes);           // onto the line now, after what is queued
-    void sendStatusLater(double delay, uint8_t status);
+    QByteArray dress(uint8_t code, QByteArray bytes);   // the answer as the faults change it
+    QByteArray withStray(StrayAt at, QByteArray bytes);
+    void reply(uint8_t code, QByteArray bytes);        // after the latency
+    void send(uint8_t code, const QByteArray &bytes);  // now, split in time when a fault says so
+    void put(const QByteArray &bytes, bool stream = false);   // onto the line now, after what is queued
+    void mechanics(uint8_t code, double duration, uint8_t status);
     void startCount();
     void finishCount(bool stopped);
     void sendBlock();
-    std::optional<Fault> take(FaultKind kind, int code = -1);
+    void stream(uint64_t id, double until);
+    void vanish();
+    void restart(const QByteArray &bytes);
+    void note(const QString &text);
+    std::optional<Fault> take(FaultKind kind, int code = -1,
+                              const std::function<bool(const Fault &)> &also = {});
     CountResult measure(double seconds, std::mt19937 *rng) const;   // rng: Poisson noise
     int releasedBy(double time, double *nextRelease) const;
     uint8_t moveStatus(int planchet) const;
@@ -126,6 +143,7 @@ private:
     Scenario s_;
     double now_ = 0;
     std::multimap<double, std::function<void()>> events_;
+    uint64_t epoch_ = 0;            // a restart moves it on; events of an older epoch are void
     std::deque<std::pair<uint8_t, double>> out_;   // byte, time its last bit is out
     double lineFreeAt_ = 0;
     double inputFreeAt_ = 0;
@@ -141,12 +159,18 @@ private:
     double countStart_ = 0;
     uint64_t countId_ = 0;
     bool serviceMode_ = false;
+    bool moving_ = false;           // a move or initialisation until its status byte
     uint8_t status_ = 0;
+    uint64_t streamId_ = 0;         // the endless stream running, if it is this one
+    std::optional<double> vanishedAt_;
+    int resets_ = 0;
     CountResult last_;
     std::mt19937 rng_;
 
     std::vector<ReceivedFrame> frames_;
     std::vector<SentChunk> sent_;
+    std::vector<std::pair<double, QString>> notes_;   // restarts and the like, for the transcript
+    bool streamChunkLast_ = false;  // the last entry of sent_ is a stream chunk
 };
 
 } // namespace orva::sim

@@ -78,11 +78,24 @@ const std::vector<std::pair<FaultKind, QString>> &faultNames()
         {FaultKind::EndByte, QStringLiteral("end")},
         {FaultKind::NoEnd, QStringLiteral("no-end")},
         {FaultKind::NoStopAnswer, QStringLiteral("no-stop-answer")},
+        {FaultKind::Split, QStringLiteral("split")},
+        {FaultKind::Joined, QStringLiteral("joined")},
+        {FaultKind::Delay, QStringLiteral("delay")},
+        {FaultKind::BlockLong, QStringLiteral("block-long")},
+        {FaultKind::BlockEndless, QStringLiteral("block-endless")},
+        {FaultKind::Vanish, QStringLiteral("vanish")},
+        {FaultKind::Reset, QStringLiteral("reset")},
     };
     return names;
 }
 
 } // namespace
+
+bool isMechanicsCommand(int code)
+{
+    // Initialise, move, and the single steps: each answers its own byte, then the status byte.
+    return code == 112 || code == 113 || (code >= 114 && code <= 124 && code != 122);
+}
 
 std::optional<LineSettings> LineSettings::parse(const QString &text)
 {
@@ -176,6 +189,13 @@ std::optional<Fault> Fault::parse(const QString &text, QString *error)
         fail(error, QStringLiteral("bad arguments: ") + text);
         return std::nullopt;
     };
+    if (tokens.size() >= 2 && tokens[tokens.size() - 2] == QLatin1String("skip")) {
+        auto k = toInt(tokens.last());
+        if (!k || *k < 0)
+            return bad();
+        f.skip = int(*k);
+        tokens.resize(tokens.size() - 2);
+    }
     auto bytesFrom = [&](int start) -> bool {
         for (int i = start; i < tokens.size(); ++i) {
             auto b = toByte(tokens[i]);
@@ -187,11 +207,12 @@ std::optional<Fault> Fault::parse(const QString &text, QString *error)
     };
     switch (f.kind) {
     case FaultKind::Silent:
+    case FaultKind::Joined:
         if (tokens.size() > 1)
             return bad();
         if (tokens.size() == 1) {
             auto c = toByte(tokens[0]);
-            if (!c)
+            if (!c || (f.kind == FaultKind::Joined && !isMechanicsCommand(*c)))
                 return bad();
             f.code = *c;
         }
@@ -211,10 +232,71 @@ std::optional<Fault> Fault::parse(const QString &text, QString *error)
         if (tokens.isEmpty())
             f.bytes = QByteArray("\x55\x55", 2);
         break;
-    case FaultKind::Stray:
-        if (tokens.isEmpty() || !bytesFrom(0))
+    case FaultKind::Stray: {
+        int first = 0;
+        if (first < tokens.size() && (tokens[first] == QLatin1String("end") || tokens[first] == QLatin1String("status")))
+            f.at = tokens[first++] == QLatin1String("end") ? StrayAt::End : StrayAt::Status;
+        if (first < tokens.size() && tokens[first] == QLatin1String("after")) {
+            f.after = true;
+            ++first;
+        }
+        if (first == tokens.size() || !bytesFrom(first))
             return bad();
         break;
+    }
+    case FaultKind::Split:
+    case FaultKind::Delay: {
+        if (tokens.size() != 2)
+            return bad();
+        auto c = toByte(tokens[0]);
+        auto s = toReal(tokens[1]);
+        if (!c || !s || *s < 0)
+            return bad();
+        f.code = *c;
+        f.seconds = *s;
+        break;
+    }
+    case FaultKind::BlockLong: {
+        if (tokens.isEmpty() || tokens.size() > 2 || (tokens.size() == 2 && tokens[1] != QLatin1String("after")))
+            return bad();
+        auto n = toInt(tokens[0]);
+        if (!n || *n < 1 || *n > 1000000)
+            return bad();
+        f.value = int(*n);
+        f.after = tokens.size() == 2;
+        break;
+    }
+    case FaultKind::BlockEndless:
+        if (tokens.size() > 1)
+            return bad();
+        if (tokens.size() == 1) {
+            auto s = toReal(tokens[0]);
+            if (!s || *s < 0)
+                return bad();
+            f.seconds = *s;
+        }
+        break;
+    case FaultKind::Vanish:
+    case FaultKind::Reset: {
+        if (f.kind == FaultKind::Vanish && tokens.size() > 2)
+            return bad();
+        if (!tokens.isEmpty()) {
+            auto c = toByte(tokens[0]);
+            if (!c)
+                return bad();
+            f.code = *c;
+            f.seconds = 0;
+        }
+        if (tokens.size() >= 2) {
+            auto s = toReal(tokens[1]);
+            if (!s || *s < 0)
+                return bad();
+            f.seconds = *s;
+        }
+        if (!bytesFrom(2))
+            return bad();
+        break;
+    }
     case FaultKind::DetectorChanged:
     case FaultKind::Mechanics:
     case FaultKind::EndByte: {
@@ -267,6 +349,7 @@ QString Fault::text() const
     };
     switch (kind) {
     case FaultKind::Silent:
+    case FaultKind::Joined:
         if (code >= 0)
             parts << QString::number(code);
         break;
@@ -275,8 +358,36 @@ QString Fault::text() const
         addBytes();
         break;
     case FaultKind::WrongEcho:
-    case FaultKind::Stray:
         addBytes();
+        break;
+    case FaultKind::Stray:
+        if (at != StrayAt::Answer)
+            parts << (at == StrayAt::End ? QStringLiteral("end") : QStringLiteral("status"));
+        if (after)
+            parts << QStringLiteral("after");
+        addBytes();
+        break;
+    case FaultKind::Split:
+    case FaultKind::Delay:
+        parts << QString::number(code) << QString::number(seconds);
+        break;
+    case FaultKind::BlockLong:
+        parts << QString::number(value);
+        if (after)
+            parts << QStringLiteral("after");
+        break;
+    case FaultKind::BlockEndless:
+        if (seconds >= 0)
+            parts << QString::number(seconds);
+        break;
+    case FaultKind::Vanish:
+    case FaultKind::Reset:
+        if (code >= 0) {
+            parts << QString::number(code);
+            if (seconds > 0 || !bytes.isEmpty())
+                parts << QString::number(seconds);
+            addBytes();
+        }
         break;
     case FaultKind::DetectorChanged:
     case FaultKind::Mechanics:
@@ -292,6 +403,8 @@ QString Fault::text() const
     default:
         break;
     }
+    if (skip > 0)
+        parts << QStringLiteral("skip %1").arg(skip);
     if (remaining >= 0)
         parts << QStringLiteral("x%1").arg(remaining);
     return parts.join(QLatin1Char(' '));

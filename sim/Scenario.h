@@ -63,21 +63,37 @@ enum class FaultKind {
     NoStatus,          // no status byte after a mechanics command
     BlockStall,        // the data block pauses after 'value' bytes for 'seconds' (< 0: for good)
     BlockShort,        // the data block is cut to 'value' bytes
-    Stray,             // 'bytes' are sent before the next answer
+    Stray,             // 'bytes' are sent before (or 'after') the next answer, end byte or status byte
     EndByte,           // a count ends with 'value' instead of 15
     NoEnd,             // a count never sends its end byte
     NoStopAnswer,      // the stop byte is not answered
+    Split,             // an answer of two bytes or more: its first byte, then the rest 'seconds' later
+    Joined,            // a mechanics command's acknowledgement goes out with its status byte, in one write
+    Delay,             // frames with command byte 'code' are taken up 'seconds' late
+    BlockLong,         // the data block comes with 'value' extra bytes before (or 'after') it
+    BlockEndless,      // after the data block bytes keep coming for 'seconds' (< 0: until cleared)
+    Vanish,            // the device is gone: now, or 'seconds' after the next frame 'code'
+    Reset,             // the automaton restarts: now, or 'seconds' after the next frame 'code'; sends 'bytes'
 };
+
+// Where a stray byte goes: around the answer to a frame, the end-of-count byte or the status byte.
+enum class StrayAt { Answer, End, Status };
+
+// The commands that acknowledge at once and send the mechanics status byte when done.
+bool isMechanicsCommand(int code);
 
 struct Fault {
     FaultKind kind = FaultKind::Silent;
-    int code = -1;        // Silent, Answer: the command byte concerned (-1 = any)
+    int code = -1;        // the command byte concerned (-1 = any); Vanish, Reset: the frame that arms them
     int value = 0;
     double seconds = -1;
     QByteArray bytes;
     int remaining = -1;   // how many more times it fires; -1 = until cleared
+    int skip = 0;         // occasions it lets pass before it first fires
+    StrayAt at = StrayAt::Answer;   // Stray: which write it joins
+    bool after = false;             // Stray, BlockLong: the bytes follow instead of leading
 
-    // "lid-open", "silent 85 x2", "mechanics 0x50", "block-stall 500 4" ... (sim/README.md)
+    // "lid-open", "silent 85 x2", "mechanics 0x50 skip 2 x1", "block-stall 500 4" ... (sim/README.md)
     static std::optional<Fault> parse(const QString &text, QString *error = nullptr);
     static std::optional<FaultKind> kindFromName(const QString &name);
     static QString name(FaultKind kind);

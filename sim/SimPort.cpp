@@ -6,26 +6,38 @@ SimPort::SimPort(const orva::Clock &clock, Scenario scenario)
     : clock_(clock), automaton_(std::move(scenario))
 {
     // Start the automaton's time at the clock's, so frame times read like clock times.
-    lastClock_ = clock_.secondsSinceMidnight();
+    lastClock_ = clock_.monotonicSeconds();
     automaton_.advanceTo(lastClock_);
 }
 
 void SimPort::sync()
 {
-    const double nowClock = clock_.secondsSinceMidnight();
-    double delta = nowClock - lastClock_;
-    if (delta < 0)
-        delta += 86400;   // the clock went past midnight
+    const double nowClock = clock_.monotonicSeconds();
+    const double delta = nowClock - lastClock_;
     lastClock_ = nowClock;
     automaton_.advance(delta);
     const QByteArray arrived = automaton_.read();
-    if (arrived.isEmpty() || !connected())
-        return;   // bytes arriving at a closed port (or a port on another line) are lost
-    int room = int(arrived.size());
-    if (bufferSize_ > 0)
-        room = std::max(0, std::min(room, bufferSize_ - int(input_.size())));
-    input_.append(arrived.left(room));
-    overflow_ += int(arrived.size()) - room;
+    // Bytes arriving at a closed port (or a port on another line) are lost.
+    if (!arrived.isEmpty() && connected()) {
+        int room = int(arrived.size());
+        if (bufferSize_ > 0)
+            room = std::max(0, std::min(room, bufferSize_ - int(input_.size())));
+        input_.append(arrived.left(room));
+        overflow_ += int(arrived.size()) - room;
+    }
+    // The automaton holds back what it had not handed over when it vanished, so what arrived
+    // above came before.
+    if (!gone_ && automaton_.vanishedAt()) {
+        gone_ = true;
+        if (open_)
+            fail(Error::ResourceError, QStringLiteral("Input/output error"));
+    }
+}
+
+void SimPort::fail(Error kind, const QString &text)
+{
+    errorKind_ = kind;
+    error_ = text;
 }
 
 bool SimPort::connected() const
@@ -51,7 +63,11 @@ bool SimPort::open()
         error_ = QStringLiteral("invalid settings: ") + settings_;
         return false;
     }
-    error_.clear();
+    if (gone_) {
+        fail(Error::DeviceNotFoundError, QStringLiteral("No such file or directory"));
+        return false;
+    }
+    fail(Error::NoError, {});
     open_ = true;
     ++opens_;
     return true;
@@ -64,6 +80,7 @@ void SimPort::close()
         ++closes_;
     open_ = false;
     input_.clear();
+    fail(Error::NoError, {});
 }
 
 int SimPort::bytesWaiting()
@@ -85,6 +102,10 @@ bool SimPort::write(const QByteArray &bytes)
     sync();
     if (!open_) {
         error_ = QStringLiteral("port not open");
+        return false;
+    }
+    if (gone_) {
+        fail(Error::ResourceError, QStringLiteral("Input/output error"));
         return false;
     }
     if (devicePort_ > 0 && portNumber_ != devicePort_)

@@ -109,6 +109,8 @@ struct Server {
     // Bytes the client wrote.
     void take(int master, const char *slaveName)
     {
+        if (master < 0)
+            return;
         char buf[4096];
         const ssize_t got = read(master, buf, sizeof buf);
         if (got <= 0)
@@ -168,12 +170,13 @@ struct Server {
             for (const Fault &f : automaton.faults())
                 faults << f.text();
             answer = QStringLiteral("time=%1 detector=%2 hv-main=%3 hv-guard=%4 time-set=%5 planchet=%6 "
-                                    "counting=%7 status=0x%8 frames=%9 faults=[%10]")
+                                    "counting=%7 status=0x%8 frames=%9 faults=[%10] vanished=%11 resets=%12")
                          .arg(automaton.now(), 0, 'f', 3).arg(automaton.detector()).arg(automaton.mainHv())
                          .arg(automaton.guardHv()).arg(automaton.countTime()).arg(automaton.planchet())
                          .arg(automaton.counting() ? 1 : 0)
                          .arg(automaton.mechanicsStatus(), 2, 16, QLatin1Char('0'))
-                         .arg(automaton.frames().size()).arg(faults.join(QStringLiteral(", ")));
+                         .arg(automaton.frames().size()).arg(faults.join(QStringLiteral(", ")))
+                         .arg(automaton.vanishedAt() ? 1 : 0).arg(automaton.resets());
         } else if (cmd == QLatin1String("transcript")) {
             answer = automaton.transcript().join(QLatin1Char('\n')) + QStringLiteral("\nok");
         } else {
@@ -243,7 +246,7 @@ int main(int argc, char **argv)
         scenario.line = *l;
     }
 
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
         std::perror("orva-sim: pseudo-terminal");
         return 1;
@@ -309,26 +312,37 @@ int main(int argc, char **argv)
         server.logFrames();
 
         // Is a client holding the terminal open? Without one the master reports hang-up.
-        pollfd probe{master, POLLIN, 0};
-        poll(&probe, 1, 0);
-        const bool clientOpen = !(probe.revents & POLLHUP);
-        if (!clientOpen && (probe.revents & POLLIN))
-            server.take(master, slaveName);   // written just before the client closed
+        bool clientOpen = false;
+        if (master >= 0) {
+            pollfd probe{master, POLLIN, 0};
+            poll(&probe, 1, 0);
+            clientOpen = !(probe.revents & POLLHUP);
+            if (!clientOpen && (probe.revents & POLLIN))
+                server.take(master, slaveName);   // written just before the client closed
+        }
 
         QByteArray produced = server.automaton.read();
         if (clientOpen)
             toWrite.append(produced);
         else
             toWrite.clear();   // nobody listens: what the automaton sends is lost, as on a real line
-        while (!toWrite.isEmpty()) {
+        while (master >= 0 && !toWrite.isEmpty()) {
             const ssize_t n = write(master, toWrite.constData(), size_t(toWrite.size()));
             if (n <= 0)
                 break;
             toWrite.remove(0, n);
         }
+        if (master >= 0 && server.automaton.vanishedAt()) {
+            // The device is gone: the client's end hangs up and the terminal cannot be opened
+            // again. The control fifo keeps answering (status, transcript, quit).
+            close(master);
+            master = -1;
+            toWrite.clear();
+            std::fprintf(stderr, "orva-sim: the device vanished\n");
+        }
 
         int timeoutMs = 200;
-        if (auto next = server.automaton.nextEventTime()) {
+        if (auto next = server.automaton.nextEventTime(); next && master >= 0) {
             const double ms = (*next - server.automaton.now()) / speed * 1000.0;
             timeoutMs = std::clamp(int(std::ceil(ms)), 0, 200);
         }
@@ -338,7 +352,7 @@ int main(int argc, char **argv)
         if (clientOpen) {
             fds[n] = {master, short(POLLIN | (toWrite.isEmpty() ? 0 : POLLOUT)), 0};
             masterIndex = n++;
-        } else {
+        } else if (master >= 0) {
             timeoutMs = std::min(timeoutMs, 20);   // look again soon for a client
         }
         if (control >= 0) {
@@ -371,6 +385,7 @@ int main(int argc, char **argv)
         close(control);
         close(controlKeep);
     }
-    close(master);
+    if (master >= 0)
+        close(master);
     return 0;
 }

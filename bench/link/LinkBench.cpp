@@ -1,9 +1,9 @@
 // Link benchmarks against the orva-sim executable in real time (never run as tests):
 //   idle   - CPU time / wall time of this process while it waits for the end of a count
-//            (target <= 1 %)
+//            (target <= 0.25 %)
 //   block  - time of command 7 for the 16396-byte block / its wire time at 9600 and 115200 baud
 //            (targets 1.02 and 1.05)
-// bench_link [--idle-seconds N] [--tick MS] [--only idle|block]
+// bench_link [--idle-seconds N] [--only idle|block]
 #include "DataBlock.h"
 #include "Link.h"
 #include "QtSerialPort.h"
@@ -26,12 +26,11 @@ namespace {
 // The production pump, counted.
 class CountingPump : public QtEventPump {
 public:
-    explicit CountingPump(int tickMs) : QtEventPump(tickMs) {}
-    long polls = 0;
-    void poll() override
+    long wakes = 0;
+    void runEvents(double maxSeconds) override
     {
-        ++polls;
-        QtEventPump::poll();
+        ++wakes;
+        QtEventPump::runEvents(maxSeconds);
     }
 };
 
@@ -44,14 +43,12 @@ double cpuSeconds()
 
 using Sim = orva::test::PtySim;
 
-int g_tickMs = 20;   // the pump's longest sleep, as in the program
-
 std::unique_ptr<AppContext> context(const QString &device, const QString &line, int channels)
 {
     auto ctx = std::make_unique<AppContext>();
     ctx->home = QDir::tempPath();
     ctx->clock = std::make_unique<SystemClock>();
-    ctx->pump = std::make_unique<CountingPump>(g_tickMs);
+    ctx->pump = std::make_unique<CountingPump>();
     ctx->status = std::make_unique<LastTextStatus>();
     ctx->settings.setPortDevice(1, device);
     ctx->port = std::make_unique<QtSerialPort>(ctx->settings);
@@ -80,11 +77,10 @@ int idle(int seconds)
     AutomatCommand(*ctx, 5);
     const double cpu = cpuSeconds() - cpu0;
     const double w = wall.elapsed() / 1000.0;
-    const long polls = static_cast<CountingPump *>(ctx->pump.get())->polls;
-    std::printf("pump tick %d ms\n", g_tickMs);
-    std::printf("idle: waited %.2f s for the end of a %d-s count, %ld polls, CPU %.3f s = %.2f %% (target <= 1 %%), "
+    const long wakes = static_cast<CountingPump *>(ctx->pump.get())->wakes;
+    std::printf("idle: waited %.2f s for the end of a %d-s count, %ld wakes, CPU %.3f s = %.3f %% (target <= 0.25 %%), "
                 "status \"%s\"\n",
-                w, seconds, polls, cpu, 100 * cpu / w, ctx->status->statusText().toUtf8().constData());
+                w, seconds, wakes, cpu, 100 * cpu / w, ctx->status->statusText().toUtf8().constData());
     return 0;
 }
 
@@ -121,8 +117,6 @@ int main(int argc, char **argv)
     for (int i = 0; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--idle-seconds"))
             seconds = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--tick"))
-            g_tickMs = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--only"))
             only = args[i + 1];
     }

@@ -7,8 +7,8 @@
 // + the conditions wait before each planchet (measure interval)
 // + the settle pause after the voltages are set (2 s; the settle time is set to 2 s as well)
 // + the automaton's own times: mechanics (init, moves) and its answer latency.
-// Target <= 1.02.
-// bench_series [--planchets 16] [--time 10] [--interval 2] [--tick MS] [--verbose 1]  (1: orva-sim logs the frames)
+// Target <= 1.005.
+// bench_series [--planchets 16] [--time 10] [--interval 2] [--verbose 1]  (1: orva-sim logs the frames)
 #include "PtySim.h"
 #include "RunSupport.h"
 #include <QCoreApplication>
@@ -82,7 +82,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    int planchets = 16, seconds = 10, interval = 2, tickMs = 20, verbose = 0;   // the program's pump sleeps at most 20 ms
+    int planchets = 16, seconds = 10, interval = 2, verbose = 0;
     for (int i = 0; i + 1 < args.size(); i += 2) {
         const int v = args[i + 1].toInt();
         if (args[i] == QLatin1String("--planchets"))
@@ -91,8 +91,6 @@ int main(int argc, char **argv)
             seconds = qMax(1, v);
         else if (args[i] == QLatin1String("--interval"))
             interval = qMax(0, v);
-        else if (args[i] == QLatin1String("--tick"))
-            tickMs = qMax(1, v);
         else if (args[i] == QLatin1String("--verbose"))
             verbose = v;
     }
@@ -109,7 +107,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "orva-sim did not start\n");
         return 1;
     }
-    sim.attach(b.t.ctx, tickMs);
+    sim.attach(b.t.ctx);
     b.sim = nullptr;
 
     QElapsedTimer wall;
@@ -127,11 +125,11 @@ int main(int argc, char **argv)
     const RunDescription &d = *runDescriptionFor(5);
     for (int r = 1; r <= planchets; ++r)
         filled += b.table.text(r, d.countColumnBase + 1) == QString::number(r * seconds);
-    std::printf("series of %d planchets x %d s, 9600,O,8,1, pump tick %d ms: %s, %d/%d count cells right\n",
-                planchets, seconds, tickMs, completed ? "completed" : "NOT completed", filled, planchets);
+    std::printf("series of %d planchets x %d s, 9600,O,8,1: %s, %d/%d count cells right\n",
+                planchets, seconds, completed ? "completed" : "NOT completed", filled, planchets);
     std::printf("  frames %d, answers %d, %ld bytes on the wire = %.3f s\n", n.frames, n.answers, n.bytes, wire);
     std::printf("  counting %.1f s, pauses %.2f s, conditions and settle waits %.1f s, mechanics + latency %.3f s\n",
                 n.counting, pauses, conditions, mechanics);
-    std::printf("  needed %.3f s, wall %.3f s, ratio %.4f (target <= 1.02)\n", needed, w, w / needed);
+    std::printf("  needed %.3f s, wall %.3f s, ratio %.4f (target <= 1.005)\n", needed, w, w / needed);
     return completed && filled == planchets ? 0 : 1;
 }

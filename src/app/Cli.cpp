@@ -1,22 +1,38 @@
 #include "Cli.h"
+#include "AppContext.h"
+#include "ConfigFile.h"
+#include "HeadlessSeams.h"
+#include "Numbers.h"
+#include "SystemSeams.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
 #include <QStandardPaths>
+#include <cstdio>
 
 namespace orva {
 namespace {
-QMap<QString, CliFunction> &registry()
+struct CliEntry {
+    CliFunction fn = nullptr;
+    CliApp app = CliApp::Core;
+};
+
+QMap<QString, CliEntry> &registry()
 {
-    static QMap<QString, CliFunction> r;
+    static QMap<QString, CliEntry> r;
     return r;
 }
 } // namespace
 
-CliRegistrar::CliRegistrar(const char *name, CliFunction fn) { registry()[QString::fromLatin1(name)] = fn; }
+CliRegistrar::CliRegistrar(const char *name, CliFunction fn, CliApp app)
+{
+    registry()[QString::fromLatin1(name)] = {fn, app};
+}
 
-CliFunction findCliCommand(const QString &name) { return registry().value(name, nullptr); }
+CliFunction findCliCommand(const QString &name) { return registry().value(name).fn; }
+
+CliApp cliCommandApp(const QString &name) { return registry().value(name).app; }
 
 QString takeHomeOption(QStringList &args)
 {
@@ -45,6 +61,44 @@ QString resolveHome(const QString &homeOption)
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(data);
     return data;
+}
+
+bool parseFileCommand(const QStringList &args, const QStringList &allowedFlags, FileCommandArgs &parsed)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == QLatin1String("--method") && i + 1 < args.size())
+            parsed.method = args[++i].toInt();
+        else if (a == QLatin1String("--out") && i + 1 < args.size())
+            parsed.out = args[++i];
+        else if (allowedFlags.contains(a))
+            parsed.flags << a;
+        else if (!a.startsWith(QLatin1String("--")) && parsed.file.isEmpty())
+            parsed.file = a;
+        else
+            return false;
+    }
+    return true;
+}
+
+bool prepareFolderContext(AppContext &ctx, const QString &homeOption, std::unique_ptr<UserDialogs> dialogs)
+{
+    ctx.home = resolveHome(homeOption);
+    ctx.settings.load(ctx.path(QStringLiteral("ORVA-CZ.INI")));
+    if (!ctx.settings.decimalSeparator().isEmpty())
+        setDecimalSeparator(ctx.settings.decimalSeparator().at(0));
+    ctx.clock = std::make_unique<SystemClock>();
+    ctx.dialogs = std::move(dialogs);
+    ctx.status = std::make_unique<LastTextStatus>();
+    ctx.hooks = std::make_unique<NoRunHooks>();
+    const ConfigResult cfg = readConfig(ctx, ConfigOptions{false});
+    for (const QString &p : cfg.problems)
+        std::fprintf(stderr, "warning: %s\n", qPrintable(p));
+    if (!cfg.ok()) {
+        std::fprintf(stderr, "error: %s\n", cfg.message.toUtf8().constData());
+        return false;
+    }
+    return true;
 }
 
 } // namespace orva

@@ -10,6 +10,7 @@
 #include "Numbers.h"
 #include "QtDialogs.h"
 #include "RepeatResultsDialog.h"
+#include "ResultOutput.h"
 #include "ShellCommands.h"
 #include "SpectrumView.h"
 #include "SplashWindow.h"
@@ -129,6 +130,7 @@ int runDesktop(const QString &home)
     w.installServices();
     windows.hooks().tileWindows = ctx.services.tileWindows;
     installSeriesHooks(ctx, windows.hooks());
+    installResultOutput(ctx, windows.hooks(), desktopOutputSeams(&w));
     spectra = installSpectrumView(ctx, w, windows.hooks());
     installHvSettleWaitDialog(ctx, &w);
     ctx.services.lockSeriesButtons = [&windows](int mode) { windows.lockSeriesButtons(mode); };

@@ -2,6 +2,7 @@
 #include "DesktopStart.h"
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
 #include <memory>
 
@@ -15,6 +16,12 @@ int main(int argc, char **argv)
 
     if (!args.isEmpty()) {
         if (orva::CliFunction fn = orva::findCliCommand(args.first())) {
+            if (orva::cliCommandApp(args.first()) == orva::CliApp::Gui) {
+                // A headless command draws without a display.
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+                QGuiApplication app(argc, argv);
+                return fn(args.mid(1));
+            }
             QCoreApplication app(argc, argv);
             return fn(args.mid(1));
         }

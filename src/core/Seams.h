@@ -9,22 +9,27 @@
 
 namespace orva {
 
-// Seconds since midnight (like the original timer, it jumps back to 0 at midnight) and the date-time.
+// The one clock of the program. Elapsed times are measured on the monotonic count, which a
+// midnight, a daylight-saving change or a clock set by hand never moves; seconds since midnight
+// (like the original timer, back to 0 at midnight) and the date-time are for what is shown and
+// logged.
 class Clock {
 public:
     virtual ~Clock() = default;
+    virtual double monotonicSeconds() const = 0;
     virtual double secondsSinceMidnight() const = 0;
     virtual QDateTime now() const = 0;
 };
 
-// Lets pending events run. Every wait loop calls poll(); the production pump blocks briefly for the
-// next event instead of spinning.
+// The event side of the one wait (Waits.h): runs the pending events and sleeps until the next
+// event or the given time, whichever comes first.
 class EventPump {
 public:
     virtual ~EventPump() = default;
-    virtual void poll() = 0;
-    // A short pause that lets no events run (the fixed pauses of the protocol).
-    virtual void pause(int milliseconds) = 0;
+    // maxSeconds 0: only what is pending, no sleep.
+    virtual void runEvents(double maxSeconds) = 0;
+    // A pause that lets no events run (the fixed pauses of the protocol).
+    virtual void sleep(double seconds) = 0;
 };
 
 class SerialPort {

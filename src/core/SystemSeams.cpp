@@ -1,11 +1,18 @@
 #include "SystemSeams.h"
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QThread>
 #include <QTime>
 #include <QTimer>
+#include <chrono>
+#include <cmath>
 
 namespace orva {
+
+double SystemClock::monotonicSeconds() const
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 double SystemClock::secondsSinceMidnight() const
 {
@@ -14,24 +21,35 @@ double SystemClock::secondsSinceMidnight() const
 
 QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
 
-void QtEventPump::poll()
+QtEventPump::QtEventPump() = default;
+QtEventPump::~QtEventPump() = default;
+
+void QtEventPump::runEvents(double maxSeconds)
 {
-    if (!QCoreApplication::instance()) {
-        QThread::msleep(tickMs_);
+    if (!QCoreApplication::instance() || !QAbstractEventDispatcher::instance()) {
+        sleep(std::min(maxSeconds, 0.005));
         return;
     }
-    // Run what is pending, then sleep until the next event or one tick: a wait loop built on
-    // poll() never spins a core.
-    QEventLoop loop;
-    QTimer::singleShot(tickMs_, &loop, &QEventLoop::quit);
-    loop.processEvents(QEventLoop::AllEvents);
-    loop.processEvents(QEventLoop::WaitForMoreEvents);
+    if (!(maxSeconds > 0)) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return;
+    }
+    if (!wake_) {
+        // Its only purpose is to wake the dispatcher; nothing is connected to it.
+        wake_ = std::make_unique<QTimer>();
+        wake_->setSingleShot(true);
+        wake_->setTimerType(Qt::PreciseTimer);
+    }
+    const double ms = std::ceil(std::min(maxSeconds, 3600.0) * 1000);
+    wake_->start(std::chrono::milliseconds(qint64(ms)));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    wake_->stop();
 }
 
-void QtEventPump::pause(int milliseconds)
+void QtEventPump::sleep(double seconds)
 {
-    if (milliseconds > 0)
-        QThread::msleep(milliseconds);
+    if (seconds > 0)
+        QThread::usleep(static_cast<unsigned long>(std::llround(seconds * 1e6)));
 }
 
 } // namespace orva

@@ -1,26 +1,31 @@
 #pragma once
 // Production clock and event pump.
 #include "Seams.h"
+#include <memory>
+
+class QTimer;
 
 namespace orva {
 
 class SystemClock : public Clock {
 public:
+    double monotonicSeconds() const override;
     double secondsSinceMidnight() const override;
     QDateTime now() const override;
 };
 
-// Arriving serial bytes and user input wake the loop at once; the tick only bounds how long a
-// wait goes without looking at the clock. 20 ms keeps an idle wait under 1 % of a core and a
-// series within 2 % of the time it needs (bench/).
+// Sleeps in the event dispatcher: arriving serial bytes, user input and timers wake it at once,
+// otherwise it wakes when the time asked for is up. Without an application object nothing could
+// wake it, so it then looks again every few milliseconds.
 class QtEventPump : public EventPump {
 public:
-    explicit QtEventPump(int tickMs = 20) : tickMs_(tickMs) {}
-    void poll() override;
-    void pause(int milliseconds) override;
+    QtEventPump();
+    ~QtEventPump() override;
+    void runEvents(double maxSeconds) override;
+    void sleep(double seconds) override;
 
 private:
-    int tickMs_;
+    std::unique_ptr<QTimer> wake_;
 };
 
 } // namespace orva

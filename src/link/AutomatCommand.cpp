@@ -1,5 +1,6 @@
 #include "Link.h"
 #include "Numbers.h"
+#include "Waits.h"
 #include <climits>
 
 namespace orva {
@@ -11,14 +12,14 @@ public:
     void run();
 
 private:
-    enum class WaitEnd { Answer, TimedOut, Stopped };
+    enum class Answer { Arrived, TimedOut, Stopped };
 
     void status(const QString &t)
     {
         if (ctx_.status)
             ctx_.status->setStatusText(t);
     }
-    // The same text at every poll: the panel is only touched when it changes.
+    // The same text at every look of a wait: the panel is only touched when it changes.
     void statusIfChanged(const QString &t)
     {
         if (ctx_.status && ctx_.status->statusText() != t)
@@ -67,7 +68,7 @@ private:
     }
     void failure();
     void demo();
-    WaitEnd waitForAnswer();
+    Answer waitForAnswer();
     void waitMeasurementEnd();
     void waitStatusByte();
     void waitFurtherByte();
@@ -131,10 +132,10 @@ void Engine::run()
         }
 
         lock(true);
-        const WaitEnd end = waitForAnswer();
+        const Answer end = waitForAnswer();
         lock(false);
 
-        if (end == WaitEnd::TimedOut) {
+        if (end == Answer::TimedOut) {
             status(QStringLiteral("Nepřišla žádná odpověď !"));
             if (code_ == 7)
                 progressVisible(false);
@@ -203,32 +204,34 @@ void Engine::run()
     }
 }
 
-Engine::WaitEnd Engine::waitForAnswer()
+Engine::Answer Engine::waitForAnswer()
 {
-    MidnightStopwatch sw(*ctx_.clock);
-    const double limit = code_ == 7 ? 3 : 5;
+    auto outcome = [](WaitEnd e) {
+        return e == WaitEnd::Done ? Answer::Arrived : e == WaitEnd::Stopped ? Answer::Stopped : Answer::TimedOut;
+    };
+    if (code_ != 7) {
+        return outcome(waitUntil(ctx_, 5, [&] {
+            powerCheckWithTimer(ctx_);
+            return waiting() >= s_.expectedLength;
+        }));
+    }
+    // The block: the three seconds count from the last byte.
     const bool mode256 = !s_.channels1024();
+    auto complete = [&] { return s_.receiveBuffer.size() == s_.expectedLength; };
     for (;;) {
-        if (code_ == 7) {
+        const WaitEnd e = waitUntil(ctx_, 3, [&] {
             const QByteArray chunk = readAll();
-            if (!chunk.isEmpty()) {
-                s_.receiveBuffer += chunk;
-                sw.restart();   // the time-out counts from the last byte
-                const int len = int(s_.receiveBuffer.size());
-                if (ctx_.status && (!mode256 || len % 256 == 0))
-                    ctx_.status->setProgressValue(len);
-            }
-        }
-        powerCheckWithTimer(ctx_);
-        if (waiting() >= s_.expectedLength)
-            return WaitEnd::Answer;
-        if (code_ == 7 && s_.receiveBuffer.size() == s_.expectedLength)
-            return WaitEnd::Answer;
-        if (s_.runState == RunStopped)
-            return WaitEnd::Stopped;
-        if (sw.elapsed() > limit)
-            return WaitEnd::TimedOut;
-        ctx_.pump->poll();
+            powerCheckWithTimer(ctx_);
+            if (chunk.isEmpty())
+                return complete();
+            s_.receiveBuffer += chunk;
+            const int len = int(s_.receiveBuffer.size());
+            if (ctx_.status && (!mode256 || len % 256 == 0))
+                ctx_.status->setProgressValue(len);
+            return true;
+        });
+        if (e != WaitEnd::Done || complete())
+            return outcome(e);
     }
 }
 
@@ -246,13 +249,12 @@ void Engine::failure()
 
 void Engine::waitMeasurementEnd()
 {
-    MidnightStopwatch sw(*ctx_.clock);
-    double elapsed = 0;
+    const Stopwatch watch(*ctx_.clock);
     int64_t shown = INT64_MIN;
-    for (;;) {
-        elapsed = sw.elapsed();
-        const double remaining = s_.measureTime - elapsed;
-        // The text changes once a second; building it at every poll would cost more than the wait.
+    // Without its end byte the count is ended from here a minute after its time.
+    const WaitEnd end = waitUntil(ctx_, s_.measureTime + 60.0, [&] {
+        const double remaining = s_.measureTime - watch.elapsed();
+        // The text changes once a second; building it at every look would cost more than the wait.
         if (const int64_t whole = roundHalfAway(remaining); whole != shown) {
             shown = whole;
             statusIfChanged(QStringLiteral("Probíhá měření, zbývající čas:") + formatNumber(remaining, QStringLiteral("#####0"))
@@ -262,21 +264,19 @@ void Engine::waitMeasurementEnd()
         powerCheckWithTimer(ctx_);
         if (s_.cfg.upsWatch && ctx_.services.upsTick)
             ctx_.services.upsTick();
-        if (waiting() > 0 || s_.runState == RunStopped)
-            break;
-        if (remaining < -60) {
-            // The end byte never came: end the count from here.
-            status(QStringLiteral("Měření bylo ukončeno z PC."));
-            s_.measureTime = int16_t(roundHalfEven(elapsed));
-            if (s_.runState == RunMeasuring)
-                StopMeasurement(ctx_);
-            s_.runState = RunEndedFromPc;
-            closePort();
-            return;
-        }
-        ctx_.pump->poll();
+        return waiting() > 0;
+    });
+    const double elapsed = watch.elapsed();
+    if (end == WaitEnd::TimedOut) {
+        status(QStringLiteral("Měření bylo ukončeno z PC."));
+        s_.measureTime = int16_t(roundHalfEven(elapsed));
+        if (s_.runState == RunMeasuring)
+            StopMeasurement(ctx_);
+        s_.runState = RunEndedFromPc;
+        closePort();
+        return;
     }
-    if (s_.runState == RunStopped) {
+    if (end == WaitEnd::Stopped) {
         StopMeasurement(ctx_);
         status(QStringLiteral("Měření bylo ukončeno příkazem STOP !"));
         s_.measureTime = int16_t(roundHalfEven(elapsed));
@@ -308,20 +308,13 @@ void Engine::waitStatusByte()
     else
         text = QStringLiteral("Miska č.") + formatNumber(s_.currentPlanchet, QStringLiteral("#0")) + QStringLiteral(" najíždí do měřící polohy");
     status(text);
-    MidnightStopwatch sw(*ctx_.clock);
-    bool timedOut = false;
-    for (;;) {
+    const WaitEnd end = waitUntil(ctx_, 360, [&] {
         if (code_ == 8)
             statusIfChanged(text);
         powerCheckWithTimer(ctx_);
-        if (waiting() > 0 || s_.runState == RunStopped)
-            break;
-        if (sw.elapsed() > 360) {
-            timedOut = true;
-            break;
-        }
-        ctx_.pump->poll();
-    }
+        return waiting() > 0;
+    });
+    const bool timedOut = end == WaitEnd::TimedOut;
     lock(false);
     if (s_.runState == RunStopped)
         return;
@@ -342,13 +335,10 @@ void Engine::waitStatusByte()
 
 void Engine::waitFurtherByte()
 {
-    MidnightStopwatch sw(*ctx_.clock);
-    for (;;) {
+    waitUntil(ctx_, 30, [&] {
         powerCheckWithTimer(ctx_);
-        if (waiting() > 0 || s_.runState == RunStopped || sw.elapsed() > 30)
-            break;
-        ctx_.pump->poll();
-    }
+        return waiting() > 0;
+    });
     if (waiting() > 0) {
         const QByteArray more = readAll();
         logAnswer(more);
@@ -360,9 +350,10 @@ void Engine::waitFurtherByte()
 void Engine::demo()
 {
     if (code_ == 5 || code_ == 55) {
-        MidnightStopwatch sw(*ctx_.clock);
-        for (;;) {
-            const double elapsed = sw.elapsed();
+        const Stopwatch watch(*ctx_.clock);
+        double elapsed = 0;
+        const WaitEnd end = waitUntil(ctx_, NoLimit, [&] {
+            elapsed = watch.elapsed();
             const double remaining = s_.measureTime - elapsed;
             statusIfChanged(QStringLiteral("DEMO - Probíhá měření , zbývající čas:") + formatNumber(remaining, QStringLiteral("#####0"))
                    + QStringLiteral(" s    Opakované měření č.:") + formatNumber(s_.repeatIndex, QStringLiteral("###0"))
@@ -372,14 +363,12 @@ void Engine::demo()
                 if (ctx_.services.upsTick)
                     ctx_.services.upsTick();
             }
-            if (remaining < 0) {
-                status(QStringLiteral("Měření bylo ukončeno ."));
-                s_.measureTime = int16_t(roundHalfEven(elapsed));
-                return;
-            }
-            if (s_.runState == RunStopped)
-                break;
-            ctx_.pump->poll();
+            return remaining < 0;
+        });
+        if (end == WaitEnd::Done) {
+            status(QStringLiteral("Měření bylo ukončeno ."));
+            s_.measureTime = int16_t(roundHalfEven(elapsed));
+            return;
         }
     } else if (code_ == 7 && ctx_.status) {
         for (int v = 0; v <= s_.expectedLength; v += 64)

@@ -32,20 +32,6 @@ void logFrame(AppContext &ctx, LogDirection dir, const QByteArray &bytes, int co
 // Power check with the long timer's control; true on mains power.
 bool powerCheckWithTimer(AppContext &ctx);
 
-// Elapsed seconds on the seconds-since-midnight clock; when the clock is found behind the start
-// (midnight), the start moves so that the elapsed time continues from its last value.
-class MidnightStopwatch {
-public:
-    explicit MidnightStopwatch(const Clock &clock) : clock_(clock) { restart(); }
-    void restart();
-    double elapsed();
-
-private:
-    const Clock &clock_;
-    double start_ = 0;
-    double last_ = 0;
-};
-
 } // namespace orva
 
 namespace orva {

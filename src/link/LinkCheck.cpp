@@ -1,27 +1,9 @@
 #include "Link.h"
 #include "TextCodec.h"
+#include "Waits.h"
 #include <QFile>
-#include <cmath>
 
 namespace orva {
-
-void MidnightStopwatch::restart()
-{
-    start_ = clock_.secondsSinceMidnight();
-    last_ = 0;
-}
-
-double MidnightStopwatch::elapsed()
-{
-    const double now = clock_.secondsSinceMidnight();
-    double e = now - start_;
-    if (e < 0) {
-        start_ = now - last_;
-        e = last_;
-    }
-    last_ = e;
-    return e;
-}
 
 bool powerCheckWithTimer(AppContext &ctx)
 {
@@ -65,20 +47,9 @@ bool LinkCheck(AppContext &ctx)
             if (ctx.port->isOpen())
                 ctx.port->write(s.lastFrame);
         }
-        // Absolute difference: a wrap at midnight ends the wait early instead of hanging.
-        const double start = ctx.clock->secondsSinceMidnight();
-        bool timedOut = false;
-        for (;;) {
-            if (ctx.port && ctx.port->isOpen() && ctx.port->bytesWaiting() > 0)
-                break;
-            if (s.runState == RunStopped)
-                break;
-            if (std::fabs(ctx.clock->secondsSinceMidnight() - start) > 1) {
-                timedOut = true;
-                break;
-            }
-            ctx.pump->poll();
-        }
+        const bool timedOut = waitUntil(ctx, 1, [&] {
+            return ctx.port && ctx.port->isOpen() && ctx.port->bytesWaiting() > 0;
+        }) == WaitEnd::TimedOut;
         if (s.runState == RunStopped)
             return false;
         s.receiveBuffer = ctx.port && ctx.port->isOpen() ? ctx.port->readAll() : QByteArray();

@@ -105,9 +105,10 @@ void StopMeasurement(AppContext &ctx)
     if (port && port->isOpen())
         port->write(frame);
     logFrame(ctx, LogDirection::ToAutomat, frame, 6);
-    MidnightStopwatch sw(*ctx.clock);
-    while (!(port && port->isOpen() && port->bytesWaiting() > 0) && sw.elapsed() <= 3)
-        ctx.pump->poll();
+    // The answer to the stop is waited for even though the run is stopping.
+    WaitRules rules;
+    rules.endsOnStop = false;
+    waitUntil(ctx, 3, [&] { return port && port->isOpen() && port->bytesWaiting() > 0; }, rules);
     s.receiveBuffer = port && port->isOpen() ? port->readAll() : QByteArray();
     if (!s.receiveBuffer.isEmpty()) {
         if (ctx.status) {

@@ -27,18 +27,14 @@ void HvSettleWait(AppContext &ctx)
         return;
     }
     HvSettleCountdown countdown;
-    double last = ctx.clock->secondsSinceMidnight();
+    int ticks = 0;
     const double step = HvSettleCountdown::TickMs / 1000.0;
-    while (!countdown.finished() && ctx.state.runState != RunStopped) {
-        ctx.pump->poll();
-        const double now = ctx.clock->secondsSinceMidnight();
-        if (now < last)
-            last = now;   // midnight
-        while (now - last >= step && !countdown.finished()) {
+    const Stopwatch watch(*ctx.clock);
+    waitUntil(ctx, NoLimit, [&] {
+        for (const int due = int(watch.elapsed() / step); ticks < due && !countdown.finished(); ++ticks)
             countdown.tick();
-            last += step;
-        }
-    }
+        return countdown.finished();
+    });
 }
 
 } // namespace orva

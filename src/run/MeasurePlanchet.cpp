@@ -24,6 +24,13 @@ void status(AppContext &ctx, const QString &text)
         ctx.status->setStatusText(text);
 }
 
+// A text shown at every look of a wait: the panel is only touched when it changes.
+void statusIfChanged(AppContext &ctx, const QString &text)
+{
+    if (ctx.status && ctx.status->statusText() != text)
+        ctx.status->setStatusText(text);
+}
+
 // Method numbers whose windows carry the mechanics "Er" mark (not the plateau codes).
 bool isMethodNumber(int m)
 {
@@ -80,17 +87,6 @@ CountSet plus(const CountSet &a, const CountSet &b)
 
 } // namespace
 
-void pollingWait(AppContext &ctx, double seconds)
-{
-    const double start = ctx.clock->secondsSinceMidnight();
-    for (;;) {
-        ctx.pump->poll();
-        const double elapsed = elapsedSince(ctx, start);
-        if (elapsed >= seconds || elapsed < 0 || stopped(ctx))
-            return;
-    }
-}
-
 void setMainHv(AppContext &ctx, HvCommand command, int volts)
 {
     int code = 0;
@@ -137,19 +133,15 @@ void MeasurePlanchet(AppContext &ctx, int repeatIndex, const QString &spectrumPa
     if (repeatIndex == 1) {
         const QString waitText = QStringLiteral("Čekejte prosím, ustalují se podmínky pro měření ...");
         status(ctx, waitText);
-        ctx.pump->poll();
-        const double start = ctx.clock->secondsSinceMidnight();
-        for (;;) {
-            ctx.pump->poll();
-            const double elapsed = elapsedSince(ctx, start);
-            status(ctx, waitText + " " + leadingBlank(int64_t(elapsed < 0 ? 0 : elapsed)) + "/" +
-                            leadingBlank(int64_t(s.cfg.measureInterval)) + " [s]");
-            if (elapsed >= s.cfg.measureInterval || elapsed < 0)
-                break;
-            BusyWait(ctx, 1);
-            if (stopped(ctx))
-                return;
-        }
+        const Stopwatch watch(*ctx.clock);
+        const WaitEnd end = waitUntil(ctx, NoLimit, [&] {
+            const double elapsed = watch.elapsed();
+            statusIfChanged(ctx, waitText + " " + leadingBlank(int64_t(elapsed)) + "/" +
+                                     leadingBlank(int64_t(s.cfg.measureInterval)) + " [s]");
+            return elapsed >= s.cfg.measureInterval;
+        });
+        if (end == WaitEnd::Stopped)
+            return;
     }
 
     // Repeats beyond the fifth have no spectrum place; they count into the last one.
@@ -203,21 +195,16 @@ void ChamberCommand(AppContext &ctx, int mode)
     status(ctx, text + formatNumber(s.cfg.fillingTime, "#####0") + " s");
     int16_t remembered = s.runState;
     s.runState = RunIdle;
-    const double start = ctx.clock->secondsSinceMidnight();
-    for (;;) {
-        ctx.pump->poll();
-        const double elapsed = elapsedSince(ctx, start);
-        status(ctx, text + formatNumber(std::abs(s.cfg.fillingTime - elapsed), "#####0") + " s");
-        if (stopped(ctx)) {
-            remembered = RunStopped;
-            break;
-        }
-        if (elapsed > s.cfg.fillingTime || elapsed < 0)
-            break;
-    }
+    const Stopwatch watch(*ctx.clock);
+    const WaitEnd end = waitUntil(ctx, s.cfg.fillingTime, [&] {
+        statusIfChanged(ctx, text + formatNumber(std::abs(s.cfg.fillingTime - watch.elapsed()), "#####0") + " s");
+        return false;
+    });
+    if (end == WaitEnd::Stopped)
+        remembered = RunStopped;
     s.runState = remembered;
     status(ctx, QStringLiteral("komora napuštěna"));
-    ctx.pump->poll();
+    letEventsRun(ctx);
 }
 
 } // namespace orva

@@ -28,7 +28,4 @@ void ChamberCommand(AppContext &ctx, int mode);
 void setMainHv(AppContext &ctx, HvCommand command, int volts);
 void setGuardHv(AppContext &ctx, int volts);
 
-// A wait that lets events through and ends early on a stop request.
-void pollingWait(AppContext &ctx, double seconds);
-
 } // namespace orva

@@ -7,6 +7,7 @@
 #include "Numbers.h"
 #include "SampleTable.h"
 #include "StartWorkingPoint.h"
+#include "Waits.h"
 #include <stdexcept>
 
 namespace orva {
@@ -181,7 +182,7 @@ void SeriesRun::runCommon()
     }
     bool passed = false;
     while (s.runState != RunStopped) {
-        ctx_.pump->poll();
+        letEventsRun(ctx_);
         select(row);
         lastRow_ = row;
         if (d_.planchetEveryRow)
@@ -254,7 +255,7 @@ void SeriesRun::runBetaAlfa()
     const int n = s.cfg.planchetCount;
     int row = 1;
     while (s.runState != RunStopped) {
-        ctx_.pump->poll();
+        letEventsRun(ctx_);
         select(row);
         lastRow_ = row;
         const bool alphaBlock = row <= n;

@@ -8,6 +8,7 @@
 #include "RunDescription.h"
 #include "SampleTable.h"
 #include "SpectrumCommands.h"
+#include "Waits.h"
 #include <QDir>
 
 namespace orva {
@@ -158,7 +159,7 @@ void settle(AppContext &ctx, const RunDescription &d, bool onRow1)
     }
     if (ctx.status)
         ctx.status->setStatusText(text);
-    pollingWait(ctx, seconds);
+    waitUntil(ctx, seconds, {});
 }
 
 } // namespace
@@ -253,7 +254,7 @@ bool RunSpectrumStandardRow(AppContext &ctx, const RunDescription &d, SampleTabl
         if (ctx.status)
             ctx.status->setStatusText(QStringLiteral("VN na hlavním detektoru U=") + formatNumber(s.mainHvSet, "###0.0") +
                                       QStringLiteral(" [V] se ustaluje ,čekejte prosím "));
-        pollingWait(ctx, s.cfg.hvSettleTime);
+        waitUntil(ctx, s.cfg.hvSettleTime, {});
     } else if (s.cfg.detector == DetectorProportional) {
         HvSettleWait(ctx);
     }

@@ -18,13 +18,6 @@ void status(AppContext &ctx, const QString &text)
 
 bool stopped(const AppContext &ctx) { return ctx.state.runState == RunStopped; }
 
-// The one wait of the spectrum window: events run until 'done' holds.
-void waitFor(AppContext &ctx, const std::function<bool()> &done)
-{
-    while (!done())
-        ctx.pump->poll();
-}
-
 } // namespace
 
 SpectrumRecord TransferSpectrum(AppContext &ctx)
@@ -60,11 +53,7 @@ StartOutcome StartSpectrumMeasurement(AppContext &ctx, const SpectrumBoxes &boxe
         if (!stopped(ctx)) {
             status(ctx, QStringLiteral("VN na hlavním detektoru U=") + formatNumber(boxes.mainHv, QStringLiteral("###0")) +
                             QStringLiteral(" [V] se ustaluje ,čekejte prosím "));
-            const double start = ctx.clock->secondsSinceMidnight();
-            waitFor(ctx, [&] {
-                const double elapsed = elapsedSince(ctx, start);
-                return stopped(ctx) || elapsed < 0 || elapsed >= s.cfg.hvSettleTime;
-            });
+            waitUntil(ctx, s.cfg.hvSettleTime, {});
         }
     }
     SetHighVoltage(ctx, 2, boxes.guardHv);
@@ -153,7 +142,9 @@ bool MeasureStandardSpectrum(AppContext &ctx)
     s.spectrum.fill(0);
     s.plateauRunning = -1;
     sv.openSpectrumStandard();
-    waitFor(ctx, [&s] { return s.plateauRunning == 0; });
+    // The window's STOP and "Zavřít" and a method window's stop end it too (RunState 2).
+    waitUntil(ctx, NoLimit, [&s] { return s.plateauRunning == 0; });
+    s.plateauRunning = 0;
     s.cfg.guardHv = 0;
     sv.closeSpectrumWindow();
     return true;

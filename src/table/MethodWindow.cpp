@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -214,6 +215,7 @@ void MethodWindow::startMeasurement()
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
     ctx_.state.resultFilePath = path;
+    resultPath_ = path;
     setWindowTitle(startCaption(d_, path, ctx_.clock->now()));
     if (!hooks_.runSeries) {
         informMissing(QStringLiteral("Měření série"));
@@ -293,8 +295,10 @@ void MethodWindow::saveFile()
     view_->setUpdatesEnabled(false);
     const bool ok = SaveTable(ctx_, d_.methodId, table_, path, &caption);
     view_->setUpdatesEnabled(true);
-    if (ok)
+    if (ok) {
+        resultPath_ = path;
         setWindowTitle(caption.isEmpty() ? savedCaption(d_, path, ctx_.state.tableStamp) : caption);
+    }
     showExpectedEnd();
 }
 
@@ -310,6 +314,7 @@ void MethodWindow::loadFile()
     view_->setUpdatesEnabled(true);
     if (out.status == LoadStatus::Loaded) {
         ctx_.state.resultFilePath = path;
+        resultPath_ = path;
         if (d_.afterLoad)
             d_.afterLoad(table_, ctx_);
         table_.setSelection({1, 1, 1, 1});
@@ -322,11 +327,25 @@ void MethodWindow::loadFile()
     showExpectedEnd();
 }
 
+TableOutput MethodWindow::output() const
+{
+    // The caption the operator sees: the frame's, when the window sits in the main window.
+    const auto *sub = qobject_cast<const QMdiSubWindow *>(parentWidget());
+    const QString caption = sub ? sub->windowTitle() : windowTitle();
+    return TableOutput{d_, table_, caption, resultPath_, view_->font().pointSizeF()};
+}
+
 void MethodWindow::printTable()
 {
     if (!hooks_.print)
         return informMissing(QStringLiteral("Tisk výsledků"));
-    hooks_.print(d_, table_, windowTitle());
+    // The printout is laid out with the first row and column in view; the grid is left so.
+    setFocus();
+    table_.setSelection({1, 1, 1, 1});
+    view_->showCurrentFromTable();
+    view_->scrollToTop();
+    view_->horizontalScrollBar()->setValue(0);
+    hooks_.print(output());
     showExpectedEnd();
 }
 
@@ -344,7 +363,7 @@ void MethodWindow::exportTable()
 {
     if (!hooks_.exportTable)
         return informMissing(QStringLiteral("Export do tabulkového programu"));
-    hooks_.exportTable(d_, table_, windowTitle());
+    hooks_.exportTable(output());
     showExpectedEnd();
 }
 

@@ -34,6 +34,8 @@ public:
     QAction *newMeasurementAction() const { return nov_; }
     QAction *repeatMeasurementAction() const { return opa_; }
     QString statusText() const;
+    // The file the table was last started into, saved to or loaded from; empty before that.
+    QString resultPath() const { return resultPath_; }
     void setInputs(std::unique_ptr<MethodInputs> inputs);
 
     // The toolbar commands.
@@ -74,6 +76,7 @@ private:
     void openRepeatDialog(int row, const QString &caption);
     void applyToolbarColour();
     void informMissing(const QString &what);
+    TableOutput output() const;
     MethodDescription d_;
     AppContext &ctx_;
     const WindowHooks &hooks_;
@@ -87,6 +90,7 @@ private:
     QAction *nov_ = nullptr;
     QAction *opa_ = nullptr;
     QPointer<RepeatResultsDialog> repeat_;
+    QString resultPath_;
 };
 
 } // namespace orva

@@ -100,6 +100,13 @@ TableRead readResultBytes(int methodId, const QByteArray &bytes, SampleTable &ta
     }
 }
 
+QString readerCaption(int methodId, bool textFile, const QString &path, const QString &stamp)
+{
+    if (textFile)
+        return {};
+    return methodId == MethodBetaAlfa ? abmCaption(path, stamp) : legacyCaption(methodId, path, stamp);
+}
+
 LoadOutcome LoadTable(AppContext &ctx, int methodId, SampleTable &table, const QString &path)
 {
     BusyPointer busy(ctx);
@@ -134,8 +141,7 @@ LoadOutcome LoadTable(AppContext &ctx, int methodId, SampleTable &table, const Q
     ctx.state.tableStamp = read.stamp;
     out.status = LoadStatus::Loaded;
     out.correctionFile = read.correctionFile;
-    if (!text)
-        out.caption = methodId == MethodBetaAlfa ? abmCaption(path, read.stamp) : legacyCaption(methodId, path, read.stamp);
+    out.caption = readerCaption(methodId, text, path, read.stamp);
     WriteLastPath(ctx.home, path);
     return out;
 }

@@ -37,6 +37,10 @@ struct LoadOutcome {
 // successful load the path goes to automat.pro (WriteLastPath of the configuration's side files).
 LoadOutcome LoadTable(AppContext &ctx, int methodId, SampleTable &table, const QString &path);
 
+// The caption a binary reader gives its window after a load; empty for a text result file, whose
+// window uses its own caption rule.
+QString readerCaption(int methodId, bool textFile, const QString &path, const QString &stamp);
+
 // The same choice of reader on bytes alone (no state, no dialogs): for LoadTable, tests and the
 // fuzz driver. 'recognised' is false when the method has no reader for a binary file.
 TableRead readResultBytes(int methodId, const QByteArray &bytes, SampleTable &table, bool *recognised = nullptr);

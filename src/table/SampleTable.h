@@ -31,6 +31,9 @@ public:
     void setAlignment(int column, CellAlign align);
     int headerHeight() const { return headerHeight_; }
     void setHeaderHeight(int twips) { headerHeight_ = twips; }
+    // Twips; row 0 is the header, every planchet row has the grid's fixed height.
+    static constexpr int kRowHeight = 255;
+    int rowHeight(int row) const { return row == 0 ? headerHeight_ : kRowHeight; }
 
     // Cell colours; an invalid colour means the window's default.
     QColor background(int row, int column) const;

@@ -104,7 +104,7 @@ SampleTableView::SampleTableView(SampleTable &table, QWidget *parent)
     setWordWrap(true);
     horizontalHeader()->setDefaultAlignment(Qt::Alignment(int(Qt::AlignCenter) | int(Qt::TextWordWrap)));
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(pixels(255));
+    verticalHeader()->setDefaultSectionSize(pixels(SampleTable::kRowHeight));
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { applyLayout(); });
     applyLayout();
 }

@@ -6,13 +6,22 @@
 
 namespace orva {
 
+// What printing and export get of a window.
+struct TableOutput {
+    const MethodDescription &method;
+    const SampleTable &table;
+    QString caption;          // the window caption: the first line of the printout
+    QString resultPath;       // the file the table belongs to; empty when it has none yet
+    double fontPoints = 0;    // the grid's font size
+};
+
 struct WindowHooks {
     // The series run of the window (the run state is already 1 and the caption set).
     std::function<void(const MethodDescription &, SampleTable &)> runSeries;
     std::function<void()> stopMeasurement;     // StopMeasurement of the link
     std::function<void()> endSpectrumWait;     // a spectrum window waiting for the run
-    std::function<void(const MethodDescription &, SampleTable &, const QString &caption)> print;
-    std::function<void(const MethodDescription &, SampleTable &, const QString &caption)> exportTable;
+    std::function<void(const TableOutput &)> print;
+    std::function<void(const TableOutput &)> exportTable;
     std::function<bool(const QString &spectrumPath)> showSpectra;
     std::function<void()> closeSpectra;        // the repeat dialog's "Zavřít" closes what it showed
     std::function<void()> tileWindows;

@@ -307,6 +307,22 @@ TEST_F(LinkTest, MeasurementAcrossMidnightKeepsCountingDown)
     EXPECT_LT(t.clock->seconds, 80);
 }
 
+TEST_F(LinkTest, ACountOverADaylightSavingChangeEndsByItsEndByte)
+{
+    st().measureTime = 100;
+    countSeconds = 100;
+    int polls = 0;
+    t.pump->onPoll = [&] {
+        if (++polls == 2000)
+            t.clock->seconds += 3600;   // the wall clock springs forward 20 s into the count
+    };
+    AutomatCommand(t.ctx, 5);
+    EXPECT_EQ(st().runState, RunIdle);
+    EXPECT_EQ(st().measureTime, 100);
+    EXPECT_EQ(t.status->statusText(), QStringLiteral("Měření bylo úspěšně ukončeno..."));
+    EXPECT_EQ(port->commands().back(), bytes({5, 0, 0}));   // no stop sent
+}
+
 TEST_F(LinkTest, UserStopDuringTheMeasurement)
 {
     st().measureTime = 100;

@@ -93,8 +93,7 @@ private:
         }
     }
 
-    // Monotonic seconds (the fake clock wraps at midnight).
-    double now() const { return double(clock_.date.toJulianDay()) * 86400 + clock_.seconds; }
+    double now() const { return clock_.monotonic; }
 
     FakeClock &clock_;
     std::vector<Pending> pending_;

@@ -397,8 +397,17 @@ TEST(Automaton, FaultsChangeTheAnswers)
          B({3, 5, 2, 5, 15})},
         {"mechanics 0x50", 1, {{B({112, 0, 0}), 5}}, B({112, 0x50})},
         {"mechanics 0x05 x1", 1, {{B({113, 2, 0}), 5}, {B({113, 3, 0}), 5}}, B({113, 0x05, 113, 0})},
+        {"mechanics 0x50 skip 1 x1", 1, {{B({113, 2, 0}), 5}, {B({113, 3, 0}), 5}, {B({113, 4, 0}), 5}},
+         B({113, 0, 113, 0x50, 113, 0})},
         {"no-status", 1, {{B({113, 2, 0}), 400}}, B({113})},
         {"stray 0 255 x1", 1, {{B({85}), 1}, {B({85}), 1}}, B({0, 255, 85, 85})},
+        {"stray after 9 x1", 1, {{B({85}), 1}, {B({85}), 1}}, B({85, 9, 85})},
+        {"stray end 0", 1, {{B({3, 0, 1}), 1}, {B({5, 0, 0}), 3}}, B({3, 5, 0, 15})},
+        {"stray end after 0 0", 1, {{B({3, 0, 1}), 1}, {B({5, 0, 0}), 3}}, B({3, 5, 15, 0, 0})},
+        {"stray status 7", 1, {{B({113, 2, 0}), 5}}, B({113, 7, 0})},
+        {"stray status after 255", 1, {{B({112, 0, 0}), 5}}, B({112, 0, 255})},
+        {"joined 113", 1, {{B({113, 2, 0}), 5}}, B({113, 0})},
+        {"joined", 1, {{B({118, 0, 0}), 5}, {B({126, 0, 0}), 1}}, B({118, 0, 0})},
         {"end 14", 1, {{B({3, 0, 1}), 1}, {B({5, 0, 0}), 3}}, B({3, 5, 14})},
         {"no-end", 1, {{B({3, 0, 1}), 1}, {B({5, 0, 0}), 100}}, B({3, 5})},
         {"no-stop-answer", 1, {{B({6}), 3}}, {}},
@@ -463,6 +472,139 @@ TEST(Automaton, DataBlockThatStallsOrComesShort)
         EXPECT_EQ(exchange(a, B({7, 0, 0}), 60).size(), 1000);
         EXPECT_EQ(exchange(a, B({7, 0, 0}), 60).size(), 1036);
     }
+}
+
+TEST(Automaton, DataBlockWithExtraBytesOrAnEndlessStreamBehind)
+{
+    const double perByte = 11.0 / 9600;
+    {
+        // Extra bytes lead (the receiver keeps the last 1036) or trail.
+        Automaton a;
+        const QByteArray block = a.dataBlock();
+        a.addFault(*Fault::parse(QStringLiteral("block-long 4 x1")));
+        a.addFault(*Fault::parse(QStringLiteral("block-long 4 after x1")));
+        EXPECT_EQ(exchange(a, B({7, 0, 0}), 3), B({255, 255, 255, 255}) + block);
+        EXPECT_EQ(exchange(a, B({7, 0, 0}), 3), block + B({255, 255, 255, 255}));
+        EXPECT_EQ(exchange(a, B({7, 0, 0}), 3), block);
+    }
+    {
+        // An endless stream keeps the line busy at the wire speed until cleared.
+        Automaton a;
+        a.addFault(*Fault::parse(QStringLiteral("block-endless x1")));
+        a.receive(B({7, 0, 0}));
+        QByteArray got;
+        for (double t : {1.0, 10.0, 30.0}) {
+            a.advanceTo(t);
+            got += a.read();
+            EXPECT_NEAR(double(got.size()), (t - 3 * perByte - a.scenario().latency) / perByte, 20) << t;
+        }
+        EXPECT_EQ(got.left(1036), a.dataBlock());
+        EXPECT_EQ(got.mid(1036), QByteArray(got.size() - 1036, char(0xFF)));
+        a.clearFaults(FaultKind::BlockEndless);
+        a.advance(1);
+        const int tail = int(a.read().size());
+        EXPECT_LE(tail, 64 + 14);   // what was already queued
+        a.advance(10);
+        EXPECT_EQ(a.read().size(), 0);
+        EXPECT_FALSE(a.nextEventTime());
+    }
+    {
+        // With a duration it stops by itself.
+        Automaton a;
+        a.addFault(*Fault::parse(QStringLiteral("block-endless 2")));
+        EXPECT_NEAR(double(exchange(a, B({7, 0, 0}), 60).size()), 1036 + 2 / perByte, 2);
+        EXPECT_FALSE(a.nextEventTime());
+    }
+}
+
+TEST(Automaton, ADelayedFrameIsTakenUpLate)
+{
+    Automaton a;
+    a.addFault(*Fault::parse(QStringLiteral("delay 5 6 x1")));
+    exchange(a, B({3, 0, 2}));
+    a.receive(B({5, 0, 0}));
+    a.advance(5.9);
+    EXPECT_EQ(a.read(), QByteArray());
+    EXPECT_FALSE(a.counting());
+    EXPECT_EQ(exchange(a, B({85})), B({85}));   // other frames are answered meanwhile
+    a.advance(0.2);
+    EXPECT_EQ(a.read(), B({5}));
+    a.advance(2);
+    EXPECT_EQ(a.read(), B({15}));   // the count, too, starts late
+    EXPECT_EQ(exchange(a, B({5, 0, 0})), B({5}));   // only once
+}
+
+TEST(Automaton, ARestartForgetsTheCountOrMoveInProgress)
+{
+    struct Case {
+        const char *fault;
+        std::vector<QByteArray> frames;   // sent 0.1 s apart
+        double wait;                      // then this long
+        QByteArray expected;              // everything put out
+        int planchet;                     // under the detector afterwards
+    };
+    const std::vector<Case> cases = {
+        // Three seconds into a ten-second count: no end byte ever.
+        {"reset 5 3 x1", {B({113, 2, 0}), B({3, 0, 10}), B({5, 0, 0})}, 30, B({113, 0, 3, 5}), 2},
+        // Half way through a move: no status byte, the planchet short of the detector.
+        {"reset 113 1 x1", {B({113, 2, 0})}, 30, B({113}), 0},
+        // A line glitch while it restarts.
+        {"reset 5 0.5 0 x1", {B({3, 0, 10}), B({5, 0, 0})}, 30, B({3, 5, 0}), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fault);
+        Scenario s;
+        s.mainHv = 900;
+        s.moveTime = 2;
+        s.faults.push_back(*Fault::parse(QString::fromLatin1(c.fault)));
+        Automaton a(s);
+        QByteArray out;
+        if (c.frames.size() > 1) {   // the planchet in place first
+            out += exchange(a, c.frames[0], 3);
+        }
+        exchange(a, B({1, 7, 208}));   // 2000 V
+        for (size_t i = c.frames.size() > 1 ? 1 : 0; i < c.frames.size(); ++i)
+            out += exchange(a, c.frames[i]);
+        a.advance(c.wait);
+        out += a.read();
+        EXPECT_EQ(out, c.expected);
+        EXPECT_FALSE(a.counting());
+        EXPECT_EQ(a.resets(), 1);
+        EXPECT_EQ(a.planchet(), c.planchet);
+        EXPECT_EQ(a.mainHv(), 900);   // back to the switch-on voltage
+        EXPECT_EQ(a.lastCount().main, 0u);
+        EXPECT_TRUE(a.transcript().contains(QStringLiteral("! reset")));
+        // It answers afresh.
+        EXPECT_EQ(exchange(a, B({3, 0, 1})), B({3}));
+        EXPECT_EQ(exchange(a, B({5, 0, 0}), 2), B({5, 15}));
+    }
+    // Switched on through the API (or the control fifo) it acts at once.
+    Automaton a;
+    exchange(a, B({3, 0, 10}));
+    exchange(a, B({5, 0, 0}));
+    a.addFault(*Fault::parse(QStringLiteral("reset")));
+    EXPECT_TRUE(a.faults().empty());
+    a.advance(20);
+    EXPECT_EQ(a.read(), QByteArray());
+}
+
+TEST(Automaton, AVanishedDeviceSendsNothingMore)
+{
+    const double perByte = 11.0 / 9600;
+    Automaton a;
+    a.addFault(*Fault::parse(QStringLiteral("vanish 7 0.5")));
+    a.receive(B({7, 0, 0}));
+    a.advance(0.49);
+    EXPECT_FALSE(a.vanishedAt());
+    a.advance(5);
+    ASSERT_TRUE(a.vanishedAt());
+    EXPECT_NEAR(*a.vanishedAt(), 3 * perByte + 0.5, 1e-9);
+    // Only what the receiving FIFO had handed over by then: whole handfuls.
+    const int got = int(a.read().size());
+    EXPECT_EQ(got % 14, 0);
+    EXPECT_NEAR(got, (0.5 - a.scenario().latency) / perByte, 14);
+    EXPECT_EQ(exchange(a, B({85})), QByteArray());
+    EXPECT_EQ(a.transcript().mid(a.transcript().size() - 2), (QStringList{"! vanished", "> 85"}));
 }
 
 TEST(Automaton, FaultsAreSwitchedAtRunTime)
@@ -555,13 +697,20 @@ TEST(Fault, TextRoundTrips)
     for (const char *text : {"silent", "silent 85 x2", "answer 1 2", "answer 5 5 9", "wrong-echo 85 85",
                              "lid-open", "detector-removed", "detector-changed 2", "chamber-not-ready",
                              "mechanics 80", "no-status", "block-stall 500", "block-stall 500 4.5",
-                             "block-short 1000 x1", "stray 0 1", "end 14", "no-end", "no-stop-answer"}) {
+                             "block-short 1000 x1", "stray 0 1", "end 14", "no-end", "no-stop-answer",
+                             "stray end 0", "stray status after 255 255 x1", "stray after 9", "split 5 0.05",
+                             "joined", "joined 113 x1", "delay 85 1.5", "block-long 4", "block-long 4 after",
+                             "block-endless", "block-endless 2", "vanish", "vanish 7 0.5", "reset", "reset 5 3",
+                             "reset 113 0 0", "lid-open skip 2 x1", "reset 5 10 skip 1"}) {
         auto f = Fault::parse(QString::fromLatin1(text));
         ASSERT_TRUE(f) << text;
         EXPECT_EQ(f->text(), QString::fromLatin1(text));
     }
     for (const char *text : {"", "silent 1 2", "answer", "stray", "end", "detector-changed 3", "block-short -1",
-                             "lid-open 1", "mechanics 0x100"})
+                             "lid-open 1", "mechanics 0x100", "stray end", "stray after status 1", "split 5",
+                             "split 0.5 5", "joined 5", "delay 5", "block-long 0", "block-long 4 before",
+                             "block-endless -1", "vanish 7 0.5 1", "reset 5 -1", "lid-open skip",
+                             "lid-open skip -1 x1"})
         EXPECT_FALSE(Fault::parse(QString::fromLatin1(text))) << text;
 }
 

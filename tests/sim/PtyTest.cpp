@@ -1,5 +1,6 @@
 // The orva-sim executable through its pseudo-terminal: a short smoke test at 50 times the speed.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSerialPort>
@@ -73,6 +74,50 @@ public:
 private:
     int fd_ = -1;
 };
+
+// Starts orva-sim with 'args'; returns its terminal's path (empty when it did not start).
+QByteArray startSim(QProcess &sim, const QStringList &args)
+{
+    sim.start(QStringLiteral(ORVA_SIM_EXE), args);
+    if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000))
+        return {};
+    const QByteArray path = sim.readLine().trimmed();
+    return path.startsWith("/dev/") ? path : QByteArray();
+}
+
+// One control command through the fifo; its first answer line.
+QByteArray control(QProcess &sim, const QString &fifo, const QByteArray &command)
+{
+    QFile ctl(fifo);
+    if (!ctl.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return {};
+    ctl.write(command + '\n');
+    ctl.close();
+    if (!sim.canReadLine() && !sim.waitForReadyRead(2000))
+        return {};
+    return sim.readLine().trimmed();
+}
+
+QByteArray writeScenario(const QTemporaryDir &dir, const QByteArray &text)
+{
+    const QString path = dir.filePath(QStringLiteral("scenario.txt"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(text);
+    return path.toLocal8Bit();
+}
+
+// QSerialPort needs an application object on the thread.
+std::unique_ptr<QCoreApplication> ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "test_sim";
+    static char *argv[] = {name, nullptr};
+    if (QCoreApplication::instance())
+        return nullptr;
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
 
 long cpuTicks(qint64 pid)
 {
@@ -179,12 +224,7 @@ TEST(SimExecutable, WithCheckLineIgnoresAClientAtAnotherSpeed)
 // parity change once open), then each command opens, talks and closes.
 TEST(SimExecutable, AnswersThroughQSerialPort)
 {
-    int argc = 1;
-    char name[] = "test_sim";
-    char *argv[] = {name, nullptr};
-    std::unique_ptr<QCoreApplication> app;
-    if (!QCoreApplication::instance())
-        app = std::make_unique<QCoreApplication>(argc, argv);
+    const auto app = ensureApplication();
 
     QProcess sim;
     sim.start(QStringLiteral(ORVA_SIM_EXE), {QStringLiteral("--speed"), QStringLiteral("20")});
@@ -208,4 +248,79 @@ TEST(SimExecutable, AnswersThroughQSerialPort)
     }
     sim.terminate();
     ASSERT_TRUE(sim.waitForFinished(5000));
+}
+
+// A split answer in real time: the client reads the first byte alone and the second after the gap.
+TEST(SimExecutable, SplitsAnAnswerInTimeOnTheTerminal)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("control"));
+    QProcess sim;
+    const QByteArray path = startSim(sim, {QStringLiteral("--control"), fifo});
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(control(sim, fifo, "fault lid-open x1"), QByteArray("ok"));
+    EXPECT_EQ(control(sim, fifo, "fault split 5 0.5 x1"), QByteArray("ok"));
+    Terminal term(path);
+    ASSERT_TRUE(term.ok());
+    QElapsedTimer sent;
+    sent.start();
+    term.send(B({5, 0, 0}));
+    EXPECT_EQ(term.receive(2, 300), B({5}));   // alone for 300 ms
+    EXPECT_EQ(term.receive(1, 2000), B({5}));
+    EXPECT_GE(sent.elapsed(), 480);
+    sim.terminate();
+    ASSERT_TRUE(sim.waitForFinished(5000));
+}
+
+// The device vanishing mid-count, seen through the program's kind of port: the terminal hangs
+// up, reads report an error, the flushed write a resource error, and it cannot be opened again.
+// The simulator itself goes on answering its control fifo.
+TEST(SimExecutable, VanishesMidCountAndTheClientSeesAPortError)
+{
+    const auto app = ensureApplication();
+
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("control"));
+    QProcess sim;
+    const QByteArray path = startSim(sim, {QStringLiteral("--scenario"),
+                                           QString::fromLocal8Bit(writeScenario(dir, "fault vanish 5 0.3\n")),
+                                           QStringLiteral("--control"), fifo, QStringLiteral("--speed"),
+                                           QStringLiteral("2")});
+    ASSERT_FALSE(path.isEmpty());
+    QSerialPort port(QString::fromLocal8Bit(path));
+    port.setBaudRate(9600);
+    ASSERT_TRUE(port.open(QIODevice::ReadWrite));
+    auto ask = [&](const QByteArray &frame) {
+        port.write(frame);
+        port.waitForBytesWritten(1000);
+        QByteArray answer;
+        while (answer.isEmpty() && port.waitForReadyRead(2000))
+            answer += port.readAll();
+        return answer;
+    };
+    EXPECT_EQ(ask(B({3, 0, 10})), B({3}));
+    EXPECT_EQ(ask(B({5, 0, 0})), B({5}));
+    QElapsedTimer waited;
+    waited.start();
+    while (port.error() == QSerialPort::NoError || port.error() == QSerialPort::TimeoutError) {
+        ASSERT_LT(waited.elapsed(), 3000) << "no port error";
+        port.waitForReadyRead(50);
+    }
+    EXPECT_TRUE(port.error() == QSerialPort::ReadError || port.error() == QSerialPort::ResourceError)
+        << port.errorString().toStdString();
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(port.bytesAvailable(), 0);
+    port.write(B({85}));
+    EXPECT_FALSE(port.flush());
+    EXPECT_EQ(port.error(), QSerialPort::ResourceError);
+    port.close();
+    EXPECT_FALSE(port.open(QIODevice::ReadWrite));
+    EXPECT_EQ(port.error(), QSerialPort::DeviceNotFoundError);
+
+    const QByteArray status = control(sim, fifo, "status");
+    EXPECT_TRUE(status.contains("vanished=1")) << status.toStdString();
+    EXPECT_TRUE(status.contains("counting=1")) << status.toStdString();   // the automaton counts on
+    sim.terminate();
+    ASSERT_TRUE(sim.waitForFinished(5000));
+    EXPECT_EQ(sim.exitCode(), 0);
 }

@@ -18,9 +18,9 @@ QByteArray B(std::initializer_list<int> bytes)
 // Polls like the program does until 'count' bytes wait or 'seconds' pass; returns what was read.
 QByteArray pollFor(TestContext &t, int count, double seconds)
 {
-    const double end = t.clock->seconds + seconds;
-    while (t.ctx.port->bytesWaiting() < count && t.clock->seconds < end)
-        t.pump->poll();
+    const double end = t.clock->monotonic + seconds;
+    while (t.ctx.port->bytesWaiting() < count && t.clock->monotonic < end)
+        t.pump->runEvents(end - t.clock->monotonic);
     return t.ctx.port->readAll();
 }
 
@@ -59,7 +59,7 @@ TEST(SimPort, BlockArrivesAtTheWireSpeedOfTheClock)
     const double perByte = 11.0 / 9600;
     QByteArray got;
     for (int i = 0; i < 500; ++i) {
-        t.pump->poll();
+        t.pump->runEvents(1);
         got += port.readAll();
         const double elapsed = t.clock->seconds - sent - 3 * perByte - s.latency;
         // In handfuls of 14 bytes, as the receiving FIFO hands them over.
@@ -195,4 +195,102 @@ TEST(SimPort, APlanchetMeasurementConversation)
     EXPECT_EQ(sim.automaton().count(85), 5);
     EXPECT_EQ(sim.automaton().lastCount().main, 180u);
     EXPECT_EQ(sim.automaton().planchet(), 2);
+}
+
+namespace {
+
+struct Read {
+    double at;   // seconds after the frame was written
+    QByteArray bytes;
+};
+
+// Polls like the program for 'seconds' and notes every read that brought bytes.
+std::vector<Read> readsFor(TestContext &t, double seconds)
+{
+    std::vector<Read> reads;
+    const double start = t.clock->seconds;
+    while (t.clock->seconds < start + seconds) {
+        t.pump->poll();
+        if (t.ctx.port->bytesWaiting() > 0)
+            reads.push_back({t.clock->seconds - start, t.ctx.port->readAll()});
+    }
+    return reads;
+}
+
+} // namespace
+
+// Answers of two bytes as the program's polls meet them: apart when the gap outlasts the receiving
+// FIFO's time-out (four byte times), together when it does not or when they go out in one write.
+TEST(SimPort, TwoByteAnswersSplitJoinedOrLateAsTheProgramReadsThem)
+{
+    struct Case {
+        std::vector<const char *> faults;
+        int fifo;
+        QByteArray frame;
+        std::vector<Read> reads;   // bytes, and when each handover happens
+    };
+    const std::vector<Case> cases = {
+        {{"lid-open x1", "split 5 0.05 x1"}, 14, B({5, 0, 0}), {{0.0142, B({5})}, {0.0653, B({5})}}},
+        {{"detector-removed x1", "split 5 0.002 x1"}, 14, B({5, 0, 0}), {{0.0173, B({5, 3})}}},
+        {{"detector-removed x1", "split 5 0.002 x1"}, 1, B({5, 0, 0}), {{0.0096, B({5})}, {0.0127, B({3})}}},
+        {{"joined 113 x1"}, 14, B({113, 2, 0}), {{2.0153, B({113, 0})}}},
+        {{"joined 113 x1", "split 113 0.02 x1"}, 14, B({113, 2, 0}), {{2.0142, B({113})}, {2.0353, B({0})}}},
+        {{"mechanics 0x40 x1", "stray status after 255 x1", "joined x1"}, 14, B({112, 0, 0}),
+         {{3.0165, B({112, 0x40, 255})}}},
+        {{"delay 85 1.5 x1"}, 14, B({85}), {{1.5127, B({85})}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.faults));
+        TestContext t;
+        Scenario s;
+        s.fifo = c.fifo;
+        for (const char *f : c.faults)
+            s.faults.push_back(*Fault::parse(QString::fromLatin1(f)));
+        orva::test::attachSimulator(t, s);
+        t.ctx.port->open();
+        t.ctx.port->write(c.frame);
+        const std::vector<Read> reads = readsFor(t, 4);
+        ASSERT_EQ(reads.size(), c.reads.size());
+        for (size_t i = 0; i < reads.size(); ++i) {
+            EXPECT_EQ(reads[i].bytes, c.reads[i].bytes) << i;
+            // A poll every 10 ms reads it within one step of its handover.
+            EXPECT_GE(reads[i].at, c.reads[i].at - 1e-3) << i;
+            EXPECT_LE(reads[i].at, c.reads[i].at + 0.011) << i;
+        }
+    }
+}
+
+TEST(SimPort, ADeviceThatVanishesReportsAPortErrorAndCannotBeOpenedAgain)
+{
+    const double perByte = 11.0 / 9600;
+    TestContext t;
+    Scenario s;
+    s.faults.push_back(*Fault::parse(QStringLiteral("vanish 7 0.5")));
+    auto &sim = orva::test::attachSimulator(t, s);
+    auto &port = *t.ctx.port;
+    port.setInputBufferSize(21000);
+    port.open();
+    port.write(B({7, 0, 0}));
+    QByteArray got = pollFor(t, 1036, 0.4);
+    EXPECT_EQ(sim.error(), SimPort::Error::NoError);
+    got += pollFor(t, 1036, 3);
+    // Half a second of the block, then nothing; the port stays open with a resource error.
+    EXPECT_NEAR(double(got.size()), (0.5 - s.latency) / perByte, 14);
+    EXPECT_EQ(sim.error(), SimPort::Error::ResourceError);
+    EXPECT_EQ(port.errorText(), QStringLiteral("Input/output error"));
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(port.bytesWaiting(), 0);
+    EXPECT_FALSE(port.write(B({85})));
+    port.close();
+    EXPECT_EQ(sim.error(), SimPort::Error::NoError);
+    EXPECT_FALSE(port.open());
+    EXPECT_EQ(sim.error(), SimPort::Error::DeviceNotFoundError);
+    EXPECT_EQ(port.errorText(), QStringLiteral("No such file or directory"));
+
+    // Gone while the port was closed: the next open fails.
+    TestContext u;
+    auto &other = orva::test::attachSimulator(u);
+    other.automaton().addFault(*Fault::parse(QStringLiteral("vanish")));
+    EXPECT_FALSE(u.ctx.port->open());
+    EXPECT_EQ(other.error(), SimPort::Error::DeviceNotFoundError);
 }

@@ -11,6 +11,7 @@ QDateTime FakeClock::now() const
 
 void FakeClock::advance(double s)
 {
+    monotonic += s;
     seconds += s;
     while (seconds >= 86400) {
         seconds -= 86400;
@@ -18,17 +19,17 @@ void FakeClock::advance(double s)
     }
 }
 
-void FakePump::poll()
+void FakePump::runEvents(double maxSeconds)
 {
     ++polls;
-    clock_.advance(pollStep);
+    clock_.advance(std::min(pollStep, std::max(0.0, maxSeconds)));
     if (onPoll)
         onPoll();
 }
 
-void FakePump::pause(int milliseconds)
+void FakePump::sleep(double seconds)
 {
-    clock_.advance(milliseconds / 1000.0);
+    clock_.advance(std::max(0.0, seconds));
     if (onPoll)
         onPoll();
 }

@@ -10,25 +10,30 @@
 
 namespace orva::test {
 
+// 'seconds' is the wall clock since midnight and may be set to jump (midnight, daylight saving);
+// 'monotonic' only moves with advance(), as elapsed time does.
 class FakeClock : public Clock {
 public:
-    double seconds = 8 * 3600;   // seconds since midnight
+    double seconds = 8 * 3600;
+    double monotonic = 8 * 3600;
     QDate date{2026, 12, 13};
+    double monotonicSeconds() const override { return monotonic; }
     double secondsSinceMidnight() const override { return seconds; }
     QDateTime now() const override;
-    void advance(double s);      // wraps at midnight, moving the date on
+    void advance(double s);      // both clocks; the wall clock wraps at midnight, moving the date on
 };
 
-// Each poll advances the fake clock by 'pollStep' seconds and runs 'onPoll' (the in-process
-// simulator hooks in there); pause() advances by the pause.
+// Every runEvents() advances the fake clock by 'pollStep' seconds (less when the wait's next look
+// is sooner) and runs 'onPoll' (the in-process simulator hooks in there); sleep() advances by the
+// whole pause.
 class FakePump : public EventPump {
 public:
     explicit FakePump(FakeClock &clock) : clock_(clock) {}
     double pollStep = 0.01;
     std::function<void()> onPoll;
     long polls = 0;
-    void poll() override;
-    void pause(int milliseconds) override;
+    void runEvents(double maxSeconds) override;
+    void sleep(double seconds) override;
 
 private:
     FakeClock &clock_;

@@ -46,10 +46,10 @@ struct PtySim {
 
     // Points port 1 of the context at the terminal, with the production clock and pump; the line
     // settings come from ctx.state.cfg.portSettings.
-    void attach(AppContext &ctx, int pumpTickMs = 2)
+    void attach(AppContext &ctx)
     {
         ctx.clock = std::make_unique<SystemClock>();
-        ctx.pump = std::make_unique<QtEventPump>(pumpTickMs);
+        ctx.pump = std::make_unique<QtEventPump>();
         ctx.settings.setPortDevice(1, path);
         ctx.port = std::make_unique<QtSerialPort>(ctx.settings);
         ctx.state.cfg.portNumber = 1;

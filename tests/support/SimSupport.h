@@ -3,7 +3,7 @@
 //
 //     orva::test::TestContext t;
 //     auto &sim = orva::test::attachSimulator(t);            // or attachSimulator(t, scenario)
-//     ... run the program's code; t.pump->poll() moves the fake clock and the automaton with it
+//     ... run the program's code; waiting (t.pump->runEvents) moves the fake clock and the automaton with it
 //     EXPECT_EQ(sim.automaton().commands()[0], QByteArray("\x03\x02\x58", 3));
 //
 // The port number (1) and the line settings of the scenario are also written into the context's

@@ -46,42 +46,19 @@ int run(const QStringList &argsIn)
 {
     QStringList args = argsIn;
     const QString home = orva::takeHomeOption(args);
-    QString file, out;
-    int method = 0;
-    bool writeConfig = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        if (a == QLatin1String("--method") && i + 1 < args.size())
-            method = args[++i].toInt();
-        else if (a == QLatin1String("--out") && i + 1 < args.size())
-            out = args[++i];
-        else if (a == QLatin1String("--write-config"))
-            writeConfig = true;
-        else if (!a.startsWith(QLatin1String("--")) && file.isEmpty())
-            file = a;
-        else
-            return usage();
-    }
+    orva::FileCommandArgs parsed;
+    if (!orva::parseFileCommand(args, {QStringLiteral("--write-config")}, parsed))
+        return usage();
+    const QString &file = parsed.file, &out = parsed.out;
+    const int method = parsed.method;
+    const bool writeConfig = !parsed.flags.isEmpty();
     const orva::MethodDescription *description = orva::methodDescription(method);
     if (file.isEmpty() || !description)
         return usage();
 
     orva::AppContext ctx;
-    ctx.home = orva::resolveHome(home);
-    ctx.settings.load(ctx.path(QStringLiteral("ORVA-CZ.INI")));
-    if (!ctx.settings.decimalSeparator().isEmpty())
-        orva::setDecimalSeparator(ctx.settings.decimalSeparator().at(0));
-    ctx.dialogs = std::make_unique<EvaluationAnswers>(writeConfig);
-    ctx.status = std::make_unique<orva::LastTextStatus>();
-    ctx.hooks = std::make_unique<orva::NoRunHooks>();
-
-    const orva::ConfigResult cfg = orva::readConfig(ctx, orva::ConfigOptions{false});
-    for (const QString &p : cfg.problems)
-        std::fprintf(stderr, "warning: %s\n", qPrintable(p));
-    if (!cfg.ok()) {
-        std::fprintf(stderr, "error: %s\n", cfg.message.toUtf8().constData());
+    if (!orva::prepareFolderContext(ctx, home, std::make_unique<EvaluationAnswers>(writeConfig)))
         return 2;
-    }
 
     QByteArray bytes;
     QString error;

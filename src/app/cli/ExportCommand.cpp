@@ -1,0 +1,87 @@
+// orva-cz export FILE --method N --out OUT.xlsx|OUT.pdf [--home DIR]: loads a result file as the
+// window of method N would and writes its table as a spreadsheet workbook or its printout as a
+// PDF, for laboratories that file their results automatically. Boxes go to stderr.
+#include "AppContext.h"
+#include "Cli.h"
+#include "ExportSheet.h"
+#include "Files.h"
+#include "HeadlessSeams.h"
+#include "MethodRegistry.h"
+#include "ResultFiles.h"
+#include "ResultOutput.h"
+#include "ResultText.h"
+#include "SideFiles.h"
+#include "TableCommands.h"
+#include <QFileInfo>
+#include <QFont>
+#include <cstdio>
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "usage: orva-cz export FILE --method N --out OUT.xlsx|OUT.pdf [--home DIR]\n");
+    return 2;
+}
+
+int fail(int code, const QString &text)
+{
+    std::fprintf(stderr, "error: %s\n", text.toUtf8().constData());
+    return code;
+}
+
+int run(const QStringList &argsIn)
+{
+    QStringList args = argsIn;
+    const QString home = orva::takeHomeOption(args);
+    orva::FileCommandArgs parsed;
+    if (!orva::parseFileCommand(args, {}, parsed))
+        return usage();
+    const QString &file = parsed.file, &out = parsed.out;
+    const int method = parsed.method;
+    const QString suffix = QFileInfo(out).suffix().toLower();
+    const bool pdf = suffix == QLatin1String("pdf");
+    const orva::MethodDescription *description = orva::methodDescription(method);
+    if (file.isEmpty() || !description || (!pdf && suffix != QLatin1String("xlsx")))
+        return usage();
+
+    orva::AppContext ctx;
+    if (!orva::prepareFolderContext(ctx, home, std::make_unique<orva::StderrDialogs>()))
+        return 2;
+    const orva::PrintMarginsResult margins = orva::ReadPrintMargins(ctx.home);
+    if (pdf && !margins.ok())
+        return fail(2, QStringLiteral("TISK.CFG: ") + margins.error);
+
+    QByteArray bytes;
+    QString error;
+    if (!orva::readWholeFile(file, bytes, &error))
+        return fail(1, error);
+    // The table as the window shows it after "Načíst soubor".
+    orva::SampleTable table;
+    orva::initialTable(*description, table, ctx);
+    const orva::TableRead read = orva::readResultBytes(method, bytes, table);
+    if (!read.ok())
+        return fail(1, QFileInfo(file).fileName() + QStringLiteral(": ") + read.error);
+    ctx.state.startPlanchet = int16_t(read.startPlanchet);
+    if (description->afterLoad)
+        description->afterLoad(table, ctx);
+
+    if (!pdf) {
+        if (!orva::writeSheet(out, table, &error))
+            return fail(1, error);
+        return 0;
+    }
+    const QString path = QFileInfo(file).absoluteFilePath();
+    QString caption = orva::readerCaption(method, orva::resultTextCount(bytes).has_value(), path, read.stamp);
+    if (caption.isEmpty())
+        caption = orva::savedCaption(*description, path, read.stamp);
+    const orva::PrintOutcome printed = orva::printToPdf(out, caption, table, margins.margins, QFont().pointSizeF());
+    if (!printed.printed)
+        return fail(1, printed.error);
+    return 0;
+}
+
+// Drawing the printout needs fonts, not a display.
+orva::CliRegistrar reg("export", &run, orva::CliApp::Gui);
+
+} // namespace
