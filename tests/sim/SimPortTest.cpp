@@ -210,7 +210,7 @@ std::vector<Read> readsFor(TestContext &t, double seconds)
     std::vector<Read> reads;
     const double start = t.clock->seconds;
     while (t.clock->seconds < start + seconds) {
-        t.pump->poll();
+        t.pump->runEvents(t.pump->pollStep);
         if (t.ctx.port->bytesWaiting() > 0)
             reads.push_back({t.clock->seconds - start, t.ctx.port->readAll()});
     }
