@@ -95,9 +95,9 @@ void SpectrumPlotWidget::paintEvent(QPaintEvent *)
     const double top = axisTop(maximum, scale_);
     const auto yOf = [&](double v) { return a.bottom() - (top > 0 ? v / top : 0) * (a.height() - 1); };
 
-    // Integral window behind everything else.
+    // Integral window behind everything else (not over the whole range, which says nothing).
     const int lower = std::max(1, window_.lower), upper = std::min(channels_, window_.upper);
-    if (lower <= upper) {
+    if (lower <= upper && (lower > 1 || upper < channels_)) {
         const QRectF band(QPointF(xOf(lower), a.top()), QPointF(xOf(upper), a.bottom()));
         p.fillRect(band, WindowFill);
         p.setPen(QPen(WindowEdge, 1, Qt::DashLine));
@@ -139,8 +139,12 @@ void SpectrumPlotWidget::paintEvent(QPaintEvent *)
     const int tx = cx + tw + 2 > a.right() ? int(cx) - tw - 2 : int(cx) + 3;
     p.drawText(QRect(tx, a.top() + 2, tw, fontMetrics().height()), Qt::AlignCenter, tag);
 
+    // The corner label on its own black patch, so that the cursor never runs through it.
+    const QString corner = cornerLabel(scale_, maximum);
+    const QRect cornerBox(a.left() + 4, a.top() + 3, fontMetrics().horizontalAdvance(corner) + 6, fontMetrics().height() + 2);
+    p.fillRect(cornerBox, Qt::black);
     p.setPen(LabelColour);
-    p.drawText(a.adjusted(6, 4, 0, 0), Qt::AlignLeft | Qt::AlignTop, cornerLabel(scale_, maximum));
+    p.drawText(cornerBox, Qt::AlignCenter, corner);
     const int labelTop = a.bottom() + 3;
     for (int k = 0; k <= 5; ++k) {
         const int value = xAxisLabel(channels_, k);

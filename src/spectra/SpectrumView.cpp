@@ -301,16 +301,19 @@ void SpectrumView::display(const SpectrumRecord &record, const QString &caption)
 
 void SpectrumView::present()
 {
+    QMdiSubWindow *sub = subWindow();
+    // Asked before the window shows: its child window shows along with it.
+    const bool opening = sub && !sub->isVisible();
     QWidget::show();
-    if (QMdiSubWindow *sub = subWindow()) {
+    if (sub) {
         QMdiArea *area = sub->mdiArea();
-        if (!sub->isVisible() && area) {
+        sub->showNormal();
+        if (opening && area) {
             const QSize free = area->viewport()->size();
-            const QSize size(std::min(free.width(), 1000), std::min(free.height(), 560));
+            const QSize size(std::min(free.width(), 1100), std::min(free.height(), 580));
             sub->resize(size);
             sub->move((free.width() - size.width()) / 2, (free.height() - size.height()) / 3);
         }
-        sub->showNormal();
         sub->raise();
         if (area)
             area->setActiveSubWindow(sub);

@@ -1,7 +1,8 @@
 // orva-cz spectrum-export FILE [--home DIR] [--out OUT]: a spectrum file read as "Načti" reads it,
 // written as the text file of "Export" (the channels by the folder's AUTOMAT.CFG).
 #include "Cli.h"
-#include "ConfigFile.h"
+#include "AppContext.h"
+#include "HeadlessSeams.h"
 #include "SpectrumDisplay.h"
 #include "SpectrumFile.h"
 #include <QFileInfo>
@@ -19,28 +20,14 @@ int run(const QStringList &argsIn)
 {
     QStringList args = argsIn;
     const QString homeOption = orva::takeHomeOption(args);
-    QString out;
-    const int at = int(args.indexOf(QStringLiteral("--out")));
-    if (at >= 0) {
-        if (at + 1 >= args.size())
-            return usage();
-        out = args[at + 1];
-        args.remove(at, 2);
-    }
-    if (args.size() != 1 || args[0].startsWith(QLatin1String("--")))
+    orva::FileCommandArgs parsed;
+    if (!orva::parseFileCommand(args, {}, parsed) || parsed.file.isEmpty() || parsed.method != 0)
         return usage();
-    const QString file = args[0];
-
     orva::AppContext ctx;
-    ctx.home = orva::resolveHome(homeOption);
-    ctx.settings.load(ctx.path(QStringLiteral("ORVA-CZ.INI")));
-    const orva::ConfigResult res = orva::readConfig(ctx, orva::ConfigOptions{false});
-    for (const QString &p : res.problems)
-        std::fprintf(stderr, "warning: %s\n", qPrintable(p));
-    if (!res.ok()) {
-        std::fprintf(stderr, "error: %s\n", res.message.toUtf8().constData());
+    if (!orva::prepareFolderContext(ctx, homeOption, std::make_unique<orva::StderrDialogs>()))
         return 2;
-    }
+    const QString file = parsed.file;
+    QString out = parsed.out;
 
     const orva::SpectrumLoad load = orva::loadSpectrumFile(file, orva::SpectrumNameRule::Spk);
     if (!load.record) {
