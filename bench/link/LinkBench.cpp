@@ -47,9 +47,7 @@ std::unique_ptr<AppContext> context(const QString &device, const QString &line, 
 {
     auto ctx = std::make_unique<AppContext>();
     ctx->home = QDir::tempPath();
-    ctx->clock = std::make_unique<SystemClock>();
     ctx->pump = std::make_unique<CountingPump>();
-    ctx->status = std::make_unique<LastTextStatus>();
     ctx->settings.setPortDevice(1, device);
     ctx->port = std::make_unique<QtSerialPort>(ctx->settings);
     ctx->state.cfg.portNumber = 1;

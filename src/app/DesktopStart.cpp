@@ -16,7 +16,6 @@
 #include "SplashWindow.h"
 #include "Startup.h"
 #include "SystemPower.h"
-#include "SystemSeams.h"
 #include "WindowSeams.h"
 #include <QApplication>
 #include <QDir>
@@ -78,7 +77,10 @@ SpectrumView *installSpectrumView(AppContext &ctx, MainWindow &w, WindowHooks &h
             view->dismiss();
     };
     hooks.endSpectrumWait = [&ctx] { EndSpectrumWait(ctx); };
-    ctx.services.openSpectrumStandard = [view] { view->openStandard(); };
+    ctx.services.openSpectrumStandard = [view] {
+        view->openStandard();
+        return true;
+    };
     ctx.services.closeSpectrumWindow = [view] { view->dismiss(); };
     QObject::connect(view, &SpectrumView::fileLoaded, view, [] {
         for (QWidget *top : QApplication::topLevelWidgets())
@@ -103,17 +105,12 @@ int runDesktop(const QString &home)
     ctx.settings.load(ctx.path(QStringLiteral("ORVA-CZ.INI")));
     if (!ctx.settings.decimalSeparator().isEmpty())
         setDecimalSeparator(ctx.settings.decimalSeparator().at(0));
-    ctx.clock = std::make_unique<SystemClock>();
-    ctx.pump = std::make_unique<QtEventPump>();
     auto *dialogs = new QtDialogs;
     ctx.dialogs.reset(dialogs);
     auto *tone = new AudioTone;
     ctx.tone.reset(tone);
     ctx.power = std::make_unique<SystemPower>();
     installLinkServices(ctx);   // the serial port, link check, detector detection, port dialog
-    ctx.services.linkRefresh = [&ctx] { LinkRefresh(ctx); };
-    ctx.services.stopMeasurement = [&ctx] { StopMeasurement(ctx); };
-    ctx.services.automatCommand = [&ctx](int code, int p1, int p2) { AutomatCommand(ctx, code, p1, p2); };
 
     // The method windows are made on first use, once the main window (their parent) exists.
     MethodWindows *methodWindows = nullptr;
@@ -133,7 +130,7 @@ int runDesktop(const QString &home)
     installResultOutput(ctx, windows.hooks(), desktopOutputSeams(&w));
     spectra = installSpectrumView(ctx, w, windows.hooks());
     installHvSettleWaitDialog(ctx, &w);
-    ctx.services.lockSeriesButtons = [&windows](int mode) { windows.lockSeriesButtons(mode); };
+    ctx.services.lockSeriesButtons = [&windows](SeriesLock mode) { windows.lockSeriesButtons(mode); };
     dialogs->setParentWindow(&w);
     ctx.services.exitProgram = [&w, tone] {
         w.hide();

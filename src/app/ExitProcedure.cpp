@@ -1,19 +1,10 @@
 #include "ExitProcedure.h"
 #include "ConfigFile.h"
 #include "Link.h"
-#include "Numbers.h"
 #include "Waits.h"
 
 namespace orva {
 namespace {
-
-void sendVolts(AppContext &ctx, int code, int volts)
-{
-    if (!ctx.services.automatCommand)
-        return;
-    const auto [hi, lo] = SplitWord(volts);
-    ctx.services.automatCommand(code, hi, lo);
-}
 
 // Each step on its own: a failure in one must not keep the program from ending.
 template <typename F>
@@ -40,29 +31,26 @@ bool ConfirmExit(AppContext &ctx)
     if (s.linkUp == 1) {
         step([&] { readConfig(ctx); });
         step([&] {
-            if (ctx.port && ctx.port->isOpen())
+            if (ctx.port->isOpen())
                 ctx.port->close();
             configurePort(ctx, 2048);
-            if (ctx.port && s.cfg.portNumber > 0) {
+            if (s.cfg.portNumber > 0) {
                 ctx.port->open();
                 ctx.port->close();
             }
         });
-        step([&] {
-            if (ctx.services.linkRefresh)
-                ctx.services.linkRefresh();
-        });
+        step([&] { LinkRefresh(ctx); });
         if (s.linkUp == 1) {
             step([&] {
-                if (s.runState == RunMeasuring && ctx.services.stopMeasurement)
-                    ctx.services.stopMeasurement();
+                if (s.runState == RunMeasuring)
+                    StopMeasurement(ctx);
                 s.runState = RunIdle;
-                sendVolts(ctx, 2, 10);
+                AutomatCommandValue(ctx, 2, 10);
                 BusyWait(ctx, 1);
                 if (s.cfg.detector == DetectorProportional)
-                    sendVolts(ctx, 1, 10);
+                    AutomatCommandValue(ctx, 1, 10);
                 else if (s.cfg.detector == DetectorScintillation)
-                    sendVolts(ctx, 4, 10);
+                    AutomatCommandValue(ctx, 4, 10);
             });
         }
     }
@@ -75,12 +63,9 @@ bool exitTimerTick(AppContext &ctx)
 {
     if (ctx.state.exitRequested != -1)
         return false;
-    if (ctx.tone) {
-        ctx.tone->play(500, 200);
-        ctx.tone->play(300, 200);
-    }
-    if (ctx.services.exitProgram)
-        ctx.services.exitProgram();
+    ctx.tone->play(500, 200);
+    ctx.tone->play(300, 200);
+    ctx.services.exitProgram();
     return true;
 }
 

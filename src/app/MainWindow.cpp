@@ -159,12 +159,7 @@ void MainWindow::buildMenus()
     QAction *a = systemMenu_->addAction(QStringLiteral("&Konfigurace automatu"), this,
                                         [this] { commands_.configurationDialog(); });
     a->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
-    systemMenu_->addAction(QStringLiteral("&Volba portu RS232"), this, [this] {
-        if (ctx_.services.showPortDialog)
-            ctx_.services.showPortDialog();
-        else
-            notYetAvailable(ctx_);
-    });
+    systemMenu_->addAction(QStringLiteral("&Volba portu RS232"), this, [this] { ctx_.services.showPortDialog(); });
     a = systemMenu_->addAction(QStringLiteral("&Ukončení programu"), this, [this] { close(); });
     a->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
 
@@ -272,8 +267,8 @@ QLabel *MainWindow::statusPanel(int panel) const
 void MainWindow::installServices()
 {
     Services &s = ctx_.services;
-    s.applyMenuState = [this](int mode) { applyMenuState(mode); };
-    s.applyServiceAccess = [this](int mode) { applyServiceAccess(mode); };
+    s.applyMenuState = [this](MenuMode mode) { applyMenuState(mode); };
+    s.applyServiceAccess = [this](ServiceAccess mode) { applyServiceAccess(mode); };
     s.applyMethodFlags = [this] { applyMethodFlags(); };
     s.updateDetectorCaption = [this] { updateDetectorCaption(); };
     s.hideMethodWindows = [this] { hideMethodWindows(); };
@@ -286,7 +281,7 @@ void MainWindow::installServices()
     };
 }
 
-void MainWindow::applyMenuState(int mode)
+void MainWindow::applyMenuState(MenuMode mode)
 {
     const MenuStateChange c = menuStateChange(mode, ctx_.state.cfg);
     if (c.toolbarEnabled)
@@ -305,7 +300,7 @@ void MainWindow::applyMenuState(int mode)
     }
 }
 
-void MainWindow::applyServiceAccess(int mode)
+void MainWindow::applyServiceAccess(ServiceAccess mode)
 {
     const QMap<int, bool> v = serviceAccessChange(mode);
     for (auto it = v.begin(); it != v.end(); ++it)

@@ -30,8 +30,8 @@ public:
     void installServices();
 
     // The operations other parts call through ctx.services.
-    void applyMenuState(int mode);
-    void applyServiceAccess(int mode);
+    void applyMenuState(MenuMode mode);
+    void applyServiceAccess(ServiceAccess mode);
     void applyMethodFlags();
     void updateDetectorCaption();
     void hideMethodWindows();

@@ -3,16 +3,16 @@
 
 namespace orva {
 
-MenuStateChange menuStateChange(int mode, const AutomatConfig &cfg)
+MenuStateChange menuStateChange(MenuMode mode, const AutomatConfig &cfg)
 {
     static const int kTouched[] = {1, 3, 4, 5, 6, 7, 8, 9};
     MenuStateChange c;
     switch (mode) {
-    case 0:
+    case MenuMode::Locked:
         c.toolbarEnabled = false;
         c.menusEnabled = false;
         break;
-    case 1:
+    case MenuMode::Ready:
         c.toolbarEnabled = true;
         for (int id : kTouched)
             c.methodItemEnabled[id] = true;
@@ -23,35 +23,33 @@ MenuStateChange menuStateChange(int mode, const AutomatConfig &cfg)
         c.methodItemEnabled[4] = false;
         c.menusEnabled = true;
         break;
-    case 2:
+    case MenuMode::EkOnly:
         c.toolbarEnabled = true;
         for (int id : kTouched)
             c.methodItemEnabled[id] = id == 4;
         c.menusEnabled = true;
         break;
-    case 3:
+    case MenuMode::NoDetector:
         c.menusEnabled = true;
         c.toolbarEnabled = false;
         for (int id : kTouched)
             c.methodItemEnabled[id] = false;
         break;
-    default:
-        break;
     }
     return c;
 }
 
-QMap<int, bool> serviceAccessChange(int mode)
+QMap<int, bool> serviceAccessChange(ServiceAccess mode)
 {
     QMap<int, bool> v;
-    if (mode == 0) {
+    if (mode == ServiceAccess::Full) {
         for (int n = 0; n <= 9; ++n)
             v[n] = true;
         for (int n : {21, 22, 23})
             v[n] = true;
         for (int n = 33; n <= 42; ++n)
             v[n] = true;
-    } else if (mode == 1) {
+    } else {
         for (int n = 1; n <= 9; ++n)
             v[n] = false;
         for (int n : {22, 34, 35, 36, 38, 39, 40, 41, 42})

@@ -1,5 +1,6 @@
 #pragma once
 // What the menu-state operations decide, apart from the widgets that carry it out.
+#include "AppContext.h"
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -15,11 +16,11 @@ struct MenuStateChange {
     std::optional<bool> menusEnabled;     // "&Systém", "&Metody měření", "&Okna", "?"
     QMap<int, bool> methodItemEnabled;    // methods-menu item by MethodId
 };
-MenuStateChange menuStateChange(int mode, const AutomatConfig &cfg);
+MenuStateChange menuStateChange(MenuMode mode, const AutomatConfig &cfg);
 
 // Outcome of ApplyServiceAccess: service-menu entry number -> visible. Entries not listed keep
-// their state. Mode 0 = service password given, 1 = restricted.
-QMap<int, bool> serviceAccessChange(int mode);
+// their state.
+QMap<int, bool> serviceAccessChange(ServiceAccess mode);
 
 // The main window caption for a detector kind.
 QString detectorCaption(int detector);

@@ -2,12 +2,6 @@
 
 namespace orva {
 
-void notYetAvailable(AppContext &ctx)
-{
-    ctx.dialogs->message(QStringLiteral("Tato funkce zatím není k dispozici."), QStringLiteral("Oznámení"),
-                         MsgIcon::Information);
-}
-
 void fillMissingCommands(ShellCommands &c, AppContext &ctx)
 {
     auto na = [&ctx] { notYetAvailable(ctx); };

@@ -30,9 +30,7 @@ struct ShellCommands {
     std::function<QWidget *(int methodId)> methodWindow;
 };
 
-// The information box of a command not built yet.
-void notYetAvailable(AppContext &ctx);
-// Fills every empty slot with notYetAvailable.
+// Fills every empty slot with notYetAvailable (AppContext.h).
 void fillMissingCommands(ShellCommands &commands, AppContext &ctx);
 
 } // namespace orva

@@ -10,18 +10,6 @@
 namespace orva {
 namespace {
 
-void call(const std::function<void()> &fn)
-{
-    if (fn)
-        fn();
-}
-
-void call(const std::function<void(int)> &fn, int arg)
-{
-    if (fn)
-        fn(arg);
-}
-
 void linkAndDetectorLoop(AppContext &ctx)
 {
     AppState &s = ctx.state;
@@ -32,10 +20,10 @@ void linkAndDetectorLoop(AppContext &ctx)
                 ctx.status->showLinkIndicators(false, true);
             return;
         }
-        const bool answered = ctx.services.linkCheck && ctx.services.linkCheck();
+        const bool answered = ctx.services.linkCheck();
         if (answered) {
             ctx.dialogs->setSplashText(QStringLiteral("Detekce detektoru, čekejte prosím."));
-            auto detect = [&] { return ctx.services.detectDetector && ctx.services.detectDetector(); };
+            auto detect = [&] { return ctx.services.detectDetector(); };
             // A changed detector fails the first cycle and is reported by the second.
             bool ok = detect();
             if (!ok)
@@ -61,7 +49,7 @@ void linkAndDetectorLoop(AppContext &ctx)
             return;
         }
         s.linkUp = 1;
-        call(ctx.services.showPortDialog);
+        ctx.services.showPortDialog();
     }
 }
 
@@ -108,20 +96,20 @@ StartResult steps(AppContext &ctx, StartupView &view)
 
     configurePort(ctx);                                          // 6, 8
 
-    call(ctx.services.applyMenuState, 0);                        // 9
+    ctx.services.applyMenuState(MenuMode::Locked);               // 9
 
     linkAndDetectorLoop(ctx);                                    // 10
 
-    call(ctx.services.updateDetectorCaption);                    // 11
+    ctx.services.updateDetectorCaption();                        // 11
     ctx.status->setStatusText(QString());
 
-    call(ctx.services.applyServiceAccess, isServicePasswordOk(ctx) ? 0 : 1);   // 12
+    ctx.services.applyServiceAccess(isServicePasswordOk(ctx) ? ServiceAccess::Full : ServiceAccess::Restricted);   // 12
 
     if (cfg.detector != 0) {                                     // 13
-        call(ctx.services.applyMenuState, 1);
-        call(ctx.services.applyMethodFlags);
+        ctx.services.applyMenuState(MenuMode::Ready);
+        ctx.services.applyMethodFlags();
     } else {
-        call(ctx.services.applyMenuState, 3);
+        ctx.services.applyMenuState(MenuMode::NoDetector);
     }
 
     view.setWaitForOperatorChecked(cfg.waitForOperator != 0);    // 14
@@ -129,11 +117,11 @@ StartResult steps(AppContext &ctx, StartupView &view)
     checkResultFolders(ctx);                                     // 15
 
     s.lastLoadPath.clear();                                      // 16
-    call(ctx.services.tileWindows);
+    ctx.services.tileWindows();
     s.countdownSeconds = 10;
     openCurrentMethodWindow(ctx);                                // 16, 17
 
-    call(ctx.services.tileWindows);                              // 18
+    ctx.services.tileWindows();                                  // 18
     ctx.status->showPowerPanels(false, false);
     return StartResult::Running;
 }
@@ -154,7 +142,7 @@ void openCurrentMethodWindow(AppContext &ctx)
     cfg.currentMethod = mapStoredMethod(cfg.currentMethod);
     if (cfg.detector <= 0)
         return;
-    call(ctx.services.hideMethodWindows);
+    ctx.services.hideMethodWindows();
     const int id = cfg.currentMethod;
     if (!methodHasWindow(id))
         return;
@@ -162,11 +150,16 @@ void openCurrentMethodWindow(AppContext &ctx)
     if (id != MethodRadium)
         if (int16_t *flag = offerFlag(cfg, id))
             *flag = -1;
-    call(ctx.services.openMethodWindow, id);
+    ctx.services.openMethodWindow(id);
 }
 
 StartResult Main(AppContext &ctx, StartupView &view)
 {
+    // The wiring is checked once, here: below, every seam and slot is used without a test.
+    if (const QStringList missing = ctx.missingWiring(); !missing.isEmpty()) {
+        qCritical("ORVA-CZ: not wired: %s", qPrintable(missing.join(QStringLiteral(", "))));
+        return StartResult::Ended;
+    }
     try {
         return steps(ctx, view);
     } catch (const StartupError &e) {

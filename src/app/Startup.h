@@ -24,7 +24,8 @@ struct StartupError {
 };
 
 // Runs the start-up from the splash window to the first method window. Ended: the program has
-// to end (no configuration, or an unexpected error that has been reported).
+// to end (a seam or service slot left empty, no configuration, or an unexpected error that has
+// been reported).
 StartResult Main(AppContext &ctx, StartupView &view);
 
 // Maps the stored CurrentMethod back to a method and, with a detector known, shows that method's

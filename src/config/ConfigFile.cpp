@@ -52,10 +52,11 @@ QByteArray rawField(const QByteArray &bytes, int width)
     return b;
 }
 
-void showIoError(AppContext &ctx, ConfigResult &res, const QString &error)
+// A read without questions (the headless commands) reports through its result alone.
+void showIoError(AppContext &ctx, ConfigResult &res, const QString &error, bool interactive = true)
 {
     res.message = u8(cfgtext::ioError) + QLatin1Char('\r') + error;
-    if (ctx.dialogs) {
+    if (interactive) {
         ctx.dialogs->closeSplash();
         ctx.dialogs->message(res.message, QStringLiteral("Chyba"), MsgIcon::Warning);
     }
@@ -67,8 +68,7 @@ ConfigResult endProgram(AppContext &ctx)
     res.status = ConfigStatus::Exit;
     res.message = u8(cfgtext::programEnds);
     ctx.dialogs->message(res.message, QStringLiteral("ORVA-CZ"), MsgIcon::Information);
-    if (ctx.services.exitProgram)
-        ctx.services.exitProgram();
+    ctx.services.exitProgram();
     return res;
 }
 
@@ -266,14 +266,12 @@ bool CopyFileTo(AppContext &ctx, const QString &source, const QString &target)
 {
     QByteArray bytes;
     const bool ok = readWholeFile(source, bytes) && writeFileAtomically(target, bytes);
-    if (ctx.dialogs) {
-        if (ok)
-            ctx.dialogs->message(QStringLiteral("Soubor ") + source + u8(" byl překopírován do ") + target,
-                                 u8("Oznamení"), MsgIcon::Information);
-        else
-            ctx.dialogs->message(QStringLiteral("Soubor") + source + u8(" nelze kopírovat"), QStringLiteral("Chyba"),
-                                 MsgIcon::Error);
-    }
+    if (ok)
+        ctx.dialogs->message(QStringLiteral("Soubor ") + source + u8(" byl překopírován do ") + target,
+                             u8("Oznamení"), MsgIcon::Information);
+    else
+        ctx.dialogs->message(QStringLiteral("Soubor") + source + u8(" nelze kopírovat"), QStringLiteral("Chyba"),
+                             MsgIcon::Error);
     return ok;
 }
 
@@ -282,7 +280,7 @@ ConfigResult readConfig(AppContext &ctx, const ConfigOptions &options)
     ConfigResult res;
     QString path = findConfigFile(ctx.home);
     if (path.isEmpty()) {
-        if (!options.interactive || !ctx.dialogs) {
+        if (!options.interactive) {
             res.status = ConfigStatus::Missing;
             res.message = QStringLiteral("%1 not found in %2").arg(QLatin1String(ConfigFileName), ctx.home);
             return res;
@@ -303,7 +301,7 @@ ConfigResult readConfig(AppContext &ctx, const ConfigOptions &options)
     QString error;
     if (!readWholeFile(path, bytes, &error)) {
         res.status = ConfigStatus::ReadError;
-        showIoError(ctx, res, error);
+        showIoError(ctx, res, error, options.interactive);
         return res;
     }
     ParsedConfig parsed = parseConfig(bytes);
@@ -350,7 +348,7 @@ bool normalizeConfig(AppContext &ctx, const ConfigOptions &options)
 {
     AutomatConfig &c = ctx.state.cfg;
     const auto capacityOk = [&c] { return c.changerCapacity == 16 || c.changerCapacity == 32; };
-    if (!capacityOk() && (!options.interactive || !ctx.dialogs))
+    if (!capacityOk() && !options.interactive)
         return false;
     while (!capacityOk()) {
         ctx.dialogs->closeSplash();
@@ -384,8 +382,7 @@ bool normalizeConfig(AppContext &ctx, const ConfigOptions &options)
             w = {1, 1024};
     }
 
-    if (ctx.services.updateDetectorCaption)
-        ctx.services.updateDetectorCaption();
+    ctx.services.updateDetectorCaption();
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Seams for the headless commands: message boxes on stderr with their title, the last status
-// text kept, no windows to mark.
+// The seams a context starts with, and the headless commands keep: message boxes on stderr with
+// their title, the last status text kept, no windows to mark, no serial port, mains power, no tones.
 #include "Seams.h"
 
 namespace orva {
@@ -34,6 +34,37 @@ class NoRunHooks : public RunHooks {
 public:
     void markCurrentRow(int) override {}
     void lockButtons(bool) override {}
+};
+
+// No port on this computer: it never opens.
+class NoSerialPort : public SerialPort {
+public:
+    void setPortNumber(int number) override { number_ = number; }
+    int portNumber() const override { return number_; }
+    void setSettings(const QString &settings) override { settings_ = settings; }
+    QString settings() const override { return settings_; }
+    void setInputBufferSize(int) override {}
+    bool open() override { return false; }
+    void close() override {}
+    bool isOpen() const override { return false; }
+    QString errorText() const override { return QStringLiteral("no serial port"); }
+    int bytesWaiting() override { return 0; }
+    QByteArray readAll() override { return {}; }
+    bool write(const QByteArray &) override { return false; }
+
+private:
+    int number_ = 0;
+    QString settings_;
+};
+
+class MainsPower : public PowerSource {
+public:
+    bool onMains() const override { return true; }
+};
+
+class SilentTone : public Tone {
+public:
+    void play(int, int) override {}
 };
 
 } // namespace orva

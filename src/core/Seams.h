@@ -79,6 +79,12 @@ public:
     virtual ~StatusSink() = default;
     virtual void setStatusText(const QString &text) = 0;
     virtual QString statusText() const = 0;
+    // For a text refreshed at every look of a wait: the panel is only touched when it changes.
+    void showIfChanged(const QString &text)
+    {
+        if (statusText() != text)
+            setStatusText(text);
+    }
     // The two link panels: link-up picture and no-link picture.
     virtual void showLinkIndicators(bool linkUpVisible, bool noLinkVisible) = 0;
     virtual void setProgressRange(int minimum, int maximum) = 0;

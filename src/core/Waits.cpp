@@ -37,13 +37,11 @@ void letEventsRun(AppContext &ctx)
 
 void BusyWait(AppContext &ctx, double seconds)
 {
-    if (ctx.status)
-        ctx.status->setBusyCursor(true);
+    ctx.status->setBusyCursor(true);
     WaitRules rules;
     rules.letEventsRun = false;
     waitUntil(ctx, seconds, {}, rules);
-    if (ctx.status)
-        ctx.status->setBusyCursor(false);
+    ctx.status->setBusyCursor(false);
 }
 
 } // namespace orva

@@ -14,51 +14,21 @@ public:
 private:
     enum class Answer { Arrived, TimedOut, Stopped };
 
-    void status(const QString &t)
-    {
-        if (ctx_.status)
-            ctx_.status->setStatusText(t);
-    }
-    // The same text at every look of a wait: the panel is only touched when it changes.
-    void statusIfChanged(const QString &t)
-    {
-        if (ctx_.status && ctx_.status->statusText() != t)
-            ctx_.status->setStatusText(t);
-    }
-    QString statusText() const { return ctx_.status ? ctx_.status->statusText() : QString(); }
-    void indicators(bool up)
-    {
-        if (ctx_.status)
-            ctx_.status->showLinkIndicators(up, !up);
-    }
-    void progressVisible(bool v)
-    {
-        if (ctx_.status)
-            ctx_.status->setProgressVisible(v);
-    }
-    void defaultCursor()
-    {
-        if (ctx_.status)
-            ctx_.status->setBusyCursor(false);
-    }
-    void lock(bool locked)
-    {
-        if (ctx_.hooks)
-            ctx_.hooks->lockButtons(locked);
-    }
+    void status(const QString &t) { ctx_.status->setStatusText(t); }
+    void indicators(bool up) { ctx_.status->showLinkIndicators(up, !up); }
+    void progressVisible(bool v) { ctx_.status->setProgressVisible(v); }
+    void defaultCursor() { ctx_.status->setBusyCursor(false); }
     void box(const QString &text, const QString &title, MsgIcon icon = MsgIcon::Error)
     {
-        if (ctx_.dialogs)
-            ctx_.dialogs->message(text, title, icon);
+        ctx_.dialogs->message(text, title, icon);
     }
-    bool portOpen() const { return ctx_.port && ctx_.port->isOpen(); }
     void closePort()
     {
-        if (portOpen())
+        if (ctx_.port->isOpen())
             ctx_.port->close();
     }
-    int waiting() { return portOpen() ? ctx_.port->bytesWaiting() : 0; }
-    QByteArray readAll() { return portOpen() ? ctx_.port->readAll() : QByteArray(); }
+    int waiting() { return ctx_.port->isOpen() ? ctx_.port->bytesWaiting() : 0; }
+    QByteArray readAll() { return ctx_.port->isOpen() ? ctx_.port->readAll() : QByteArray(); }
     void logAnswer(const QByteArray &answer) { logFrame(ctx_, LogDirection::FromAutomat, answer, code_); }
 
     void success()
@@ -100,7 +70,7 @@ void Engine::run()
         if (hasOwnFrame(code_))
             s_.lastFrame = buildFrame(code_, p1_, p2_);
         const QByteArray frame = s_.lastFrame;   // 23, 24: whatever was sent last
-        QString text = commandStatusText(code_, p1_, s_).value_or(statusText());
+        QString text = commandStatusText(code_, p1_, s_).value_or(ctx_.status->statusText());
         if (code_ == 5 || code_ == 55)
             s_.runState = RunMeasuring;
         else if (code_ == 6)
@@ -110,16 +80,14 @@ void Engine::run()
         s_.expectedLength = expectedAnswerLength(code_, s_.cfg.adcChannels);
         if (code_ == 7) {
             s_.receiveBuffer.clear();
-            if (ctx_.status) {
-                ctx_.status->setProgressRange(0, s_.expectedLength);
-                ctx_.status->setProgressValue(0);
-            }
+            ctx_.status->setProgressRange(0, s_.expectedLength);
+            ctx_.status->setProgressValue(0);
             progressVisible(true);
         }
         s_.attemptCount += 1;
         status(text + QStringLiteral(" (") + QString::number(s_.attemptCount) + u')');
 
-        if (withPort && ctx_.port) {
+        if (withPort) {
             if (code_ == 6 && !ctx_.port->isOpen())
                 ctx_.port->open();   // the stop goes out even when no command left the port open
             if (ctx_.port->isOpen())
@@ -131,9 +99,9 @@ void Engine::run()
             return;
         }
 
-        lock(true);
+        ctx_.hooks->lockButtons(true);
         const Answer end = waitForAnswer();
-        lock(false);
+        ctx_.hooks->lockButtons(false);
 
         if (end == Answer::TimedOut) {
             status(QStringLiteral("Nepřišla žádná odpověď !"));
@@ -162,7 +130,7 @@ void Engine::run()
         logAnswer(s_.receiveBuffer);
 
         const AnswerAction a = interpretAnswer(code_, s_.receiveBuffer, s_.attemptCount, s_.cfg.detector, s_.expectedLength);
-        if (a.closeSplash && ctx_.dialogs)
+        if (a.closeSplash)
             ctx_.dialogs->closeSplash();
         if (!a.boxText.isEmpty())
             box(a.boxText, a.boxTitle, a.boxIcon);
@@ -226,7 +194,7 @@ Engine::Answer Engine::waitForAnswer()
                 return complete();
             s_.receiveBuffer += chunk;
             const int len = int(s_.receiveBuffer.size());
-            if (ctx_.status && (!mode256 || len % 256 == 0))
+            if (!mode256 || len % 256 == 0)
                 ctx_.status->setProgressValue(len);
             return true;
         });
@@ -242,7 +210,7 @@ void Engine::failure()
     progressVisible(false);
     closePort();
     const int m = s_.cfg.currentMethod;
-    if ((m == 1 || m == 2 || m == 3 || m == 5) && ctx_.hooks)
+    if (m == 1 || m == 2 || m == 3 || m == 5)
         ctx_.hooks->setCurrentCell(-1, 3, failureText(code_));
     box(QStringLiteral("Nastala chyba v procedůře komunikace s automatem ORVA !") + u'\r', QStringLiteral("ORVA"));
 }
@@ -257,12 +225,12 @@ void Engine::waitMeasurementEnd()
         // The text changes once a second; building it at every look would cost more than the wait.
         if (const int64_t whole = roundHalfAway(remaining); whole != shown) {
             shown = whole;
-            statusIfChanged(QStringLiteral("Probíhá měření, zbývající čas:") + formatNumber(remaining, QStringLiteral("#####0"))
+            ctx_.status->showIfChanged(QStringLiteral("Probíhá měření, zbývající čas:") + formatNumber(remaining, QStringLiteral("#####0"))
                             + QStringLiteral(" s    Opakované měření č.:") + formatNumber(s_.repeatIndex, QStringLiteral("###0"))
                             + QStringLiteral("   Miska č.") + formatNumber(s_.currentPlanchet, QStringLiteral("#0")));
         }
         powerCheckWithTimer(ctx_);
-        if (s_.cfg.upsWatch && ctx_.services.upsTick)
+        if (s_.cfg.upsWatch)
             ctx_.services.upsTick();
         return waiting() > 0;
     });
@@ -299,7 +267,7 @@ void Engine::waitMeasurementEnd()
 
 void Engine::waitStatusByte()
 {
-    lock(true);
+    ctx_.hooks->lockButtons(true);
     QString text;
     if (code_ == 8)
         text = QStringLiteral("Automat se inicializuje.");
@@ -310,12 +278,12 @@ void Engine::waitStatusByte()
     status(text);
     const WaitEnd end = waitUntil(ctx_, 360, [&] {
         if (code_ == 8)
-            statusIfChanged(text);
+            ctx_.status->showIfChanged(text);
         powerCheckWithTimer(ctx_);
         return waiting() > 0;
     });
     const bool timedOut = end == WaitEnd::TimedOut;
-    lock(false);
+    ctx_.hooks->lockButtons(false);
     if (s_.runState == RunStopped)
         return;
     if (timedOut) {
@@ -342,7 +310,7 @@ void Engine::waitFurtherByte()
     if (waiting() > 0) {
         const QByteArray more = readAll();
         logAnswer(more);
-        status(statusText() + QStringLiteral(" [") + mechanicsBits(uint8_t(more[0])) + u']');
+        status(ctx_.status->statusText() + QStringLiteral(" [") + mechanicsBits(uint8_t(more[0])) + u']');
     }
     success();
 }
@@ -355,13 +323,12 @@ void Engine::demo()
         const WaitEnd end = waitUntil(ctx_, NoLimit, [&] {
             elapsed = watch.elapsed();
             const double remaining = s_.measureTime - elapsed;
-            statusIfChanged(QStringLiteral("DEMO - Probíhá měření , zbývající čas:") + formatNumber(remaining, QStringLiteral("#####0"))
+            ctx_.status->showIfChanged(QStringLiteral("DEMO - Probíhá měření , zbývající čas:") + formatNumber(remaining, QStringLiteral("#####0"))
                    + QStringLiteral(" s    Opakované měření č.:") + formatNumber(s_.repeatIndex, QStringLiteral("###0"))
                    + QStringLiteral("   Miska č.") + formatNumber(s_.currentPlanchet, QStringLiteral("#0")));
             if (s_.cfg.upsWatch) {
                 powerCheckWithTimer(ctx_);
-                if (ctx_.services.upsTick)
-                    ctx_.services.upsTick();
+                ctx_.services.upsTick();
             }
             return remaining < 0;
         });
@@ -370,7 +337,7 @@ void Engine::demo()
             s_.measureTime = int16_t(roundHalfEven(elapsed));
             return;
         }
-    } else if (code_ == 7 && ctx_.status) {
+    } else if (code_ == 7) {
         for (int v = 0; v <= s_.expectedLength; v += 64)
             ctx_.status->setProgressValue(v);
         ctx_.status->setProgressVisible(false);

@@ -89,17 +89,10 @@ void fabricate(AppContext &ctx, const RandomSource &random)
     c.impVedl = int32_t(std::floor(10 * random() + 1));
     c.impHlav = c.impAco - c.impVedl;
     c.time = s.measureTime;
-    if (ctx.status)
-        ctx.status->setStatusText(countsStatusText(true, c, s.measureTime));
+    ctx.status->setStatusText(countsStatusText(true, c, s.measureTime));
     const int32_t aco = c.impAco;
     buildSpectrum1024(ctx, QVector<int32_t>(Raw1024, 0), random);
     c.impAco = aco;
-}
-
-void beep(AppContext &ctx)
-{
-    if (ctx.tone)
-        ctx.tone->play(500, 100);
 }
 
 } // namespace
@@ -193,7 +186,7 @@ void ParseDataBlock(AppContext &ctx, const RandomSource &randomIn)
     const bool mode1024 = s.channels1024();
     QByteArray bytes = s.receiveBuffer;
     if (bytes.isEmpty()) {
-        beep(ctx);
+        ctx.tone->play(500, 100);
         fabricate(ctx, random);
         return;
     }
@@ -211,8 +204,7 @@ void ParseDataBlock(AppContext &ctx, const RandomSource &randomIn)
     if (s.runState == RunStopped || (mode1024 && s.runState == RunIdle))
         s.measureTime = int16_t(roundHalfEven(block->timeQuarters / 4.0));
     if (mode1024) {
-        if (ctx.services.updateDetectorCaption)
-            ctx.services.updateDetectorCaption();
+        ctx.services.updateDetectorCaption();
         buildSpectrum1024(ctx, block->channels, random);
     } else {
         s.spectrum.fill(0, 1024);
@@ -221,8 +213,7 @@ void ParseDataBlock(AppContext &ctx, const RandomSource &randomIn)
     }
     c.impAco = windowSum(s.spectrum, discriminatorWindow(s.cfg.currentMethod, s.cfg, mode1024));
     c.time = s.measureTime;
-    if (ctx.status)
-        ctx.status->setStatusText(countsStatusText(false, c, s.measureTime));
+    ctx.status->setStatusText(countsStatusText(false, c, s.measureTime));
 }
 
 } // namespace orva

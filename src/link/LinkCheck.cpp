@@ -7,11 +7,9 @@ namespace orva {
 
 bool powerCheckWithTimer(AppContext &ctx)
 {
-    const bool mains = !ctx.power || ctx.power->onMains();
-    if (ctx.status)
-        ctx.status->showPowerPanels(mains, !mains);
-    if (ctx.services.setLongTimerEnabled)
-        ctx.services.setLongTimerEnabled(!mains);
+    const bool mains = ctx.power->onMains();
+    ctx.status->showPowerPanels(mains, !mains);
+    ctx.services.setLongTimerEnabled(!mains);
     return mains;
 }
 
@@ -35,24 +33,19 @@ bool LinkCheck(AppContext &ctx)
 {
     AppState &s = ctx.state;
     s.lastFrame = QByteArray(1, char(LinkProbeByte));
-    auto status = [&](const QString &t) {
-        if (ctx.status)
-            ctx.status->setStatusText(t);
-    };
+    auto status = [&](const QString &t) { ctx.status->setStatusText(t); };
     status(QStringLiteral("Kontrola komunikace (1)"));
     for (int i = 0; i <= 3; ++i) {
-        if (ctx.port) {
-            if (!ctx.port->isOpen())
-                ctx.port->open();
-            if (ctx.port->isOpen())
-                ctx.port->write(s.lastFrame);
-        }
+        if (!ctx.port->isOpen())
+            ctx.port->open();
+        if (ctx.port->isOpen())
+            ctx.port->write(s.lastFrame);
         const bool timedOut = waitUntil(ctx, 1, [&] {
-            return ctx.port && ctx.port->isOpen() && ctx.port->bytesWaiting() > 0;
+            return ctx.port->isOpen() && ctx.port->bytesWaiting() > 0;
         }) == WaitEnd::TimedOut;
         if (s.runState == RunStopped)
             return false;
-        s.receiveBuffer = ctx.port && ctx.port->isOpen() ? ctx.port->readAll() : QByteArray();
+        s.receiveBuffer = ctx.port->isOpen() ? ctx.port->readAll() : QByteArray();
         if (!timedOut && s.receiveBuffer.size() == 1 && uint8_t(s.receiveBuffer[0]) == LinkProbeByte) {
             s.linkUp = 1;
             status(QStringLiteral("Přišla odpověď."));
@@ -61,7 +54,7 @@ bool LinkCheck(AppContext &ctx)
         if (i < 3) {
             status(QStringLiteral("Kontrola komunikace (") + QString::number(i + 2) + u')');
             s.runState = RunMeasuring;
-            if (ctx.port && ctx.port->isOpen())
+            if (ctx.port->isOpen())
                 ctx.port->close();
         }
     }
@@ -77,14 +70,11 @@ void LinkRefresh(AppContext &ctx)
     if (s.cfg.portNumber > 0) {
         const bool up = LinkCheck(ctx);
         s.linkUp = up ? 1 : 0;
-        if (ctx.status) {
-            ctx.status->setStatusText(up ? QStringLiteral("Komunikace navázána !") : QStringLiteral("Komunikace nenavázána !"));
-            ctx.status->showLinkIndicators(up, !up);
-        }
+        ctx.status->setStatusText(up ? QStringLiteral("Komunikace navázána !") : QStringLiteral("Komunikace nenavázána !"));
+        ctx.status->showLinkIndicators(up, !up);
         return;
     }
-    if (ctx.status)
-        ctx.status->showLinkIndicators(false, true);
+    ctx.status->showLinkIndicators(false, true);
     s.linkUp = 0;
 }
 

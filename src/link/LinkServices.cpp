@@ -8,8 +8,7 @@ namespace orva {
 
 void installLinkServices(AppContext &ctx)
 {
-    if (!ctx.port)
-        ctx.port = std::make_unique<QtSerialPort>(ctx.settings);
+    ctx.port = std::make_unique<QtSerialPort>(ctx.settings);
     AppContext *c = &ctx;
     ctx.services.linkCheck = [c] { return LinkCheck(*c); };
     ctx.services.detectDetector = [c] { return DetectDetector(*c); };

@@ -3,8 +3,8 @@
 
 namespace orva {
 
-// Fills the link's slots of ctx.services (link check, detector detection, port dialog) and gives
-// the context a QSerialPort when it has no port yet.
+// Gives the context the serial port of this computer and fills the link's slots of ctx.services
+// (link check, detector detection, port dialog).
 void installLinkServices(AppContext &ctx);
 
 } // namespace orva

@@ -8,7 +8,7 @@ void configurePort(AppContext &ctx, int inputBufferSize)
     AppState &s = ctx.state;
     if (s.cfg.portSettings.isEmpty())
         s.cfg.portSettings = QStringLiteral("9600,O,8,1");
-    if (s.cfg.portNumber < 1 || !ctx.port) {
+    if (s.cfg.portNumber < 1) {
         s.linkUp = 0;
         return;
     }
@@ -23,13 +23,11 @@ void applyPortChoice(AppContext &ctx, int portNumber, const QString &settings)
     AppState &s = ctx.state;
     s.cfg.portNumber = int16_t(portNumber);
     s.cfg.portSettings = settings;
-    if (ctx.port) {
-        ctx.port->close();
-        ctx.port->setSettings(settings);
-        if (portNumber > 0) {
-            ctx.port->setPortNumber(portNumber);
-            ctx.port->open();
-        }
+    ctx.port->close();
+    ctx.port->setSettings(settings);
+    if (portNumber > 0) {
+        ctx.port->setPortNumber(portNumber);
+        ctx.port->open();
     }
     writeConfig(ctx);
 }

@@ -7,8 +7,7 @@ namespace {
 
 void menuAfterFailure(AppContext &ctx)
 {
-    if (ctx.services.applyMenuState)
-        ctx.services.applyMenuState(ctx.state.cfg.detector != 0 ? 1 : 3);
+    ctx.services.applyMenuState(ctx.state.cfg.detector != 0 ? MenuMode::Ready : MenuMode::NoDetector);
 }
 
 } // namespace
@@ -18,22 +17,20 @@ void DecodeMechanicsStatus(AppContext &ctx, uint8_t status)
     AppState &s = ctx.state;
     const QString faults = mechanicsFaultText(status);
     if (faults.isEmpty()) {
-        if (ctx.status)
-            ctx.status->setStatusText(QStringLiteral("Automat je připraven."));
+        ctx.status->setStatusText(QStringLiteral("Automat je připraven."));
         return;
     }
     // A planchet missing on its own only marks the row; every other fault stops the run.
     if (mechanicsBits(status) != QLatin1String("01000000")) {
-        if (ctx.dialogs)
-            ctx.dialogs->message(QStringLiteral("Nastala chyba mechaniky :") + faults + QStringLiteral("\r\r")
-                                     + QStringLiteral(" Měření bylo přerušeno ! "),
-                                 QStringLiteral("Kritická chyba..."), MsgIcon::Error);
+        ctx.dialogs->message(QStringLiteral("Nastala chyba mechaniky :") + faults + QStringLiteral("\r\r")
+                                 + QStringLiteral(" Měření bylo přerušeno ! "),
+                             QStringLiteral("Kritická chyba..."), MsgIcon::Error);
         if (s.runState == RunMeasuring)
             StopMeasurement(ctx);
         s.runState = RunStopped;
     }
     const int m = s.cfg.currentMethod;
-    if (ctx.hooks && (m == 1 || m == 2 || m == 3 || m == 5 || m == 6 || m == 7 || m == 8)) {
+    if (m == 1 || m == 2 || m == 3 || m == 5 || m == 6 || m == 7 || m == 8) {
         ctx.hooks->setCurrentCell(-1, 1, QStringLiteral("Er"));
         ctx.hooks->setCurrentCell(-1, 3, faults);
     }
@@ -89,37 +86,31 @@ void StopMeasurement(AppContext &ctx)
     AppState &s = ctx.state;
     if (s.cfg.portNumber == 0) {
         s.runState = RunStopped;
-        if (ctx.services.applyMenuState)
-            ctx.services.applyMenuState(1);
+        ctx.services.applyMenuState(MenuMode::Ready);
         return;
     }
-    SerialPort *port = ctx.port.get();
-    if (port && !port->isOpen())
-        port->open();
+    SerialPort &port = *ctx.port;
+    if (!port.isOpen())
+        port.open();
     s.linkUp = 1;
-    if (ctx.status) {
-        ctx.status->showLinkIndicators(true, false);
-        ctx.status->setStatusText(QStringLiteral("Stop měření"));
-    }
+    ctx.status->showLinkIndicators(true, false);
+    ctx.status->setStatusText(QStringLiteral("Stop měření"));
     const QByteArray frame(1, char(6));
-    if (port && port->isOpen())
-        port->write(frame);
+    if (port.isOpen())
+        port.write(frame);
     logFrame(ctx, LogDirection::ToAutomat, frame, 6);
     // The answer to the stop is waited for even though the run is stopping.
     WaitRules rules;
     rules.endsOnStop = false;
-    waitUntil(ctx, 3, [&] { return port && port->isOpen() && port->bytesWaiting() > 0; }, rules);
-    s.receiveBuffer = port && port->isOpen() ? port->readAll() : QByteArray();
+    waitUntil(ctx, 3, [&] { return port.isOpen() && port.bytesWaiting() > 0; }, rules);
+    s.receiveBuffer = port.isOpen() ? port.readAll() : QByteArray();
     if (!s.receiveBuffer.isEmpty()) {
-        if (ctx.status) {
-            ctx.status->setStatusText(QStringLiteral("Přišla odpověď - stav STOP."));
-            ctx.status->setBusyCursor(false);
-        }
+        ctx.status->setStatusText(QStringLiteral("Přišla odpověď - stav STOP."));
+        ctx.status->setBusyCursor(false);
         s.runState = RunStopped;
         menuAfterFailure(ctx);
     } else {
-        if (ctx.status)
-            ctx.status->setStatusText(QStringLiteral("Nepřišla odpověď na příkaz STOP."));
+        ctx.status->setStatusText(QStringLiteral("Nepřišla odpověď na příkaz STOP."));
         s.runState = RunStopped;
     }
 }

@@ -173,22 +173,18 @@ bool writeLimits(SampleTable &table, int row, const ResultColumns &cols, const L
 
 void notify(AppContext &ctx, const QString &text, const QString &title, MsgIcon icon)
 {
-    if (ctx.dialogs)
-        ctx.dialogs->message(text, title, icon, MsgButtons::Ok);
+    ctx.dialogs->message(text, title, icon, MsgButtons::Ok);
 }
 
 bool askYesNo(AppContext &ctx, const QString &text, const QString &title)
 {
-    if (!ctx.dialogs)
-        return true;
     return ctx.dialogs->message(text, title, MsgIcon::Warning, MsgButtons::YesNo) != MsgResult::No;
 }
 
 void ShowTimedNotice(AppContext &ctx, const QString &text, int seconds)
 {
     // The dialog seam shows the notice, lets events run for the seconds given and closes it.
-    if (ctx.dialogs)
-        ctx.dialogs->timedNotice(text, seconds);
+    ctx.dialogs->timedNotice(text, seconds);
 }
 
 void showEvaluationError(AppContext &ctx, const QString &failure)
@@ -216,10 +212,8 @@ bool EfficiencyCheckMessage(AppContext &ctx, const MethodTraits &tr, const QStri
     if (askYesNo(ctx, text, QStringLiteral("Pozor")))
         return true;
     // No: the series is abandoned.
-    if (ctx.services.applyMenuState)
-        ctx.services.applyMenuState(1);
-    if (ctx.status)
-        ctx.status->setBusyCursor(false);
+    ctx.services.applyMenuState(MenuMode::Ready);
+    ctx.status->setBusyCursor(false);
     ctx.state.runState = RunIdle;
     return false;
 }

@@ -4,7 +4,7 @@
 
 namespace orva {
 
-MethodWindows::MethodWindows(AppContext &ctx, QObject *parent) : QObject(parent), ctx_(ctx) {}
+MethodWindows::MethodWindows(AppContext &ctx, QObject *parent) : QObject(parent), ctx_(ctx), hooks_(ctx) {}
 
 MethodWindows::~MethodWindows()
 {
@@ -44,23 +44,14 @@ void MethodWindows::open(int methodId)
     w->setWindowTitle(w->description().caption);
     w->showNormal();
     ctx_.state.cfg.currentMethod = int16_t(methodId);
-    if (hooks_.tileWindows)
-        hooks_.tileWindows();
+    hooks_.tileWindows();
 }
 
-void MethodWindows::install()
+void MethodWindows::lockSeriesButtons(SeriesLock mode)
 {
-    if (!ctx_.services.openMethodWindow)
-        ctx_.services.openMethodWindow = [this](int id) { open(id); };
-}
-
-void MethodWindows::lockSeriesButtons(int mode)
-{
-    if (mode != 0 && mode != 1)
-        return;
     for (int id : {1, 3, 5, 6})
         if (MethodWindow *w = windows_.value(id))
-            w->setSeriesButtonsLocked(mode == 0);
+            w->setSeriesButtonsLocked(mode == SeriesLock::Lock);
 }
 
 void MethodWindows::refreshHeaders()

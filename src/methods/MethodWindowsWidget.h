@@ -1,6 +1,7 @@
 #pragma once
 // MethodWindows: one MethodWindow per method, created on first use and kept; the three windows
 // that discard their table on closing are created anew afterwards.
+#include "AppContext.h"
 #include "MethodWindow.h"
 #include <QMap>
 #include <QObject>
@@ -24,12 +25,10 @@ public:
     std::function<QWidget *(int methodId)> factory();
     // Opening a method without a main window: shown normal with the menu caption, CurrentMethod set.
     void open(int methodId);
-    // Fills ctx.services.openMethodWindow with open() when nobody else has.
-    void install();
 
-    // LockSeriesButtons: mode 0 locks, 1 unlocks "Stop měření" and "Uložit soubor" of the
-    // windows of methods 1, 3, 5 and 6; both enable their tables; other modes do nothing.
-    void lockSeriesButtons(int mode);
+    // LockSeriesButtons: locks or unlocks "Stop měření" and "Uložit soubor" of the windows of
+    // methods 1, 3, 5 and 6; both enable their tables.
+    void lockSeriesButtons(SeriesLock mode);
     // The uncertainty headings changed (configuration read, method constants stored).
     void refreshHeaders();
 

@@ -152,7 +152,7 @@ bool evaluateRadium(SampleTable &table, AppContext &ctx, const EvaluationRequest
                                         QStringLiteral("Změřená hodnota účinnosti pro metodu ORVA-Ra226 U = ") + formatStored(eps, "###0.0000"),
                                         QStringLiteral("Vámi zadaná hodnota =") + formatStored(cfg.radiumEfficiency, "###0.0000"),
                                         QString::fromUtf8(WriteBackLine)});
-        if (ctx.dialogs && ctx.dialogs->message(text, QStringLiteral("Pozor"), MsgIcon::Warning, MsgButtons::YesNo) == MsgResult::Yes) {
+        if (ctx.dialogs->message(text, QStringLiteral("Pozor"), MsgIcon::Warning, MsgButtons::YesNo) == MsgResult::Yes) {
             cfg.radiumEfficiency = eps;
             saveConfiguration(ctx);
         }

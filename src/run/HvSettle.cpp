@@ -1,7 +1,6 @@
 #include "HvSettle.h"
 #include "AppContext.h"
 #include "Numbers.h"
-#include "Waits.h"
 
 namespace orva {
 
@@ -22,19 +21,7 @@ void HvSettleCountdown::tick()
 
 void HvSettleWait(AppContext &ctx)
 {
-    if (ctx.services.hvSettleWait) {
-        ctx.services.hvSettleWait();
-        return;
-    }
-    HvSettleCountdown countdown;
-    int ticks = 0;
-    const double step = HvSettleCountdown::TickMs / 1000.0;
-    const Stopwatch watch(*ctx.clock);
-    waitUntil(ctx, NoLimit, [&] {
-        for (const int due = int(watch.elapsed() / step); ticks < due && !countdown.finished(); ++ticks)
-            countdown.tick();
-        return countdown.finished();
-    });
+    ctx.services.hvSettleWait(HvSettleCountdown::totalSeconds());
 }
 
 } // namespace orva

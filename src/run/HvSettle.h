@@ -11,6 +11,8 @@ class AppContext;
 class HvSettleCountdown {
 public:
     static constexpr int TickMs = 143;
+    // From "1 s" to ten minutes, seven ticks a second.
+    static constexpr double totalSeconds() { return (10 * 60 - 1) * 7 * TickMs / 1000.0; }
     void tick();
     int frame() const { return frame_; }       // animation picture shown last (0..6)
     int seconds() const { return seconds_; }
@@ -24,8 +26,8 @@ private:
     QString label_ = QStringLiteral("Zbývá ");
 };
 
-// Shows the modal wait window (a services slot); without a window the same countdown runs on the
-// clock, letting events through and ending early on a stop request.
+// Shows the modal wait window (a services slot); without a window the wait of the same length runs
+// on the clock, letting events through and ending early on a stop request.
 void HvSettleWait(AppContext &ctx);
 
 } // namespace orva

@@ -92,7 +92,7 @@ void HvSettleWaitDialog::tick()
 
 void installHvSettleWaitDialog(AppContext &ctx, QWidget *parent)
 {
-    ctx.services.hvSettleWait = [parent] {
+    ctx.services.hvSettleWait = [parent](double) {
         HvSettleWaitDialog dialog(parent);
         dialog.exec();
     };

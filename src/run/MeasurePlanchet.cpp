@@ -10,26 +10,9 @@ namespace orva {
 
 namespace {
 
-void applyMenuState(AppContext &ctx, int mode)
-{
-    if (ctx.services.applyMenuState)
-        ctx.services.applyMenuState(mode);
-}
-
 bool stopped(const AppContext &ctx) { return ctx.state.runState == RunStopped; }
 
-void status(AppContext &ctx, const QString &text)
-{
-    if (ctx.status)
-        ctx.status->setStatusText(text);
-}
-
-// A text shown at every look of a wait: the panel is only touched when it changes.
-void statusIfChanged(AppContext &ctx, const QString &text)
-{
-    if (ctx.status && ctx.status->statusText() != text)
-        ctx.status->setStatusText(text);
-}
+void status(AppContext &ctx, const QString &text) { ctx.status->setStatusText(text); }
 
 // Method numbers whose windows carry the mechanics "Er" mark (not the plateau codes).
 bool isMethodNumber(int m)
@@ -47,18 +30,17 @@ bool countOnce(AppContext &ctx)
     s.runState = RunIdle;
     AutomatCommandValue(ctx, 3, s.measureTime);
     if (stopped(ctx)) {
-        applyMenuState(ctx, 1);
+        ctx.services.applyMenuState(MenuMode::Ready);
         return false;
     }
     BusyWait(ctx, 0.25);
     if (s.cfg.detector != DetectorNone) {
         s.runState = RunIdle;
         AutomatCommand(ctx, 5);
-        if (ctx.tone)
-            ctx.tone->play(500, 100);
+        ctx.tone->play(500, 100);
     }
     if (stopped(ctx)) {
-        applyMenuState(ctx, 1);
+        ctx.services.applyMenuState(MenuMode::Ready);
         return false;
     }
     BusyWait(ctx, 0.25);
@@ -123,7 +105,7 @@ void MeasurePlanchet(AppContext &ctx, int repeatIndex, const QString &spectrumPa
     BusyWait(ctx, 0.25);
     if (stopped(ctx)) {
         if (s.cfg.detector != DetectorNone)
-            applyMenuState(ctx, 1);
+            ctx.services.applyMenuState(MenuMode::Ready);
         return;
     }
     // A planchet the mechanics failed on is not counted.
@@ -136,7 +118,7 @@ void MeasurePlanchet(AppContext &ctx, int repeatIndex, const QString &spectrumPa
         const Stopwatch watch(*ctx.clock);
         const WaitEnd end = waitUntil(ctx, NoLimit, [&] {
             const double elapsed = watch.elapsed();
-            statusIfChanged(ctx, waitText + " " + leadingBlank(int64_t(elapsed)) + "/" +
+            ctx.status->showIfChanged(waitText + " " + leadingBlank(int64_t(elapsed)) + "/" +
                                      leadingBlank(int64_t(s.cfg.measureInterval)) + " [s]");
             return elapsed >= s.cfg.measureInterval;
         });
@@ -197,7 +179,7 @@ void ChamberCommand(AppContext &ctx, int mode)
     s.runState = RunIdle;
     const Stopwatch watch(*ctx.clock);
     const WaitEnd end = waitUntil(ctx, s.cfg.fillingTime, [&] {
-        statusIfChanged(ctx, text + formatNumber(std::abs(s.cfg.fillingTime - watch.elapsed()), "#####0") + " s");
+        ctx.status->showIfChanged(text + formatNumber(std::abs(s.cfg.fillingTime - watch.elapsed()), "#####0") + " s");
         return false;
     });
     if (end == WaitEnd::Stopped)

@@ -32,14 +32,7 @@ SeriesRun::SeriesRun(AppContext &ctx, const RunDescription &d, RunTarget target)
 
 void SeriesRun::status(const QString &text)
 {
-    if (ctx_.status)
-        ctx_.status->setStatusText(text);
-}
-
-void SeriesRun::applyMenuState(int mode)
-{
-    if (ctx_.services.applyMenuState)
-        ctx_.services.applyMenuState(mode);
+    ctx_.status->setStatusText(text);
 }
 
 void SeriesRun::save()
@@ -51,8 +44,7 @@ void SeriesRun::save()
 void SeriesRun::select(int row)
 {
     table_.setCurrent(row, 1);
-    if (ctx_.hooks)
-        ctx_.hooks->markCurrentRow(row);
+    ctx_.hooks->markCurrentRow(row);
 }
 
 bool SeriesRun::isEr(int row) const
@@ -127,11 +119,9 @@ int SeriesRun::firstPlanchet()
 
 void SeriesRun::lock()
 {
-    if (ctx_.services.lockSeriesButtons)
-        ctx_.services.lockSeriesButtons(0);
-    if (ctx_.hooks)
-        ctx_.hooks->lockButtons(true);
-    applyMenuState(0);
+    ctx_.services.lockSeriesButtons(SeriesLock::Lock);
+    ctx_.hooks->lockButtons(true);
+    ctx_.services.applyMenuState(MenuMode::Locked);
 }
 
 bool SeriesRun::prepare()
@@ -151,12 +141,10 @@ bool SeriesRun::prepare()
                   printedNumber(int(s.runState)) + printedNumber(int(s.startPlanchet)));
     }
     if (s.runState == RunStopped) {
-        applyMenuState(s.cfg.detector != DetectorNone ? 1 : 3);
-        if (ctx_.hooks)
-            ctx_.hooks->lockButtons(false);
+        ctx_.services.applyMenuState(s.cfg.detector != DetectorNone ? MenuMode::Ready : MenuMode::NoDetector);
+        ctx_.hooks->lockButtons(false);
         // The other windows were locked above; leaving them locked would strand their buttons.
-        if (ctx_.services.lockSeriesButtons)
-            ctx_.services.lockSeriesButtons(1);
+        ctx_.services.lockSeriesButtons(SeriesLock::Unlock);
         return false;
     }
     prepared_ = true;
@@ -373,13 +361,8 @@ void SeriesRun::standardRow(int row, const QString &code)
     if (!spectrum)
         s.currentPlanchet = int16_t(row);
     s.cfg.currentMethod = int16_t(d_.plateauCode);
-    bool measured = false;
-    if (spectrum) {
-        measured = RunSpectrumStandardRow(ctx_, d_, table_, row);
-    } else if (ctx_.services.measurePlateauStandard) {
-        ctx_.services.measurePlateauStandard(d_.methodId, row);
-        measured = true;
-    }
+    const bool measured = spectrum ? RunSpectrumStandardRow(ctx_, d_, table_, row)
+                                   : ctx_.services.measurePlateauStandard(d_.methodId, row);
     s.cfg.currentMethod = int16_t(d_.methodId);
     if (!measured) {
         status(QStringLiteral("Standard na misce č.:") + formatNumber(row, "#0") +
@@ -416,11 +399,9 @@ void SeriesRun::endSteps(bool evaluate)
     }
     if (lastRow_ < 1 || !isEr(lastRow_))
         AutomatCommand(ctx_, 9, 0, 0);
-    if (ctx_.hooks)
-        ctx_.hooks->lockButtons(false);
-    if (ctx_.services.lockSeriesButtons)
-        ctx_.services.lockSeriesButtons(1);
-    applyMenuState(1);
+    ctx_.hooks->lockButtons(false);
+    ctx_.services.lockSeriesButtons(SeriesLock::Unlock);
+    ctx_.services.applyMenuState(MenuMode::Ready);
     if (d_.showEnded)
         status(QStringLiteral("Měření ukončeno"));
     completed_ = evaluate;
@@ -430,10 +411,8 @@ void SeriesRun::endSteps(bool evaluate)
         t_.evaluate(table_, ctx_, EvaluationRequest{false, 0});
         status(QStringLiteral("Výsledky jsou vyhodnoceny"));
     }
-    if (ctx_.status)
-        ctx_.status->setBusyCursor(false);
-    if (ctx_.services.minimizePlateauWindow &&
-        (d_.methodId == 1 || d_.methodId == 9 || d_.methodId == 13 || d_.methodId == 14))
+    ctx_.status->setBusyCursor(false);
+    if (d_.methodId == 1 || d_.methodId == 9 || d_.methodId == 13 || d_.methodId == 14)
         ctx_.services.minimizePlateauWindow();
 }
 

@@ -46,7 +46,6 @@ private:
     void select(int row);
     bool isEr(int row) const;
     void status(const QString &text);
-    void applyMenuState(int mode);
 
     AppContext &ctx_;
         const RunDescription &d_;

@@ -81,8 +81,7 @@ bool workingPointFromFile(AppContext &ctx, const RunDescription &d, SampleTable 
 {
     AppState &s = ctx.state;
     UserDialogs &ui = *ctx.dialogs;
-    if (ctx.services.showPlateauWindow)
-        ctx.services.showPlateauWindow(QStringLiteral("Nastavení pracovního bodu "));
+    ctx.services.showPlateauWindow(QStringLiteral("Nastavení pracovního bodu "));
     QString folder = ctx.home;
     if (!d.plateauFolder.isEmpty())
         folder = QDir(ctx.home).filePath(d.plateauFolder);
@@ -97,11 +96,9 @@ bool workingPointFromFile(AppContext &ctx, const RunDescription &d, SampleTable 
         s.runState = RunStopped;
         return true;
     }
-    if (ctx.services.showPlateauWindow)
-        ctx.services.showPlateauWindow(QStringLiteral("Nastavení pracovního bodu ") + "[ " + path + " ]");
+    ctx.services.showPlateauWindow(QStringLiteral("Nastavení pracovního bodu ") + "[ " + path + " ]");
     s.foundWorkingPoint = 0;
-    if (ctx.services.workingPointFromFile)
-        ctx.services.workingPointFromFile(d.methodId, path);
+    ctx.services.workingPointFromFile(d.methodId, path);
 
     float efficiency = 1;
     if (s.selectedStandard >= 1 && s.selectedStandard <= 6) {
@@ -157,8 +154,7 @@ void settle(AppContext &ctx, const RunDescription &d, bool onRow1)
         if (d.settle == SettleRule::ShortTextLong && onRow1)
             seconds = s.cfg.hvSettleTime;
     }
-    if (ctx.status)
-        ctx.status->setStatusText(text);
+    ctx.status->setStatusText(text);
     waitUntil(ctx, seconds, {});
 }
 
@@ -211,8 +207,7 @@ void RunHvDialogue(AppContext &ctx, const RunDescription &d, SampleTable &table,
         s.runState = RunStopped;
         break;
     }
-    if (ctx.services.minimizePlateauWindow)
-        ctx.services.minimizePlateauWindow();
+    ctx.services.minimizePlateauWindow();
     if (s.runState != RunStopped)
         settle(ctx, d, onRow1);
 }
@@ -230,8 +225,7 @@ int MatchStandardRecord(const AutomatConfig &cfg, const QString &description, in
 bool RunSpectrumStandardRow(AppContext &ctx, const RunDescription &d, SampleTable &table, int row)
 {
     AppState &s = ctx.state;
-    if (ctx.status)
-        ctx.status->setStatusText(QStringLiteral("Probíhá měření standardu na misce č.:") + formatNumber(row, "#0"));
+    ctx.status->setStatusText(QStringLiteral("Probíhá měření standardu na misce č.:") + formatNumber(row, "#0"));
     const int record = MatchStandardRecord(s.cfg, table.text(row, 3), 6);
     s.selectedStandard = int16_t(record > 0 ? record : 1);
     // The standard lies on this row's planchet, not on the one measured before.
@@ -248,12 +242,10 @@ bool RunSpectrumStandardRow(AppContext &ctx, const RunDescription &d, SampleTabl
     table.setText(row, 11, leadingBlank(double(s.standardCounts)));
     if (d.spectrumEfficiencyColumn)
         table.setText(row, d.spectrumEfficiencyColumn, formatSingle(s.cfg.measuredAlphaEfficiency, "0.000"));
-    if (ctx.services.tileWindows)
-        ctx.services.tileWindows();
+    ctx.services.tileWindows();
     if (d.spectrumSettleText) {
-        if (ctx.status)
-            ctx.status->setStatusText(QStringLiteral("VN na hlavním detektoru U=") + formatNumber(s.mainHvSet, "###0.0") +
-                                      QStringLiteral(" [V] se ustaluje ,čekejte prosím "));
+        ctx.status->setStatusText(QStringLiteral("VN na hlavním detektoru U=") + formatNumber(s.mainHvSet, "###0.0") +
+                                  QStringLiteral(" [V] se ustaluje ,čekejte prosím "));
         waitUntil(ctx, s.cfg.hvSettleTime, {});
     } else if (s.cfg.detector == DetectorProportional) {
         HvSettleWait(ctx);

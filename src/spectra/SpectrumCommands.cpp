@@ -10,11 +10,7 @@ namespace orva {
 
 namespace {
 
-void status(AppContext &ctx, const QString &text)
-{
-    if (ctx.status)
-        ctx.status->setStatusText(text);
-}
+void status(AppContext &ctx, const QString &text) { ctx.status->setStatusText(text); }
 
 bool stopped(const AppContext &ctx) { return ctx.state.runState == RunStopped; }
 
@@ -135,18 +131,18 @@ void EndSpectrumWait(AppContext &ctx) { ctx.state.plateauRunning = 0; }
 
 bool MeasureStandardSpectrum(AppContext &ctx)
 {
-    Services &sv = ctx.services;
-    if (!sv.openSpectrumStandard || !sv.closeSpectrumWindow)
-        return false;
     AppState &s = ctx.state;
     s.spectrum.fill(0);
     s.plateauRunning = -1;
-    sv.openSpectrumStandard();
+    if (!ctx.services.openSpectrumStandard()) {
+        s.plateauRunning = 0;
+        return false;
+    }
     // The window's STOP and "Zavřít" and a method window's stop end it too (RunState 2).
     waitUntil(ctx, NoLimit, [&s] { return s.plateauRunning == 0; });
     s.plateauRunning = 0;
     s.cfg.guardHv = 0;
-    sv.closeSpectrumWindow();
+    ctx.services.closeSpectrumWindow();
     return true;
 }
 

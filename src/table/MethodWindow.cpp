@@ -141,12 +141,6 @@ void MethodWindow::applyToolbarColour()
     toolbar_->setPalette(p);
 }
 
-void MethodWindow::informMissing(const QString &what)
-{
-    ctx_.dialogs->message(what + QStringLiteral(" zatím není k dispozici."), QStringLiteral("Oznámení"),
-                          MsgIcon::Information);
-}
-
 void MethodWindow::showExpectedEnd()
 {
     if (ctx_.state.startPlanchet <= 0)
@@ -217,10 +211,6 @@ void MethodWindow::startMeasurement()
     ctx_.state.resultFilePath = path;
     resultPath_ = path;
     setWindowTitle(startCaption(d_, path, ctx_.clock->now()));
-    if (!hooks_.runSeries) {
-        informMissing(QStringLiteral("Měření série"));
-        return;
-    }
     ctx_.state.runState = RunMeasuring;
     ctx_.state.requestedTime = 1;
     hooks_.runSeries(d_, table_);
@@ -232,14 +222,12 @@ void MethodWindow::startMeasurement()
 void MethodWindow::stopMeasurement()
 {
     if (d_.stopRule == StopRule::StopThenEnable || d_.stopRule == StopRule::StopOnly) {
-        if (hooks_.stopMeasurement)
-            hooks_.stopMeasurement();
+        hooks_.stopMeasurement();
     }
     ctx_.state.runState = RunStopped;
     if (d_.stopRule == StopRule::StopOnly)
         return;
-    if (hooks_.endSpectrumWait)
-        hooks_.endSpectrumWait();
+    hooks_.endSpectrumWait();
     if (d_.stopRule == StopRule::EnableAll || d_.stopRule == StopRule::StopThenEnable)
         setRunLock(false);
     else if (d_.stopRule == StopRule::EnableGrid)
@@ -337,8 +325,6 @@ TableOutput MethodWindow::output() const
 
 void MethodWindow::printTable()
 {
-    if (!hooks_.print)
-        return informMissing(QStringLiteral("Tisk výsledků"));
     // The printout is laid out with the first row and column in view; the grid is left so.
     setFocus();
     table_.setSelection({1, 1, 1, 1});
@@ -361,8 +347,6 @@ void MethodWindow::analyse()
 
 void MethodWindow::exportTable()
 {
-    if (!hooks_.exportTable)
-        return informMissing(QStringLiteral("Export do tabulkového programu"));
     hooks_.exportTable(output());
     showExpectedEnd();
 }
@@ -407,8 +391,7 @@ void MethodWindow::openRepeatDialog(int row, const QString &caption)
     repeat_->showSpectra = hooks_.showSpectra;
     repeat_->closeSpectra = hooks_.closeSpectra;
     connect(repeat_, &QDialog::finished, this, [this] {
-        if (hooks_.tileWindows)
-            hooks_.tileWindows();
+        hooks_.tileWindows();
     });
     if (d_.repeatModal)
         repeat_->exec();

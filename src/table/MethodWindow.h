@@ -75,7 +75,6 @@ private:
     void showContextMenu(const QPoint &pos);
     void openRepeatDialog(int row, const QString &caption);
     void applyToolbarColour();
-    void informMissing(const QString &what);
     TableOutput output() const;
     MethodDescription d_;
     AppContext &ctx_;

@@ -20,24 +20,18 @@ public:
     ~BusyPointer() { set(false); }
 
 private:
-    void set(bool busy)
-    {
-        if (ctx_.status)
-            ctx_.status->setBusyCursor(busy);
-    }
+    void set(bool busy) { ctx_.status->setBusyCursor(busy); }
     AppContext &ctx_;
 };
 
 void show(AppContext &ctx, const QString &text, const QString &title, MsgIcon icon)
 {
-    if (ctx.dialogs)
-        ctx.dialogs->message(text, title, icon);
+    ctx.dialogs->message(text, title, icon);
 }
 
 QString nowStamp(AppContext &ctx)
 {
-    const QDateTime now = ctx.clock ? ctx.clock->now() : QDateTime::currentDateTime();
-    return formatDateTime(now, QStringLiteral("dd.mm.yyyy hh:nn"));
+    return formatDateTime(ctx.clock->now(), QStringLiteral("dd.mm.yyyy hh:nn"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // What a method window asks of other parts (the series run, printing, export, spectra) and the
-// input dialogs it collects answers with. An empty hook means the part is not there yet.
+// input dialogs it collects answers with. Every hook starts filled: a part that is not there yet
+// says so (notYetAvailable) or does nothing; the part puts its own operation in its place.
 #include "MethodDescription.h"
 #include <functional>
 
@@ -16,6 +17,8 @@ struct TableOutput {
 };
 
 struct WindowHooks {
+    explicit WindowHooks(AppContext &ctx);
+
     // The series run of the window (the run state is already 1 and the caption set).
     std::function<void(const MethodDescription &, SampleTable &)> runSeries;
     std::function<void()> stopMeasurement;     // StopMeasurement of the link

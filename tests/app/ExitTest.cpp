@@ -1,5 +1,8 @@
+// The end of the program against the in-process automaton: the question, the configuration
+// written, the count stopped and both voltages taken down.
 #include "AppTestSupport.h"
 #include "ExitProcedure.h"
+#include "SimSupport.h"
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -14,31 +17,41 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+QByteArray B(std::initializer_list<int> bytes)
+{
+    QByteArray out;
+    for (int b : bytes)
+        out.append(char(b));
+    return out;
+}
+
 class ExitTest : public ::testing::Test {
 protected:
     TestContext t;
-    std::vector<std::tuple<int, int, int>> commands;
-    int refreshes = 0, stops = 0, exits = 0, writes = 0;
+    orva::sim::SimPort *sim = nullptr;
+    int exits = 0;
     const QString question = "Chcete ukončit program ORVA-CZ ?";
 
     void SetUp() override
     {
-        t.ctx.port = std::make_unique<SilentPort>();
-        storeConfig(t);
-        Services &s = t.ctx.services;
-        s.automatCommand = [this](int c, int p1, int p2) { commands.emplace_back(c, p1, p2); };
-        s.linkRefresh = [this] { ++refreshes; };
-        s.stopMeasurement = [this] {
-            ++stops;
-            t.ctx.state.runState = RunStopped;
-        };
-        s.exitProgram = [this] { ++exits; };
+        sim = &attachSimulator(t);
+        store(DetectorScintillation);
+        t.ctx.services.exitProgram = [this] { ++exits; };
     }
+    void store(int16_t detector)
+    {
+        storeConfig(t, [&](AutomatConfig &cfg) {
+            cfg.detector = detector;
+            cfg.portNumber = 1;
+        });
+    }
+    std::vector<QByteArray> commands() const { return sim->automaton().commands(); }
 };
 
 TEST_F(ExitTest, NoKeepsTheProgramRunningAndWritesNothing)
 {
     QFile::remove(t.ctx.path("AUTOMAT.CFG"));
+    t.ctx.state.linkUp = 1;
     t.dialogs->script = {{question, MsgResult::No, std::nullopt}};
     EXPECT_FALSE(ConfirmExit(t.ctx));
     EXPECT_EQ(t.dialogs->shown.at(0).title, "Dotaz");
@@ -46,7 +59,7 @@ TEST_F(ExitTest, NoKeepsTheProgramRunningAndWritesNothing)
     EXPECT_EQ(t.ctx.state.exitRequested, 0);
     EXPECT_FALSE(exitTimerTick(t.ctx));
     EXPECT_EQ(exits, 0);
-    EXPECT_TRUE(commands.empty());
+    EXPECT_TRUE(sim->automaton().frames().empty());
     EXPECT_FALSE(QFile::exists(t.ctx.path("AUTOMAT.CFG")));
 }
 
@@ -58,53 +71,55 @@ TEST_F(ExitTest, YesWithoutLinkSendsNothingAndTheTimerEndsWithTwoTones)
     EXPECT_TRUE(ConfirmExit(t.ctx));
     EXPECT_EQ(parseConfig(readFile(t.ctx.path("AUTOMAT.CFG"))).cfg.currentMethod, MethodPo210);
     EXPECT_EQ(t.ctx.state.exitRequested, -1);
-    EXPECT_TRUE(commands.empty());
-    EXPECT_EQ(refreshes, 0);
+    EXPECT_TRUE(sim->automaton().frames().empty());
     EXPECT_TRUE(exitTimerTick(t.ctx));
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(t.tone->played, (std::vector<std::pair<int, int>>{{500, 200}, {300, 200}}));
 }
 
-TEST_F(ExitTest, YesWithLinkStopsTheRunAndTakesBothVoltagesDown)
+TEST_F(ExitTest, YesWithLinkStopsTheCountAndTakesBothVoltagesDown)
 {
     struct Case {
         int16_t detector;
-        std::vector<std::tuple<int, int, int>> sent;
+        bool measuring;
+        std::vector<QByteArray> sent;
     };
     const Case cases[] = {
-        {DetectorProportional, {{2, 0, 10}, {1, 0, 10}}},
-        {DetectorScintillation, {{2, 0, 10}, {4, 0, 10}}},
-        {DetectorNone, {{2, 0, 10}}},
+        {DetectorProportional, true, {B({6}), B({2, 0, 10}), B({1, 0, 10})}},
+        {DetectorScintillation, true, {B({6}), B({2, 0, 10}), B({4, 0, 10})}},
+        {DetectorNone, false, {B({2, 0, 10})}},
     };
     for (const Case &c : cases) {
-        commands.clear();
-        stops = 0;
-        storeConfig(t, [&](AutomatConfig &cfg) {
+        TestContext fresh;
+        sim = &attachSimulator(fresh);
+        storeConfig(fresh, [&](AutomatConfig &cfg) {
             cfg.detector = c.detector;
             cfg.portNumber = 1;
         });
-        t.ctx.state.linkUp = 1;
-        t.ctx.state.runState = RunMeasuring;
-        t.ctx.state.exitRequested = 0;
-        t.dialogs->script = {{question, MsgResult::Yes, std::nullopt}};
-        const double before = t.clock->seconds;
-        EXPECT_TRUE(ConfirmExit(t.ctx));
-        EXPECT_EQ(refreshes > 0, true);
-        EXPECT_EQ(stops, 1);
-        EXPECT_EQ(t.ctx.state.runState, RunIdle);
-        EXPECT_EQ(commands, c.sent) << "detector " << c.detector;
-        EXPECT_GT(t.clock->seconds - before, 1.0);   // the second between the two commands
-        EXPECT_EQ(t.ctx.state.exitRequested, -1);
+        fresh.ctx.state.linkUp = 1;
+        fresh.ctx.state.runState = c.measuring ? RunMeasuring : RunIdle;
+        fresh.dialogs->script = {{question, MsgResult::Yes, std::nullopt}};
+        EXPECT_TRUE(ConfirmExit(fresh.ctx));
+        EXPECT_EQ(fresh.ctx.state.runState, RunIdle);
+        EXPECT_EQ(sim->automaton().commands(), c.sent) << "detector " << c.detector;
+        EXPECT_EQ(sim->automaton().count(85), 1 + int(c.sent.size()) - (c.measuring ? 1 : 0))
+            << "the refresh, then one link test before each voltage";
+        if (c.detector != DetectorNone) {
+            const auto &frames = sim->automaton().frames();
+            EXPECT_GT(frames.back().time - frames[frames.size() - 3].time, 1.0) << "the second between the voltages";
+        }
+        EXPECT_EQ(fresh.ctx.state.exitRequested, -1);
     }
 }
 
-TEST_F(ExitTest, LinkLostAtTheLastRefreshSendsNothing)
+TEST_F(ExitTest, AutomatonSilentAtTheLastRefreshSendsNothing)
 {
     t.ctx.state.linkUp = 1;
-    t.ctx.services.linkRefresh = [this] { t.ctx.state.linkUp = 0; };
+    sim->automaton().addFault(orva::sim::Fault{});   // no answer to anything
     t.dialogs->script = {{question, MsgResult::Yes, std::nullopt}};
     EXPECT_TRUE(ConfirmExit(t.ctx));
-    EXPECT_TRUE(commands.empty());
+    EXPECT_EQ(t.ctx.state.linkUp, 0);
+    EXPECT_TRUE(commands().empty());
     EXPECT_EQ(t.ctx.state.exitRequested, -1);
 }
 

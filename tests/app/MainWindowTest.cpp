@@ -72,27 +72,27 @@ TEST_F(MainWindowTest, MenuStateModes)
     // Ids 2, 10, 12, 13, 14 belong to no mode: a disabled one stays disabled throughout.
     w->methodAction(10)->setEnabled(false);
 
-    w->applyMenuState(0);
+    w->applyMenuState(MenuMode::Locked);
     EXPECT_FALSE(anyMenuEnabled());
     EXPECT_FALSE(toolbarEnabled());
 
-    w->applyMenuState(1);
+    w->applyMenuState(MenuMode::Ready);
     EXPECT_TRUE(menusEnabled());
     EXPECT_TRUE(toolbarEnabled());
     EXPECT_EQ(methodItems(), (std::map<int, bool>{{1, true}, {2, true}, {3, true}, {5, true},
                                                   {6, true}, {7, false}, {8, false}, {9, true}, {10, false},
                                                   {12, true}, {13, true}, {14, true}}));
 
-    w->applyMenuState(2);
+    w->applyMenuState(MenuMode::EkOnly);
     EXPECT_TRUE(toolbarEnabled());
     EXPECT_EQ(methodItems(), (std::map<int, bool>{{1, false}, {2, true}, {3, false}, {5, false},
                                                   {6, false}, {7, false}, {8, false}, {9, false}, {10, false},
                                                   {12, true}, {13, true}, {14, true}}));
 
-    EXPECT_TRUE(menuStateChange(2, cfg).methodItemEnabled.value(4));
-    EXPECT_FALSE(menuStateChange(1, cfg).methodItemEnabled.value(4));
+    EXPECT_TRUE(menuStateChange(MenuMode::EkOnly, cfg).methodItemEnabled.value(4));
+    EXPECT_FALSE(menuStateChange(MenuMode::Ready, cfg).methodItemEnabled.value(4));
 
-    w->applyMenuState(3);
+    w->applyMenuState(MenuMode::NoDetector);
     EXPECT_TRUE(menusEnabled());
     EXPECT_FALSE(toolbarEnabled());
     EXPECT_EQ(methodItems(), (std::map<int, bool>{{1, false}, {2, true}, {3, false}, {5, false},
@@ -109,10 +109,10 @@ TEST_F(MainWindowTest, RestrictedServiceMenuShowsOnlyTheOpenItems)
                 v.push_back(n);
         return v;
     };
-    w->applyServiceAccess(1);
+    w->applyServiceAccess(ServiceAccess::Restricted);
     EXPECT_EQ(visible(), (std::vector<int>{0, 11, 21, 23, 30, 32, 33, 37, 43}));
     EXPECT_FALSE(w->serviceAction(36)->isVisible());
-    w->applyServiceAccess(0);
+    w->applyServiceAccess(ServiceAccess::Full);
     std::vector<int> all{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 21, 22, 23, 30, 32, 33, 34, 35, 37, 38, 39, 40, 41, 42, 43};
     EXPECT_EQ(visible(), all);
 }

@@ -33,8 +33,8 @@ protected:
     {
         t.ctx.port = std::make_unique<SilentPort>();
         Services &s = t.ctx.services;
-        s.applyMenuState = [this](int m) { menuModes.push_back(m); };
-        s.applyServiceAccess = [this](int m) { serviceModes.push_back(m); };
+        s.applyMenuState = [this](MenuMode m) { menuModes.push_back(int(m)); };
+        s.applyServiceAccess = [this](ServiceAccess m) { serviceModes.push_back(int(m)); };
         s.openMethodWindow = [this](int id) { opened.push_back(id); };
         s.updateDetectorCaption = [this] { t.status->setCaption(detectorCaption(t.ctx.state.cfg.detector)); };
         s.linkCheck = [this] {
@@ -56,6 +56,18 @@ protected:
     }
     int count(const QString &text) const { return int(t.dialogs->texts().count(text)); }
 };
+
+TEST_F(StartupTest, AnEmptySeamOrSlotEndsTheStartBeforeAnything)
+{
+    EXPECT_TRUE(AppContext().missingWiring().isEmpty());   // a context starts fully wired
+    storeConfig(t);
+    t.ctx.services.tileWindows = nullptr;
+    t.ctx.tone.reset();
+    EXPECT_EQ(t.ctx.missingWiring(), (QStringList{"tone", "tileWindows"}));
+    EXPECT_EQ(run(), StartResult::Ended);
+    EXPECT_TRUE(view.steps.isEmpty());
+    EXPECT_TRUE(t.dialogs->shown.empty());
+}
 
 TEST_F(StartupTest, DemonstrationModeSkipsTheLinkAndSetsMenusFromTheStoredDetector)
 {

@@ -501,7 +501,7 @@ TEST_F(LinkTest, DetectDetectorFollowsAChangedDetectorOnTheSecondCall)
         return false;
     };
     int menuMode = -1;
-    t.ctx.services.applyMenuState = [&](int m) { menuMode = m; };
+    t.ctx.services.applyMenuState = [&](MenuMode m) { menuMode = int(m); };
     EXPECT_FALSE(DetectDetector(t.ctx));
     EXPECT_EQ(st().cfg.detector, 2);
     EXPECT_EQ(menuMode, 1);

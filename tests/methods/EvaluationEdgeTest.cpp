@@ -241,7 +241,7 @@ TEST_F(Edge, EfficiencyCheckAnsweredNoAbandonsTheRun)
     cfg().kclActivity = 14.5f;
     cfg().waitForOperator = -1;
     int menuMode = -99;
-    tc.ctx.services.applyMenuState = [&](int mode) { menuMode = mode; };
+    tc.ctx.services.applyMenuState = [&](MenuMode mode) { menuMode = int(mode); };
     tc.ctx.state.runState = RunMeasuring;
     tc.dialogs->script.push_back({QStringLiteral("Změřená účinnost pro BETA="), MsgResult::No, {}});
     SampleTable t = tableFrom(3, 21, {"1 | 1 POZ | 4 1000 | 5 1 | 10 100", "2 | 1 KCL | 4 1000 | 5 1 | 10 1600",

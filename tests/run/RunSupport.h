@@ -98,7 +98,7 @@ struct RunBench {
         auto h = std::make_unique<TableHooks>(table);
         hooks = h.get();
         t.ctx.hooks = std::move(h);
-        t.ctx.services.hvSettleWait = [this] { ++settleWaits; };
+        t.ctx.services.hvSettleWait = [this](double) { ++settleWaits; };
         t.pump->pollStep = 0.02;
     }
 

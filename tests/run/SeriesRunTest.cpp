@@ -436,6 +436,7 @@ TEST(SeriesRun, RefusedVoltageOrUnmeasuredStandardEndsBeforeAnyCount)
         b.t.ctx.services.measurePlateauStandard = [&](int method, int row) {
             calls.emplace_back(method, row, b.t.ctx.state.cfg.currentMethod);
             AutomatCommandValue(b.t.ctx, 4, 910);   // the working point it found
+            return true;
         };
         EXPECT_TRUE(b.run(9));
         EXPECT_EQ(calls, (std::vector<std::tuple<int, int, int>>{{9, 1, 19}}));
@@ -580,7 +581,7 @@ TEST(SeriesRun, MendedEndings)
         RunBench b(1);
         b.row(1, "POZ");
         std::vector<int> series;
-        b.t.ctx.services.lockSeriesButtons = [&](int mode) { series.push_back(mode); };
+        b.t.ctx.services.lockSeriesButtons = [&](SeriesLock mode) { series.push_back(int(mode)); };
         b.t.ctx.state.runState = RunStopped;
         EXPECT_FALSE(b.run(1));
         EXPECT_EQ(series, (std::vector<int>{0, 1}));

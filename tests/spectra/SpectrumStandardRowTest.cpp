@@ -32,6 +32,7 @@ struct StandardBench : RunBench {
             ++opened;
             whenOpened.emplace_back(t.ctx.state.spectrumMode,
                                     view.findChild<QLineEdit *>(QStringLiteral("guardHvBox"))->text());
+            return true;
         };
         t.ctx.services.closeSpectrumWindow = [this] { view.dismiss(); };
         t.pump->onPoll = [this] {

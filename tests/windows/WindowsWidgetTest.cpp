@@ -235,12 +235,12 @@ TEST_F(WindowFixture, ExpectedEndInTheStatusBarAndSeriesLock)
 
     MethodWindow *other = windows.window(6);
     MethodWindow *general = windows.window(13);
-    windows.lockSeriesButtons(0);
+    windows.lockSeriesButtons(SeriesLock::Lock);
     EXPECT_FALSE(other->button(MethodWindow::Stop)->isEnabled());
     EXPECT_FALSE(other->button(MethodWindow::Save)->isEnabled());
     EXPECT_TRUE(other->button(MethodWindow::Load)->isEnabled());
     EXPECT_TRUE(general->button(MethodWindow::Stop)->isEnabled());
-    windows.lockSeriesButtons(1);
+    windows.lockSeriesButtons(SeriesLock::Unlock);
     EXPECT_TRUE(other->button(MethodWindow::Save)->isEnabled());
 
     // The run reaches the window through its slots, by name.

@@ -4,10 +4,8 @@
 #include "Cli.h"
 #include "ConfigFile.h"
 #include "DataBlock.h"
-#include "HeadlessSeams.h"
 #include "Link.h"
 #include "QtSerialPort.h"
-#include "SystemSeams.h"
 #include <cstdio>
 
 namespace {
@@ -64,12 +62,7 @@ int run(const QStringList &argsIn)
         std::fprintf(stderr, "error: %s\n", res.message.toUtf8().constData());
         return 2;
     }
-    ctx.clock = std::make_unique<orva::SystemClock>();
-    ctx.pump = std::make_unique<orva::QtEventPump>();
     ctx.port = std::make_unique<orva::QtSerialPort>(ctx.settings);
-    ctx.dialogs = std::make_unique<orva::StderrDialogs>();
-    ctx.status = std::make_unique<orva::LastTextStatus>();
-    ctx.hooks = std::make_unique<orva::NoRunHooks>();
     orva::configurePort(ctx);
 
     // The callers put the value into AppState before they split it into P1, P2.
@@ -102,8 +95,7 @@ int run(const QStringList &argsIn)
         print("ImpHlav", QString::number(s.lastCounts.impHlav));
         print("CountsStatus", ctx.status->statusText());
     }
-    if (ctx.port)
-        ctx.port->close();
+    ctx.port->close();
     return 0;
 }
 

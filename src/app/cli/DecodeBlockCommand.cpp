@@ -4,9 +4,7 @@
 #include "ConfigFile.h"
 #include "DataBlock.h"
 #include "Files.h"
-#include "HeadlessSeams.h"
 #include "Protocol.h"
-#include "SystemSeams.h"
 #include <cstdio>
 
 namespace {
@@ -58,9 +56,6 @@ int run(const QStringList &argsIn)
         // No configuration: the length says which mode the block is from.
         ctx.state.cfg.adcChannels = block.size() == orva::Block1024Length ? 4096 : 256;
     }
-    ctx.clock = std::make_unique<orva::SystemClock>();
-    ctx.status = std::make_unique<orva::LastTextStatus>();
-    ctx.dialogs = std::make_unique<orva::StderrDialogs>();
     orva::AppState &s = ctx.state;
     if (channels)
         s.cfg.adcChannels = int16_t(*channels == 256 ? 256 : 4096);

@@ -1,0 +1,25 @@
+#include "WindowHooks.h"
+#include "AppContext.h"
+
+namespace orva {
+
+WindowHooks::WindowHooks(AppContext &ctx)
+    : runSeries([&ctx](const MethodDescription &, SampleTable &) {
+          ctx.state.runState = RunIdle;   // the window set it for a run that cannot start
+          notYetAvailable(ctx, QStringLiteral("Měření série"));
+      }),
+      stopMeasurement([] {}),
+      endSpectrumWait([] {}),
+      print([&ctx](const TableOutput &) {
+          notYetAvailable(ctx, QStringLiteral("Tisk výsledků"));
+      }),
+      exportTable([&ctx](const TableOutput &) {
+          notYetAvailable(ctx, QStringLiteral("Export do tabulkového programu"));
+      }),
+      showSpectra([](const QString &) { return false; }),
+      closeSpectra([] {}),
+      tileWindows([] {})
+{
+}
+
+} // namespace orva
