@@ -5,6 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-serialport-dev qt6-charts-dev qt6-multimedia-dev libqt6opengl6-dev
   libxlsxwriter-dev libicu-dev libgtest-dev libgmock-dev
+  qt6-translations-l10n
   xvfb xauth
   poppler-utils unzip
 )

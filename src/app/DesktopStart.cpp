@@ -1,5 +1,6 @@
 #include "DesktopStart.h"
 #include "AudioTone.h"
+#include "CaptionWidth.h"
 #include "Link.h"
 #include "LinkServices.h"
 #include "MainWindow.h"
@@ -11,6 +12,7 @@
 #include "QtDialogs.h"
 #include "RepeatResultsDialog.h"
 #include "ResultOutput.h"
+#include "QtTranslations.h"
 #include "ShellCommands.h"
 #include "SpectrumView.h"
 #include "SplashWindow.h"
@@ -19,10 +21,8 @@
 #include "WindowSeams.h"
 #include <QApplication>
 #include <QDir>
-#include <QLibraryInfo>
 #include <QScreen>
 #include <QTimer>
-#include <QTranslator>
 
 namespace orva {
 
@@ -85,7 +85,7 @@ SpectrumView *installSpectrumView(AppContext &ctx, MainWindow &w, WindowHooks &h
     QObject::connect(view, &SpectrumView::fileLoaded, view, [] {
         for (QWidget *top : QApplication::topLevelWidgets())
             if (auto *dialog = qobject_cast<RepeatResultsDialog *>(top))
-                dialog->close();
+                dialog->done(QDialog::Rejected);   // not reject(): that would close the spectra just loaded
     });
     return view;
 }
@@ -94,10 +94,8 @@ SpectrumView *installSpectrumView(AppContext &ctx, MainWindow &w, WindowHooks &h
 
 int runDesktop(const QString &home)
 {
-    QTranslator qtCzech;
-    if (qtCzech.load(QLocale(QLocale::Czech), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtCzech);
+    installCzechQtTranslations(*qApp);
+    qApp->installEventFilter(new CaptionWidthFilter(qApp));
 
     AppContext ctx;
     ctx.home = home;

@@ -179,6 +179,7 @@ void MainWindow::buildMenus()
     }
 
     serviceMenu_ = bar->addMenu(QStringLiteral("S&ervis"));
+    connect(serviceMenu_, &QMenu::aboutToHide, this, &MainWindow::serviceMenuClosed);
     for (const ServiceEntry &e : kServiceEntries) {
         QAction *item;
         if (!e.caption) {
@@ -380,7 +381,9 @@ void MainWindow::openMethodWindow(int methodId)
         return;
     hideMethodWindows();
     QMdiSubWindow *sub = methodSubWindow(methodId, true);
-    sub->setWindowTitle(QString::fromUtf8(m->caption));
+    // The caption goes to the method window itself, so that the frame follows its later captions
+    // (the result file after a start, a save or a load).
+    sub->widget()->setWindowTitle(QString::fromUtf8(m->caption));
     sub->showNormal();
     sub->widget()->setFocus();
     mdi_->setActiveSubWindow(sub);
@@ -418,6 +421,7 @@ void MainWindow::setWaitForOperatorChecked(bool checked) { serviceActions_[33]->
 
 void MainWindow::runServiceItem(int entry, const std::function<void()> &fn)
 {
+    ++serviceItemsRun_;
     try {
         fn();
     } catch (const std::exception &e) {
@@ -430,8 +434,20 @@ void MainWindow::runServiceItem(int entry, const std::function<void()> &fn)
             if (serviceMenu_->menuAction()->isVisible() && serviceMenu_->menuAction()->isEnabled())
                 menuBar()->setActiveAction(serviceMenu_->menuAction());
         });
+        // "SERVIS" tells that the service menu is in use; items 0 and 4 leave it for their window.
+        setStatusText(QStringLiteral("SERVIS"));
     }
-    setStatusText(QStringLiteral("SERVIS"));
+}
+
+void MainWindow::serviceMenuClosed()
+{
+    // Closed by choosing an item, the item runs first (and may open the menu again); closed
+    // without one, the service menu has been left.
+    const int runs = serviceItemsRun_;
+    QTimer::singleShot(0, this, [this, runs] {
+        if (runs == serviceItemsRun_ && !serviceMenu_->isVisible() && statusText() == QLatin1String("SERVIS"))
+            setStatusText(QString());
+    });
 }
 
 void MainWindow::toggleWaitForOperator()

@@ -73,6 +73,7 @@ private:
     void buildMenus();
     void buildStatusBar();
     void runServiceItem(int entry, const std::function<void()> &fn);
+    void serviceMenuClosed();
     void toggleWaitForOperator();
     void toggleOffer(int entry, int methodId);
     void showAbout();
@@ -88,6 +89,7 @@ private:
     QAction *helpAction_ = nullptr;
     QMap<int, QAction *> methodActions_;
     QMap<int, QAction *> serviceActions_;
+    int serviceItemsRun_ = 0;
     QMap<int, QPointer<QMdiSubWindow>> methodWindows_;
     QLabel *panels_[7] = {};
     QStackedWidget *panel1Stack_ = nullptr;

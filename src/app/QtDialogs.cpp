@@ -60,6 +60,19 @@ QString pickFilter(const QStringList &filters, int filterIndex)
     return filters.value(0);
 }
 
+// Texts join their lines with a lone carriage return; a label breaks lines at line feeds.
+QString shownLines(const QString &text)
+{
+    return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+}
+
+// The button a prompt tells the operator about ("Zavřít znamená start od první misky") is the
+// button the box shows for cancelling.
+QString cancelButtonNamedIn(const QString &prompt)
+{
+    return prompt.contains(QStringLiteral("Zavřít")) ? QStringLiteral("Zavřít") : QStringLiteral("Zrušit");
+}
+
 QString startPath(const QString &folder, const QString &fileName)
 {
     if (fileName.isEmpty())
@@ -77,6 +90,12 @@ SplashWindow *QtDialogs::splash() const { return qobject_cast<SplashWindow *>(sp
 
 QWidget *QtDialogs::parent() const
 {
+    // The window that asks: a modal dialog in front, else the active window (the always-on-top
+    // "Výsledky měření" among them), so that the box is never hidden behind it; else the main window.
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow(); active && active->isVisible() && active != splash_)
+        return active;
     if (parent_ && parent_->isVisible())
         return parent_;
     return nullptr;
@@ -86,9 +105,7 @@ MsgResult QtDialogs::message(const QString &text, const QString &title, MsgIcon 
                              int defaultButton)
 {
     closeSplash();
-    QMessageBox box(qtIcon(icon), title.isEmpty() ? QCoreApplication::applicationName() : title,
-                    // Texts join lines with a lone carriage return.
-                    QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')),
+    QMessageBox box(qtIcon(icon), title.isEmpty() ? QCoreApplication::applicationName() : title, shownLines(text),
                     QMessageBox::NoButton, parent());
     const QList<ButtonDef> defs = buttonsOf(buttons);
     for (int i = 0; i < defs.size(); ++i) {
@@ -112,12 +129,15 @@ MsgResult QtDialogs::message(const QString &text, const QString &title, MsgIcon 
 std::optional<QString> QtDialogs::inputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
     closeSplash();
-    bool ok = false;
-    const QString s = QInputDialog::getText(parent(), title.isEmpty() ? QCoreApplication::applicationName() : title,
-                                            prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok)
+    QInputDialog box(parent());
+    box.setWindowTitle(title.isEmpty() ? QCoreApplication::applicationName() : title);
+    box.setLabelText(shownLines(prompt));
+    box.setTextValue(defaultText);
+    box.setOkButtonText(QStringLiteral("OK"));
+    box.setCancelButtonText(cancelButtonNamedIn(prompt));
+    if (box.exec() != QDialog::Accepted)
         return std::nullopt;
-    return s;
+    return box.textValue();
 }
 
 QString QtDialogs::openFile(const QString &title, const QString &folder, const QString &filter, int filterIndex,
@@ -136,8 +156,9 @@ QString QtDialogs::saveFile(const QString &title, const QString &folder, const Q
     closeSplash();
     const QStringList filters = qtNameFilters(filter);
     QString selected = pickFilter(filters, filterIndex);
+    // The program asks its own overwrite question; the dialog must not ask a second one.
     return QFileDialog::getSaveFileName(parent(), title, startPath(folder, fileName), filters.join(QStringLiteral(";;")),
-                                        &selected);
+                                        &selected, QFileDialog::DontConfirmOverwrite);
 }
 
 void QtDialogs::closeSplash()
@@ -160,7 +181,7 @@ void QtDialogs::timedNotice(const QString &text, int seconds)
     notice.setStyleSheet(QStringLiteral("#notice { background: #ffffe0; border: 1px solid #606060; }"));
     auto *lay = new QVBoxLayout(&notice);
     lay->setContentsMargins(24, 16, 24, 16);
-    lay->addWidget(new QLabel(text, &notice));
+    lay->addWidget(new QLabel(shownLines(text), &notice));
     notice.adjustSize();
     if (QWidget *p = parent())
         notice.move(p->geometry().center() - notice.rect().center());

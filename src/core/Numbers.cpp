@@ -255,18 +255,34 @@ float TextToNumber(const QString &text)
     return float(v);
 }
 
+namespace {
+
+// A whole double outside the 64-bit range ("1e30" typed into a cell) saturates: converting it
+// as it is would be undefined.
+int64_t saturated(double whole)
+{
+    constexpr double limit = 9223372036854775808.0;   // 2^63
+    if (whole >= limit)
+        return INT64_MAX;
+    if (whole < -limit)
+        return INT64_MIN;
+    return int64_t(whole);
+}
+
+} // namespace
+
 int64_t roundHalfEven(double value)
 {
     if (!std::isfinite(value))
         return 0;
-    return int64_t(std::nearbyint(value));   // default rounding mode: to nearest, ties to even
+    return saturated(std::nearbyint(value));   // default rounding mode: to nearest, ties to even
 }
 
 int64_t roundHalfAway(double value)
 {
     if (!std::isfinite(value))
         return 0;
-    return int64_t(std::round(value));
+    return saturated(std::round(value));
 }
 
 QString formatNumber(double value, const QString &pattern, Precision precision)

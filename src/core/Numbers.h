@@ -19,9 +19,10 @@ QString NormalizeDecimal(const QString &text);
 double leadingNumber(const QString &text);
 float TextToNumber(const QString &text);
 
-// Nearest whole number, halves to the even neighbour.
+// Nearest whole number, halves to the even neighbour. Beyond the 64-bit range the result
+// saturates; no number (NaN, infinity) gives 0.
 int64_t roundHalfEven(double value);
-// Nearest whole number, halves away from zero (the rounding of Format patterns).
+// Nearest whole number, halves away from zero (the rounding of Format patterns); limits as above.
 int64_t roundHalfAway(double value);
 
 enum class Precision { Single, Double };

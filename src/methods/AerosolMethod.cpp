@@ -41,6 +41,7 @@ MethodDescription aerosolMethod()
     d.standardOption = 1;
     d.limitInputLength = true;
     d.dialogCaptionFromColumn0 = true;
+    d.editSelectsStandard = true;
     d.newWritesDescriptions = false;
     d.newMeasurementLabelSuffix = QStringLiteral(" alfa");
     // A sample row starts with the efficiency of standard 1.

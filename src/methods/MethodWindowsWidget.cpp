@@ -23,7 +23,7 @@ MethodWindow *MethodWindows::window(int methodId, QWidget *parent)
     const MethodDescription *d = methodDescription(methodId);
     if (!d)
         return nullptr;
-    auto *w = new MethodWindow(*d, ctx_, hooks_, parent);
+    auto *w = new MethodWindow(*d, ctx_, hooks_, clipboard_, parent);
     windows_[methodId] = w;
     return w;
 }

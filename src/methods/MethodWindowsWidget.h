@@ -2,6 +2,7 @@
 // MethodWindows: one MethodWindow per method, created on first use and kept; the three windows
 // that discard their table on closing are created anew afterwards.
 #include "AppContext.h"
+#include "GridClipboard.h"
 #include "MethodWindow.h"
 #include <QMap>
 #include <QObject>
@@ -35,6 +36,7 @@ public:
 private:
     AppContext &ctx_;
     WindowHooks hooks_;
+    GridClipboard clipboard_;   // the copied block, one for all the windows
     QMap<int, QPointer<MethodWindow>> windows_;
 };
 

@@ -51,6 +51,7 @@ MethodDescription radiumMethod()
     d.filter = filterFor(QStringLiteral("*.ORR"));
     // Only columns 4 to 7 and 9 take the text above as their default.
     auto number = sampleNumber(800);
+    number.input.defaultFromAbove = false;
     auto text = input(QStringLiteral("Popis"), 2500, QStringLiteral("popis vzorku"));
     text.input.defaultFromAbove = false;
     auto precipitated = input(QStringLiteral("Čas srážení"), 1650, QStringLiteral("čas srážení"));

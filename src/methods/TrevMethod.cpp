@@ -35,8 +35,8 @@ MethodDescription trevMethod()
     d.standardOption = 4;
     d.limitInputLength = true;
     d.stopRule = StopRule::EnableGrid;
-    // A new table offers the configured efficiency on every row.
-    d.afterNewTable = [](SampleTable &t, AppContext &ctx) {
+    // "Nový soubor" offers the configured efficiency on every row.
+    d.afterNewFile = [](SampleTable &t, AppContext &ctx) {
         for (int r = 1; r < t.rowCount(); ++r)
             t.setText(r, 7, formatSingle(ctx.state.cfg.trevEfficiency, QStringLiteral("##0.00##")));
     };

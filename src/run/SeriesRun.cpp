@@ -8,6 +8,7 @@
 #include "SampleTable.h"
 #include "StartWorkingPoint.h"
 #include "Waits.h"
+#include <cmath>
 #include <stdexcept>
 
 namespace orva {
@@ -37,8 +38,10 @@ void SeriesRun::status(const QString &text)
 
 void SeriesRun::save()
 {
-    if (t_.saveTable)
-        t_.saveTable();
+    // Measuring on without a file to keep the counts in would lose the series: a save that
+    // fails (its failure has been shown) ends the run in order.
+    if (t_.saveTable && !t_.saveTable() && !ended_)
+        ctx_.state.runState = RunStopped;
 }
 
 void SeriesRun::select(int row)
@@ -286,7 +289,7 @@ void SeriesRun::measureRow(int row, const QString &code, const QString &spectrum
     s.currentSampleCode = table_.text(row, 1);
     s.currentPlanchet = d_.planchetFromHeader ? int16_t(leadingNumber(table_.text(row, 0))) : int16_t(row);
     const float time = table_.readNumberCell(row, 4);
-    const int64_t seconds = d_.time32 ? roundHalfEven(double(time)) : int64_t(time);
+    const int64_t seconds = d_.time32 ? roundHalfEven(double(time)) : roundHalfEven(std::trunc(double(time)));
     // Only the windows that keep a 32-bit time take more than a 16-bit count of seconds.
     if (seconds > (d_.time32 ? int64_t(INT32_MAX) : int64_t(32767)))
         throw RunError("Přetečení");

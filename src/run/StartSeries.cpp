@@ -7,6 +7,7 @@
 #include "RunDescription.h"
 #include "SampleTable.h"
 #include "SeriesRun.h"
+#include "StartWorkingPoint.h"
 #include "WindowHooks.h"
 
 namespace orva {
@@ -28,7 +29,7 @@ void runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, Sampl
     target.table = &table;
     const int methodId = method.methodId;
     target.saveTable = [&ctx, &table, methodId] {
-        return SaveTable(ctx, methodId, table, ctx.state.resultFilePath);
+        return SaveTable(ctx, methodId, table, ctx.state.resultFilePath).saved;
     };
     target.evaluate = method.evaluate ? method.evaluate : evaluationFor(methodId);
     SeriesRun run(ctx, *d, target);
@@ -41,6 +42,7 @@ void installSeriesHooks(AppContext &ctx, WindowHooks &hooks)
         runSeriesFromWindow(ctx, method, table);
     };
     hooks.stopMeasurement = [&ctx] { StopMeasurement(ctx); };
+    hooks.selectStandardEntry = [&ctx] { SelectStandardEntry(ctx); };
 }
 
 } // namespace orva

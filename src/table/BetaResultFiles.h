@@ -5,6 +5,7 @@
 #include "SampleTable.h"
 #include "TableRead.h"
 #include <QByteArray>
+#include <QStringList>
 
 namespace orva {
 
@@ -14,11 +15,9 @@ TableRead readAbmFile(const QByteArray &bytes, SampleTable &table);   // method 
 
 // Writes the table (2N + 1 rows below the header, N = (rows - 1) / 2) into 'bytes', the old
 // file's bytes (empty for a new file): bytes the format never writes keep their values and a
-// longer old file keeps its surplus. Returns an error text, with 'bytes' untouched, when a cell's
-// number does not fit its field.
-QString writeAbmFields(QByteArray &bytes, const SampleTable &table, int startPlanchet, const QString &stamp);
-
-// "Metoda BETA-ALFA " + path + "  Zápis: " + stamp.
-QString abmCaption(const QString &path, const QString &stamp);
+// longer old file keeps its surplus. A cell whose value its field cannot hold (a sample number
+// beyond 16 bits or with letters, a time beyond 32 bits) leaves 0 in the field; everything else
+// is written. Returns those cells, "<row label>, <header>: <text>", in table order.
+QStringList writeAbmFields(QByteArray &bytes, const SampleTable &table, int startPlanchet, const QString &stamp);
 
 } // namespace orva

@@ -8,7 +8,9 @@ namespace {
 
 bool isEmptyOrUnknown(const QString &s) { return s.isEmpty() || s == QLatin1String("?"); }
 
+// Sample numbers may be longer than a single holds; typed values are singles and print as such.
 QString numberText(double v) { return plainNumber(v, Precision::Double); }
+QString singleText(float v) { return plainNumber(double(v), Precision::Single); }
 
 bool readsAsNumber(const QString &text, double *value)
 {
@@ -24,11 +26,15 @@ QString defaultFor(const MethodDescription &d, const SampleTable &t, AppContext 
     const InputRule &rule = d.input(column);
     const QString cell = t.text(row, column);
     if (rule.fixedTrevEfficiency)
-        return numberText(double(ctx.state.cfg.trevEfficiency));
+        return singleText(ctx.state.cfg.trevEfficiency);
     if (!isEmptyOrUnknown(cell))
         return cell;
     const QString above = row >= 2 ? t.text(row - 1, column) : QString();
-    if (row >= 2 && rule.defaultFromAbove && !above.isEmpty()) {
+    // Below row 1 the cell above is offered, an empty one too; only the present time of the
+    // precipitation column stands in for an empty cell above.
+    if (row >= 2 && rule.defaultFromAbove && !(above.isEmpty() && rule.firstRow == FirstRowDefault::Now)) {
+        if (above.isEmpty())
+            return above;
         if (rule.kind == InputKind::SampleNumber) {
             if (!rule.aboveFormat.isEmpty()) {
                 const double v = TextToNumber(above);
@@ -143,7 +149,7 @@ void applyCellAnswer(const MethodDescription &d, SampleTable &t, AppContext &ctx
         if (rule.maxValue > 0 && TextToNumber(t.text(row, column)) > float(rule.maxValue))
             t.setText(row, column, QString::number(rule.maxValue));
         if (rule.after == AfterEffect::NumberForm)
-            t.setText(row, column, numberText(double(TextToNumber(t.text(row, column)))));
+            t.setText(row, column, singleText(TextToNumber(t.text(row, column))));
         if (rule.after == AfterEffect::MassRatio) {
             const float m1 = TextToNumber(t.text(row, 7));
             const float m2 = TextToNumber(t.text(row, 8));
@@ -165,9 +171,16 @@ QString increasedSampleNumber(const QString &above)
         --start;
     if (start == above.size())
         return above;
-    const QString digits = above.mid(start);
-    const QString next = QString::number(digits.toLongLong() + 1);
-    return above.left(start) + next.rightJustified(digits.size(), QLatin1Char('0'));
+    // Digit by digit, so that a trailing number of any length carries (A99 gives A100).
+    QString digits = above.mid(start);
+    int i = int(digits.size()) - 1;
+    for (; i >= 0 && digits[i] == u'9'; --i)
+        digits[i] = u'0';
+    if (i >= 0)
+        digits[i] = QChar(digits[i].unicode() + 1);
+    else
+        digits.prepend(u'1');
+    return above.left(start) + digits;
 }
 
 bool acceptedInputChar(QChar c)

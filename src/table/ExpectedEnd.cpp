@@ -1,9 +1,14 @@
 #include "ExpectedEnd.h"
 #include "Numbers.h"
+#include <algorithm>
 
 namespace orva {
 
 namespace {
+
+// Cell texts can hold anything ("1e30" pasted or loaded); a total beyond this many seconds
+// (some three centuries) is shown as this far away.
+constexpr double kLongestTotal = 1e10;
 
 // Whole days, hours and minutes of the total are added; its seconds are dropped.
 QString endAfter(const QDateTime &now, int64_t total)
@@ -23,22 +28,22 @@ QString expectedEndText(const SampleTable &t, int currentMethod, const QDateTime
     if (!timed.contains(currentMethod))
         return {};
     QString panel;
-    int64_t total = 0;
+    double total = 0;
+    auto capped = [](double seconds) { return roundHalfEven(std::clamp(seconds, -kLongestTotal, kLongestTotal)); };
     for (int r = 1; r < t.rowCount(); ++r) {
         const QString code = t.text(r, 1);
         const double time = leadingNumber(t.text(r, 4));
         if (code == QLatin1String("STA") || code == QLatin1String("STB")) {
             // A plateau of 100 points.
-            total += roundHalfEven(time * 100);
-            panel = QStringLiteral(" Čas ukončení měření plata : ") + endAfter(now, total);
+            total += double(capped(time * 100));
+            panel = QStringLiteral(" Čas ukončení měření plata : ") + endAfter(now, capped(total));
         } else {
-            total += roundHalfEven(time * leadingNumber(t.text(r, 5)));
+            total += double(capped(time * leadingNumber(t.text(r, 5))));
         }
     }
-    if (total <= 0)
+    if (capped(total) <= 0)
         return {};
-    total += 300;
-    return panel + QStringLiteral(" Předpokládaný konec meření je : ") + endAfter(now, total);
+    return panel + QStringLiteral(" Předpokládaný konec meření je : ") + endAfter(now, capped(total) + 300);
 }
 
 } // namespace orva

@@ -97,14 +97,14 @@ void GridClipboard::menuDelete(SampleTable &t)
     }
 }
 
-KeyOutcome GridClipboard::sharedKey(SampleTable &t, GridKey key, QString &clipboard)
+KeyOutcome GridClipboard::sharedKey(SampleTable &t, GridKey key, const ClipboardText &clipboard)
 {
     switch (key) {
     case GridKey::Copy:
-        clipboard = copy(t);
+        clipboard.write(copy(t));
         return KeyOutcome::Consumed;
     case GridKey::Paste:
-        paste(t, clipboard);
+        paste(t, clipboard.read());
         return KeyOutcome::Consumed;
     case GridKey::Enter:
         return KeyOutcome::Edit;
@@ -120,11 +120,11 @@ KeyOutcome GridClipboard::sharedKey(SampleTable &t, GridKey key, QString &clipbo
     return KeyOutcome::PassOn;
 }
 
-KeyOutcome GridClipboard::generalKey(SampleTable &t, GridKey key, QString &clipboard)
+KeyOutcome GridClipboard::generalKey(SampleTable &t, GridKey key, const ClipboardText &clipboard)
 {
     switch (key) {
     case GridKey::Copy:
-        clipboard = generalCopyText(t);
+        clipboard.write(generalCopyText(t));
         return KeyOutcome::Consumed;
     case GridKey::Enter:
         return KeyOutcome::Edit;

@@ -1,7 +1,10 @@
 #pragma once
 // Copy, paste and delete on the grid of a method window, on the table model and clipboard text.
+// One GridClipboard serves every method window, so that a block copied in one window pastes in
+// another with its size.
 #include "SampleTable.h"
 #include <QString>
+#include <functional>
 
 namespace orva {
 
@@ -9,12 +12,18 @@ enum class GridKey { Copy, Paste, Cut, Enter, Delete, CtrlTab, Other };
 
 enum class KeyOutcome { PassOn, Consumed, Edit };
 
+// The system clipboard as the key handlers use it: read only by a paste, written by a copy.
+struct ClipboardText {
+    std::function<QString()> read;
+    std::function<void(const QString &)> write;
+};
+
 class GridClipboard {
 public:
-    // The shared handler (GridKeyHandler). clipboard is read for Paste and written for Copy.
-    KeyOutcome sharedKey(SampleTable &t, GridKey key, QString &clipboard);
+    // The shared handler (GridKeyHandler).
+    KeyOutcome sharedKey(SampleTable &t, GridKey key, const ClipboardText &clipboard);
     // The handler of the general windows.
-    KeyOutcome generalKey(SampleTable &t, GridKey key, QString &clipboard);
+    KeyOutcome generalKey(SampleTable &t, GridKey key, const ClipboardText &clipboard);
 
     // The grid popup of the radium window.
     QString copy(const SampleTable &t);                 // "Kopírovat"

@@ -1,7 +1,9 @@
 #include "LegacyAlphaFiles.h"
+#include "MethodCatalog.h"
 #include "ByteRecord.h"
 #include "Numbers.h"
 #include "RecordFields.h"
+#include <algorithm>
 
 namespace orva {
 namespace {
@@ -16,7 +18,7 @@ QString shortFile(qsizetype need, qsizetype have)
 int startRule(int value) { return value > 500 || value < 1 ? 1 : value; }
 
 // Methods 3 and 9: positioned records of 152 bytes from offset 6, the count plus 1024 in
-// method 3 files.
+// method 3 files; Po-210 files end with a (planchet, activity) pair per planchet.
 TableRead readPositioned5(const QByteArray &bytes, SampleTable &table, bool po210)
 {
     TableRead out;
@@ -32,21 +34,31 @@ TableRead readPositioned5(const QByteArray &bytes, SampleTable &table, bool po21
         n = 1;
     const qsizetype stampAt = 152 * qsizetype(n) + 159;
     const qsizetype need = stampAt + 16 + (po210 ? 6 * qsizetype(n) : 0);
-    if (!r.has(0, need)) {
+    const int records = records::wholeRecords(r, 6, 152, n);
+    if (!r.has(0, need) && !records::worthLoading(records, n)) {
         out.error = shortFile(need, bytes.size());
         return out;
     }
+    const bool stamp = r.has(stampAt, 16);
+    const int pairs = po210 && stamp ? int(std::clamp<qsizetype>((r.size() - stampAt - 16) / 6, 0, n)) : 0;
     records::prepareRows(table, n, 20, 18);
     const Record152Columns cols;   // V, m1, m2, efficiency; N "#####0"; cycles from column 15
     for (int i = 1; i <= n; ++i) {
         table.setText(i, 0, QString::number(i));
-        records::readRecord152(r, 6 + qsizetype(i - 1) * 152, table, i, cols);
-        if (po210)
+        if (i <= records)
+            records::readRecord152(r, 6 + qsizetype(i - 1) * 152, table, i, cols);
+        if (i <= pairs)
             table.setText(i, 11, plainNumber(r.f32(stampAt + 16 + qsizetype(i - 1) * 6 + 2)));
     }
     out.planchetCount = n;
     out.startPlanchet = startRule(r.i16(2));
-    out.stamp = r.text(stampAt, 16);
+    out.stamp = stamp ? r.text(stampAt, 16) : QString();
+    out.warning = records::missingParts(records, n, !stamp);
+    if (po210 && pairs < n) {
+        if (!out.warning.isEmpty())
+            out.warning += u'\r';
+        out.warning += QStringLiteral("Chybí aktivity Po-210: načteno %1 z %2.").arg(pairs).arg(n);
+    }
     return out;
 }
 
@@ -69,7 +81,8 @@ TableRead readLegacyAlpha4(const QByteArray &bytes, SampleTable &table)
         // Sequential layout: count + 2048, start, stamp, then records of 159 bytes.
         const int n = first - 2048;
         const qsizetype need = 20 + 159 * qsizetype(n);
-        if (!r.has(0, need)) {
+        const int records = records::wholeRecords(r, 20, 159, n);
+        if (!r.has(0, need) && !records::worthLoading(records, n)) {
             out.error = shortFile(need, bytes.size());
             return out;
         }
@@ -78,6 +91,8 @@ TableRead readLegacyAlpha4(const QByteArray &bytes, SampleTable &table)
         for (int i = 1; i <= n; ++i) {
             const qsizetype b = 20 + qsizetype(i - 1) * 159;
             table.setText(i, 0, QString::number(i));
+            if (i > records)
+                continue;
             table.setText(i, 1, r.text(b, 3));
             table.setText(i, 2, r.text(b + 3, 10));
             table.setText(i, 3, r.text(b + 13, 100));
@@ -93,6 +108,7 @@ TableRead readLegacyAlpha4(const QByteArray &bytes, SampleTable &table)
         out.planchetCount = n;
         out.startPlanchet = startRule(r.i16(2));
         out.stamp = r.text(4, 16);
+        out.warning = records::missingParts(records, n, false);
         return out;
     }
     // Positioned layout: records of 152 bytes from offset 4, stamp after a gap.
@@ -100,7 +116,8 @@ TableRead readLegacyAlpha4(const QByteArray &bytes, SampleTable &table)
     if (n < 1)
         n = 1;
     const qsizetype stampAt = 152 * qsizetype(n) + 156;
-    if (!r.has(0, stampAt + 16)) {
+    const int records = records::wholeRecords(r, 4, 152, n);
+    if (!r.has(0, stampAt + 16) && !records::worthLoading(records, n)) {
         out.error = shortFile(stampAt + 16, bytes.size());
         return out;
     }
@@ -115,11 +132,14 @@ TableRead readLegacyAlpha4(const QByteArray &bytes, SampleTable &table)
     cols.firstCycle = 16;
     for (int i = 1; i <= n; ++i) {
         table.setText(i, 0, QString::number(i));
-        records::readRecord152(r, 4 + qsizetype(i - 1) * 152, table, i, cols);
+        if (i <= records)
+            records::readRecord152(r, 4 + qsizetype(i - 1) * 152, table, i, cols);
     }
+    const bool stamp = r.has(stampAt, 16);
     out.planchetCount = n;
     out.startPlanchet = startRule(r.i16(2));
-    out.stamp = r.text(stampAt, 16);
+    out.stamp = stamp ? r.text(stampAt, 16) : QString();
+    out.warning = records::missingParts(records, n, !stamp);
     return out;
 }
 
@@ -135,7 +155,8 @@ TableRead readLegacyTrev(const QByteArray &bytes, SampleTable &table)
     if (n < 1)
         n = 1;
     const qsizetype stampAt = 4 + 147 * qsizetype(n);
-    if (!r.has(0, stampAt + 16)) {
+    const int records = records::wholeRecords(r, 4, 147, n);
+    if (!r.has(0, stampAt + 16) && !records::worthLoading(records, n)) {
         out.error = shortFile(stampAt + 16, bytes.size());
         return out;
     }
@@ -143,6 +164,8 @@ TableRead readLegacyTrev(const QByteArray &bytes, SampleTable &table)
     for (int i = 1; i <= n; ++i) {
         const qsizetype b = 4 + qsizetype(i - 1) * 147;
         table.setText(i, 0, QString::number(i));
+        if (i > records)
+            continue;
         const QString code = r.text(b, 3);
         table.setText(i, 1, code);
         table.setText(i, 2, QString::number(r.i16(b + 3)));
@@ -157,9 +180,11 @@ TableRead readLegacyTrev(const QByteArray &bytes, SampleTable &table)
         for (int k = 0; k < 5; ++k)
             table.setText(i, 13 + k, records::wholeText(r.i32(b + 127 + 4 * k)));
     }
+    const bool stamp = r.has(stampAt, 16);
     out.planchetCount = n;
     out.startPlanchet = startRule(r.i16(2));
-    out.stamp = r.text(stampAt, 16);
+    out.stamp = stamp ? r.text(stampAt, 16) : QString();
+    out.warning = records::missingParts(records, n, !stamp);
     return out;
 }
 
@@ -167,6 +192,10 @@ QString legacyCaption(int methodId, const QString &path, const QString &stamp)
 {
     QString title;
     switch (methodId) {
+    case 1:
+        if (const MethodInfo *m = methodInfo(1))
+            title = QString::fromUtf8(m->caption);
+        return QStringLiteral(" [") + title + QStringLiteral("]  Měřeno: ") + stamp;
     case 3: title = QStringLiteral("Metoda ALFA ČSN 75 7611 (odstavec č.5) "); break;
     case 9: title = QStringLiteral("Metoda ALFA - ČSN 75 7626 (Po210) "); break;
     case 6: title = QStringLiteral("Metoda ALFA - ZORTA TREV "); break;

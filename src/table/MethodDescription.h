@@ -115,6 +115,7 @@ struct MethodDescription {
     bool limitInputLength = false; // text-box limits by grid column (10, 100, 5, 1, 6)
     bool startSetsMethod = true;
     bool dialogCaptionFromColumn0 = false;
+    bool editSelectsStandard = false;   // every cell edit first runs SelectStandardEntry
     bool contextMenu = false;      // copy/paste/delete popup on the grid
     bool newWritesDescriptions = true;
     bool newKeepsSampleNumbers = false;
@@ -131,9 +132,11 @@ struct MethodDescription {
     // Hooks where a window truly differs; empty ones do nothing.
     // Rows of a new table (BETA-ALFA: two blocks and a separator). Sets the rows and column 0.
     std::function<void(SampleTable &, int planchets)> buildRows;
-    // After "Nový soubor" and after a load (shading, colours, TREV efficiency column).
+    // After a window's table is made or "Nový soubor" (shading, colours), after a load, and after
+    // "Nový soubor" alone (the TREV efficiency column).
     std::function<void(SampleTable &, AppContext &)> afterNewTable;
     std::function<void(SampleTable &, AppContext &)> afterLoad;
+    std::function<void(SampleTable &, AppContext &)> afterNewFile;
     // After a code was chosen (besides codeDescriptions): aerosol efficiency, radium colours.
     std::function<void(SampleTable &, AppContext &, int row, const QString &code)> afterCode;
     // After any answer was written (BETA-ALFA copies alpha inputs to the beta row).

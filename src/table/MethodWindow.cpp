@@ -60,7 +60,8 @@ QColor fromRgbValue(int32_t v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 
 
 } // namespace
 
-MethodWindow::MethodWindow(const MethodDescription &d, AppContext &ctx, const WindowHooks &hooks, QWidget *parent)
+MethodWindow::MethodWindow(const MethodDescription &d, AppContext &ctx, const WindowHooks &hooks,
+                           GridClipboard &clipboard, QWidget *parent)
     : QWidget(parent), d_(d), ctx_(ctx), hooks_(hooks), inputs_(std::make_unique<WidgetInputs>(this)),
       toolbar_(new QToolBar(this)), status_(new QStatusBar(this)), statusLabel_(new QLabel(this))
 {
@@ -68,7 +69,7 @@ MethodWindow::MethodWindow(const MethodDescription &d, AppContext &ctx, const Wi
     if (d.closeDiscards)
         setAttribute(Qt::WA_DeleteOnClose);
     initialTable(d_, table_, ctx_);
-    view_ = new SampleTableView(table_, this);
+    view_ = new SampleTableView(table_, clipboard, this);
     view_->generalKeys = d.keys == KeyHandler::General;
     setWindowTitle(d.initialCaption);
 
@@ -211,6 +212,8 @@ void MethodWindow::startMeasurement()
     ctx_.state.resultFilePath = path;
     resultPath_ = path;
     setWindowTitle(startCaption(d_, path, ctx_.clock->now()));
+    // Told now, while the operator is here, not by every save of the run.
+    warnUnstored(ctx_, path, unstoredCells(d_.methodId, table_));
     ctx_.state.runState = RunMeasuring;
     ctx_.state.requestedTime = 1;
     hooks_.runSeries(d_, table_);
@@ -279,14 +282,16 @@ void MethodWindow::saveFile()
         && ctx_.dialogs->message(kOverwrite, QStringLiteral("Pozor ..."), MsgIcon::Question, MsgButtons::YesNo)
                != MsgResult::Yes)
         return;
-    QString caption;
     view_->setUpdatesEnabled(false);
-    const bool ok = SaveTable(ctx_, d_.methodId, table_, path, &caption);
+    const SaveOutcome out = SaveTable(ctx_, d_.methodId, table_, path);
     view_->setUpdatesEnabled(true);
-    if (ok) {
+    if (out.saved) {
         resultPath_ = path;
-        setWindowTitle(caption.isEmpty() ? savedCaption(d_, path, ctx_.state.tableStamp) : caption);
+        setWindowTitle(savedCaption(d_, path, ctx_.state.tableStamp));
+    } else if (!out.failedCaption.isEmpty()) {
+        setWindowTitle(out.failedCaption);
     }
+    warnUnstored(ctx_, path, out.unstored);
     showExpectedEnd();
 }
 
@@ -355,6 +360,9 @@ void MethodWindow::editCell(int row, int column)
 {
     table_.setCurrent(row, column);
     const EditPlan plan = planCellEdit(d_, table_, ctx_, row, column);
+    // The aerosol window sets the voltages of its standard with every edit (never during a run).
+    if (d_.editSelectsStandard && ctx_.state.runState != RunMeasuring)
+        hooks_.selectStandardEntry();
     QString answer;
     switch (plan.action) {
     case EditAction::Nothing:
@@ -390,6 +398,8 @@ void MethodWindow::openRepeatDialog(int row, const QString &caption)
     repeat_ = new RepeatResultsDialog(ctx_, table_, d_.methodId, row, caption, this);
     repeat_->showSpectra = hooks_.showSpectra;
     repeat_->closeSpectra = hooks_.closeSpectra;
+    connect(repeat_, &RepeatResultsDialog::cellSelected, view_, &SampleTableView::showCurrentFromTable);
+    view_->showCurrentFromTable();
     connect(repeat_, &QDialog::finished, this, [this] {
         hooks_.tileWindows();
     });

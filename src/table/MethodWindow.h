@@ -15,6 +15,7 @@ class QToolBar;
 namespace orva {
 
 class AppContext;
+class GridClipboard;
 class SampleTableView;
 class RepeatResultsDialog;
 
@@ -24,7 +25,9 @@ public:
     // Toolbar buttons in their order (1 to 8).
     enum Button { Start, Stop, New, Save, Load, Print, Analyse, Export, ButtonCount };
 
-    MethodWindow(const MethodDescription &d, AppContext &ctx, const WindowHooks &hooks, QWidget *parent = nullptr);
+    // 'clipboard' is the copied-block memory all method windows share.
+    MethodWindow(const MethodDescription &d, AppContext &ctx, const WindowHooks &hooks, GridClipboard &clipboard,
+                 QWidget *parent = nullptr);
     ~MethodWindow() override;
 
     const MethodDescription &description() const { return d_; }

@@ -1,7 +1,27 @@
 #include "RecordFields.h"
 #include "Numbers.h"
+#include <QStringList>
 
 namespace orva::records {
+
+int wholeRecords(const ByteReader &r, qsizetype first, qsizetype recordSize, int announced)
+{
+    if (announced < 1 || !r.has(0, first))
+        return 0;
+    return int(std::min<qsizetype>(announced, (r.size() - first) / recordSize));
+}
+
+bool worthLoading(int records, int announced) { return records > 0 && announced <= kMostPlanchets; }
+
+QString missingParts(int records, int announced, bool stampMissing)
+{
+    QStringList parts;
+    if (records < announced)
+        parts << QStringLiteral("Soubor je neúplný: načteno %1 z %2 řádků.").arg(records).arg(announced);
+    if (stampMissing)
+        parts << QStringLiteral("Chybí datum a čas zápisu.");
+    return parts.join(u'\r');
+}
 
 QString sampleNumberText(int value) { return value < 1 ? QString() : QString::number(value); }
 

@@ -22,6 +22,16 @@ void readRecord152(const ByteReader &r, qsizetype base, SampleTable &table, int 
 // columns 1..lastCleared of every planchet row.
 void prepareRows(SampleTable &table, int planchetRows, int minColumns, int lastCleared);
 
+// A file that ends before what its header announces: the whole records it holds are loaded
+// into a table of the announced size, unless there is none or the announced count is more
+// than any table holds (then the header itself is damaged).
+constexpr int kMostPlanchets = 1024;
+int wholeRecords(const ByteReader &r, qsizetype first, qsizetype recordSize, int announced);
+bool worthLoading(int records, int announced);
+// What such a read says: the rows it read of those announced, and whether the stamp is missing;
+// empty when nothing is missing.
+QString missingParts(int records, int announced, bool stampMissing);
+
 QString sampleNumberText(int value);   // empty below 1
 QString wholeText(double value);       // "#####0"
 

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,7 +15,7 @@ namespace orva {
 RepeatResultsDialog::RepeatResultsDialog(AppContext &ctx, SampleTable &table, int methodId, int row,
                                          const QString &caption, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), ctx_(ctx), t_(table), methodId_(methodId), row_(row),
-      sum_(new QLabel(QStringLiteral("0"), this))
+      column_(table.currentColumn()), sum_(new QLabel(QStringLiteral("0"), this))
 {
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -36,7 +35,7 @@ RepeatResultsDialog::RepeatResultsDialog(AppContext &ctx, SampleTable &table, in
     pick->setDefault(true);
     connect(pick, &QPushButton::clicked, this, &RepeatResultsDialog::choose);
     connect(spectra, &QPushButton::clicked, this, &RepeatResultsDialog::openSpectra);
-    connect(close, &QPushButton::clicked, this, &RepeatResultsDialog::closeAll);
+    connect(close, &QPushButton::clicked, this, &RepeatResultsDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(pick);
     buttons->addWidget(spectra);
@@ -49,7 +48,7 @@ RepeatResultsDialog::RepeatResultsDialog(AppContext &ctx, SampleTable &table, in
 
 void RepeatResultsDialog::refill()
 {
-    const auto cols = repeatColumns(methodId_, t_, row_, t_.currentColumn());
+    const auto cols = repeatColumns(methodId_, t_, row_, column_);
     if (!cols)
         return;
     const auto texts = repeatCycleTexts(t_, row_, *cols);
@@ -61,6 +60,15 @@ void RepeatResultsDialog::refill()
     }
     planchet_ = repeatPlanchetNumber(t_, row_, *cols);
     recompute();
+    selectTotal();
+}
+
+void RepeatResultsDialog::selectTotal()
+{
+    if (const auto cols = repeatColumns(methodId_, t_, row_, column_)) {
+        t_.setCurrent(row_, cols->total);
+        emit cellSelected(row_, cols->total);
+    }
 }
 
 void RepeatResultsDialog::recompute()
@@ -81,35 +89,29 @@ void RepeatResultsDialog::choose()
     std::array<bool, 5> chosen{};
     for (size_t k = 0; k < 5; ++k)
         chosen[k] = checks_[k]->isChecked();
-    // The row current now: the dialog does not block the table.
-    applyRepeatSelection(t_, methodId_, t_.currentRow(), t_.currentColumn(), chosen);
+    // The row the dialog shows, even when the operator has moved in the table meanwhile.
+    applyRepeatSelection(t_, methodId_, row_, column_, chosen);
+    selectTotal();
     accept();
+}
+
+void RepeatResultsDialog::reject()
+{
+    if (closeSpectra)
+        closeSpectra();
+    QDialog::reject();
 }
 
 void RepeatResultsDialog::openSpectra()
 {
+    if (closeSpectra)
+        closeSpectra();
     const QString path = repeatSpectrumPath(ctx_.state.resultFilePath, planchet_, methodId_);
     if (QFileInfo::exists(path) && showSpectra && showSpectra(path)) {
         accept();
         return;
     }
     ctx_.dialogs->message(QStringLiteral("Soubor spektra nenalezen !"), QString(), MsgIcon::Warning);
-}
-
-void RepeatResultsDialog::closeAll()
-{
-    if (closeSpectra)
-        closeSpectra();
-    reject();
-}
-
-void RepeatResultsDialog::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        closeAll();
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 void RepeatResultsDialog::changeEvent(QEvent *e)

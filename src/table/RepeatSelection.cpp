@@ -1,5 +1,6 @@
 #include "RepeatSelection.h"
 #include "Numbers.h"
+#include <cmath>
 
 namespace orva {
 
@@ -37,14 +38,17 @@ std::array<bool, 5> initialRepeatChoice(const SampleTable &table, int row, const
 
 RepeatTotal repeatTotal(const std::array<QString, 5> &cycleTexts, const std::array<bool, 5> &chosen)
 {
-    int64_t sum = 0;
+    // Summed as doubles: whole counts stay exact, and a cell far out of range cannot overflow.
+    double sum = 0;
     RepeatTotal out;
     for (size_t k = 0; k < 5; ++k)
         if (chosen[k]) {
-            sum += roundHalfEven(leadingNumber(cycleTexts[k]));
+            const double v = leadingNumber(cycleTexts[k]);
+            if (std::isfinite(v))
+                sum += std::nearbyint(v);
             ++out.chosen;
         }
-    out.text = formatNumber(double(sum), QStringLiteral("######0"));
+    out.text = formatNumber(sum, QStringLiteral("######0"));
     return out;
 }
 

@@ -36,41 +36,56 @@ QString nowStamp(AppContext &ctx)
 
 } // namespace
 
-bool SaveTable(AppContext &ctx, int methodId, const SampleTable &table, const QString &path, QString *caption)
+SaveOutcome SaveTable(AppContext &ctx, int methodId, const SampleTable &table, const QString &path)
 {
     BusyPointer busy(ctx);
     const QString stamp = nowStamp(ctx);
+    SaveOutcome out;
     QString error;
     if (methodId == MethodBetaAlfa) {
-        // The old bytes are kept (the file is patched, not truncated); a field that does not fit
-        // leaves the file untouched.
+        // The old bytes are kept: the file is patched, not truncated.
         QByteArray bytes;
-        QString fieldError;
         bool ok = !QFile::exists(path) || readWholeFile(path, bytes, &error);
-        if (ok)
-            fieldError = writeAbmFields(bytes, table, ctx.state.startPlanchet, stamp);
-        if (ok && fieldError.isEmpty())
+        if (ok) {
+            out.unstored = writeAbmFields(bytes, table, ctx.state.startPlanchet, stamp);
             ok = writeFileAtomically(path, bytes, &error);
-        if (!fieldError.isEmpty() || !ok) {
-            show(ctx, kReadWriteError + path + u'\r' + (fieldError.isEmpty() ? error : fieldError),
-                 QStringLiteral("Chyba"), MsgIcon::Warning);
-            if (caption)
-                *caption = QStringLiteral("Metoda BETA-ALFA ");
-            return false;
         }
-        ctx.state.tableStamp = stamp;
-        if (caption)
-            *caption = abmCaption(path, stamp);
-        return true;
-    }
-    if (!writeFileAtomically(path, encodeResultText(table, ctx.state.startPlanchet, stamp), &error)) {
+        if (!ok) {
+            show(ctx, kReadWriteError + path + u'\r' + error, QStringLiteral("Chyba"), MsgIcon::Warning);
+            out.failedCaption = QStringLiteral("Metoda BETA-ALFA ");
+            out.unstored.clear();
+            return out;
+        }
+    } else if (!writeFileAtomically(path, encodeResultText(table, ctx.state.startPlanchet, stamp), &error)) {
         show(ctx, error, QString(), MsgIcon::Error);
-        return false;
+        return out;
     }
     ctx.state.tableStamp = stamp;
-    if (caption)
-        caption->clear();
-    return true;
+    out.saved = true;
+    return out;
+}
+
+QStringList unstoredCells(int methodId, const SampleTable &table)
+{
+    if (methodId != MethodBetaAlfa)
+        return {};
+    QByteArray scratch;
+    return writeAbmFields(scratch, table, 1, QString());
+}
+
+void warnUnstored(AppContext &ctx, const QString &path, const QStringList &cells)
+{
+    if (cells.isEmpty())
+        return;
+    // A long list is cut: the first lines tell what kind of value does not fit.
+    constexpr int kShown = 10;
+    QStringList lines = cells.mid(0, kShown);
+    if (cells.size() > kShown)
+        lines << QStringLiteral("… a dalších %1").arg(cells.size() - kShown);
+    show(ctx,
+         QStringLiteral("Tyto údaje se do souboru ") + path + QStringLiteral(" nevejdou a nejsou v něm uloženy:") + u'\r'
+             + lines.join(u'\r') + u'\r' + QStringLiteral("Ostatní údaje tabulky se ukládají."),
+         QStringLiteral("Upozornění"), MsgIcon::Warning);
 }
 
 TableRead readResultBytes(int methodId, const QByteArray &bytes, SampleTable &table, bool *recognised)
@@ -94,11 +109,12 @@ TableRead readResultBytes(int methodId, const QByteArray &bytes, SampleTable &ta
     }
 }
 
-QString readerCaption(int methodId, bool textFile, const QString &path, const QString &stamp)
+QString readerCaption(int methodId, bool textFile, const QString &path, const QString &stamp,
+                      const QString &previousStamp)
 {
-    if (textFile)
+    if (textFile || methodId == MethodBetaAlfa)
         return {};
-    return methodId == MethodBetaAlfa ? abmCaption(path, stamp) : legacyCaption(methodId, path, stamp);
+    return legacyCaption(methodId, path, methodId == MethodAlpha4 ? previousStamp : stamp);
 }
 
 LoadOutcome LoadTable(AppContext &ctx, int methodId, SampleTable &table, const QString &path)
@@ -112,10 +128,14 @@ LoadOutcome LoadTable(AppContext &ctx, int methodId, SampleTable &table, const Q
         return out;
     }
     const bool text = resultTextCount(bytes).has_value();
+    // Method 1 takes its caption before the read, with the stamp the table had until then.
+    if (methodId == MethodAlpha4)
+        out.caption = readerCaption(methodId, text, path, QString(), ctx.state.tableStamp);
     bool recognised = true;
     const TableRead read = readResultBytes(methodId, bytes, table, &recognised);
     if (!recognised) {
         out.status = LoadStatus::NotRecognised;
+        out.caption.clear();
         return out;
     }
     if (!read.ok()) {
@@ -126,7 +146,8 @@ LoadOutcome LoadTable(AppContext &ctx, int methodId, SampleTable &table, const Q
             out.caption = QStringLiteral("Metoda BETA-ALFA ");
         } else {
             show(ctx, kReadWriteError + path, QStringLiteral("Chyba"), MsgIcon::Warning);
-            out.caption = legacyFailureCaption(methodId);
+            if (methodId != MethodAlpha4)
+                out.caption = legacyFailureCaption(methodId);
         }
         return out;
     }
@@ -135,8 +156,16 @@ LoadOutcome LoadTable(AppContext &ctx, int methodId, SampleTable &table, const Q
     ctx.state.tableStamp = read.stamp;
     out.status = LoadStatus::Loaded;
     out.correctionFile = read.correctionFile;
-    out.caption = readerCaption(methodId, text, path, read.stamp);
+    if (methodId != MethodAlpha4)
+        out.caption = readerCaption(methodId, text, path, read.stamp);
     WriteLastPath(ctx.home, path);
+    // A damaged file: what was intact is in the table; the operator learns what is not.
+    if (!read.warning.isEmpty()) {
+        if (text)
+            show(ctx, read.warning, QString(), MsgIcon::Warning);
+        else
+            show(ctx, kReadWriteError + path + u'\r' + read.warning, QStringLiteral("Chyba"), MsgIcon::Warning);
+    }
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "ResultText.h"
 #include "Files.h"
 #include "Numbers.h"
+#include "RecordFields.h"
 #include "TextCodec.h"
 #include <QRegularExpression>
 #include <QStringList>
@@ -92,7 +93,9 @@ TableRead decodeResultText(const QByteArray &bytes, SampleTable &table, int meth
         out.error = QStringLiteral("Soubor udává nepřípustný počet misek (%1).").arg(*count);
         return out;
     }
-    if (lines.size() - 4 < rowLines) {
+    // A file cut short loads the rows it holds into a table of the size it announces.
+    const long present = std::min<long>(rowLines, long(lines.size()) - 4);
+    if (present < 1 || (present < rowLines && *count > records::kMostPlanchets)) {
         out.error = QStringLiteral("Soubor končí dříve, než udává jeho hlavička.");
         return out;
     }
@@ -100,10 +103,14 @@ TableRead decodeResultText(const QByteArray &bytes, SampleTable &table, int meth
     table.resize(int(rowLines + 1), int(*cols));
     for (int r = 1; r <= rowLines; ++r) {
         table.clearRow(r, 0, int(*cols) - 1);
+        if (r > present)
+            continue;
         const QStringList pieces = lines[3 + r].split(u'\t');
         for (int c = 0; c < pieces.size() && c < *cols; ++c)
             table.setText(r, c, pieces[c]);
     }
+    if (present < rowLines)
+        out.warning = QStringLiteral("Soubor je neúplný: načteno %1 z %2 řádků.").arg(present).arg(rowLines);
     table.setAlignment(0, CellAlign::Left);
     table.setCurrent(std::clamp(table.currentRow(), 1, int(rowLines)), std::min(1, int(*cols) - 1));
 

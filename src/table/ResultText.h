@@ -23,8 +23,9 @@ QByteArray encodeResultText(const SampleTable &table, int startPlanchet, const Q
 std::optional<long> resultTextCount(const QByteArray &bytes);
 
 // Reads a result file into the table. methodId 8 (BETA-ALFA) keeps two rows per planchet and a
-// separating row: 2N + 2 rows. The table takes the file's column count; each row read is emptied
-// first, so no cell of the previous table survives in a loaded row.
+// separating row: 2N + 2 rows. The table takes the file's column count; each row is emptied
+// first, so no cell of the previous table survives. A file with fewer row lines than it
+// announces loads those it has and says so in the warning.
 TableRead decodeResultText(const QByteArray &bytes, SampleTable &table, int methodId);
 
 } // namespace orva

@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScopedValueRollback>
+#include <algorithm>
 
 namespace orva {
 
@@ -93,8 +95,9 @@ Qt::ItemFlags SampleTableModel::flags(const QModelIndex &index) const
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
-SampleTableView::SampleTableView(SampleTable &table, QWidget *parent)
-    : QTableView(parent), t_(table), model_(new SampleTableModel(table, this)), corner_(new QLabel(this))
+SampleTableView::SampleTableView(SampleTable &table, GridClipboard &clipboard, QWidget *parent)
+    : QTableView(parent), clipboard(clipboard), t_(table), model_(new SampleTableModel(table, this)),
+      corner_(new QLabel(this))
 {
     corner_->setAlignment(Qt::AlignCenter);
     corner_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -104,21 +107,53 @@ SampleTableView::SampleTableView(SampleTable &table, QWidget *parent)
     setWordWrap(true);
     horizontalHeader()->setDefaultAlignment(Qt::Alignment(int(Qt::AlignCenter) | int(Qt::TextWordWrap)));
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(pixels(SampleTable::kRowHeight));
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { applyLayout(); });
+    connect(model_, &QAbstractItemModel::dataChanged, this, &SampleTableView::widenForValues);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (!sizing_)
+            userWidths_[section] = size;
+    });
     applyLayout();
+}
+
+int SampleTableView::twipsToPixels(int twips) const { return qRound(twips * logicalDpiX() / 1440.0); }
+
+int SampleTableView::fittedWidth(int section) const
+{
+    return std::max({twipsToPixels(t_.columnWidth(section + 1)), userWidths_.value(section), sizeHintForColumn(section)});
+}
+
+// A value arrives (typed, measured, evaluated): its column grows when it does not fit; only the
+// changed cells are measured.
+void SampleTableView::widenForValues(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+{
+    const QScopedValueRollback guard(sizing_, true);
+    for (int c = topLeft.column(); c <= bottomRight.column(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        for (int r = topLeft.row(); r <= bottomRight.row(); ++r) {
+            const int needed = sizeHintForIndex(model_->index(r, c)).width() + (showGrid() ? 1 : 0);
+            if (needed > columnWidth(c))
+                setColumnWidth(c, needed);
+        }
+    }
 }
 
 void SampleTableView::applyLayout()
 {
+    const QScopedValueRollback guard(sizing_, true);
     for (int c = 1; c < t_.columnCount(); ++c) {
         const int w = t_.columnWidth(c);
         setColumnHidden(c - 1, w == 0);
         if (w > 0)
-            setColumnWidth(c - 1, pixels(w));
+            setColumnWidth(c - 1, fittedWidth(c - 1));
     }
-    verticalHeader()->setFixedWidth(pixels(std::max(300, t_.columnWidth(0))));
-    horizontalHeader()->setFixedHeight(pixels(t_.headerHeight()));
+    // Rows and headers high enough for the font: two lines in the header ("NMP", "KSN").
+    const QFontMetrics fm = fontMetrics();
+    verticalHeader()->setDefaultSectionSize(std::max(twipsToPixels(SampleTable::kRowHeight), fm.height() + 4));
+    verticalHeader()->setFixedWidth(
+        std::max(twipsToPixels(std::max(300, t_.columnWidth(0))), verticalHeader()->sizeHint().width()));
+    horizontalHeader()->setFixedHeight(std::max(twipsToPixels(t_.headerHeight()), 2 * fm.lineSpacing() + 8));
     corner_->setText(t_.text(0, 0).trimmed());
     corner_->setGeometry(frameWidth(), frameWidth(), verticalHeader()->width(), horizontalHeader()->height());
     corner_->raise();
@@ -192,13 +227,12 @@ void SampleTableView::keyPressEvent(QKeyEvent *e)
         key = GridKey::Enter;
     else if (e->key() == Qt::Key_Delete)
         key = GridKey::Delete;
-    QString text = QApplication::clipboard()->text();
-    const QString before = text;
-    const KeyOutcome out = generalKeys ? clipboard.generalKey(t_, key, text) : clipboard.sharedKey(t_, key, text);
-    if (key == GridKey::Copy && out == KeyOutcome::Consumed) {
-        QApplication::clipboard()->clear();
-        QApplication::clipboard()->setText(text);
-    }
+    const ClipboardText system{[] { return QApplication::clipboard()->text(); },
+                               [](const QString &text) {
+                                   QApplication::clipboard()->clear();
+                                   QApplication::clipboard()->setText(text);
+                               }};
+    const KeyOutcome out = generalKeys ? clipboard.generalKey(t_, key, system) : clipboard.sharedKey(t_, key, system);
     switch (out) {
     case KeyOutcome::PassOn:
         QTableView::keyPressEvent(e);

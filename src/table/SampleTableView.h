@@ -4,6 +4,7 @@
 #include "GridClipboard.h"
 #include "SampleTable.h"
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QTableView>
 
 class QLabel;
@@ -29,14 +30,19 @@ private:
 class SampleTableView : public QTableView {
     Q_OBJECT
 public:
-    SampleTableView(SampleTable &table, QWidget *parent = nullptr);
-    static int pixels(int twips) { return (twips + 7) / 15; }   // 1440 twips = 96 px
+    // 'clipboard' is the block memory shared by every method window's grid.
+    SampleTableView(SampleTable &table, GridClipboard &clipboard, QWidget *parent = nullptr);
+    // Twips at the screen's resolution (1440 twips to the logical inch).
+    int twipsToPixels(int twips) const;
     SampleTableModel *tableModel() const { return model_; }
     // Widths, hidden columns and header heights from the table; the selection from the model.
+    // A column is as wide as its designed twips, as the widest value in it, and as the operator
+    // made it, whichever is most: no value is ever cut. The table's twips stay as designed
+    // (printing lays out with them).
     void applyLayout();
     void showCurrentFromTable();
     bool generalKeys = false;       // the general windows' own key handler
-    GridClipboard clipboard;
+    GridClipboard &clipboard;
 
 signals:
     void editRequested(int row, int column);   // double-click or Enter
@@ -51,10 +57,14 @@ protected:
 
 private:
     void syncSelectionToTable();
+    int fittedWidth(int section) const;
+    void widenForValues(const QModelIndex &topLeft, const QModelIndex &bottomRight);
     SampleTable &t_;
     SampleTableModel *model_;
     QLabel *corner_;   // the header of column 0 ("č.") over the corner
     bool syncing_ = false;
+    bool sizing_ = false;          // our own width changes, not the operator's
+    QHash<int, int> userWidths_;   // section → the width the operator dragged it to
 };
 
 } // namespace orva

@@ -43,10 +43,10 @@ void applyColumnLayout(const MethodDescription &d, SampleTable &t, const AppCont
 
 void initialTable(const MethodDescription &d, SampleTable &t, AppContext &ctx)
 {
-    int n = ctx.state.cfg.planchetCount;
-    if (planchetLimit(d, ctx) > 0 && n > ctx.state.cfg.changerCapacity)
-        n = ctx.state.cfg.changerCapacity;
-    n = std::max(1, n);
+    auto &cfg = ctx.state.cfg;
+    if (cfg.changerCapacity > 0 && cfg.planchetCount > cfg.changerCapacity)
+        cfg.planchetCount = cfg.changerCapacity;
+    const int n = std::max<int>(1, cfg.planchetCount);
     buildRows(d, t, n);
     applyColumnLayout(d, t, ctx);
     if (d.afterNewTable)
@@ -75,13 +75,21 @@ int newTable(const MethodDescription &d, SampleTable &t, AppContext &ctx, const 
         cfg.planchetCount = int16_t(planchetLimit(d, ctx));
     // A changer capacity of 0 would leave no row to fill.
     const int n = std::max<int>(1, cfg.planchetCount);
+    QStringList sampleNumbers;
+    if (d.newKeepsSampleNumbers)
+        for (int r = 1; r < t.rowCount(); ++r)
+            sampleNumbers << t.text(r, 2);
     buildRows(d, t, n);
     applyColumnLayout(d, t, ctx);
+    for (int r = 1; r <= n && r <= sampleNumbers.size(); ++r)
+        t.setText(r, 2, sampleNumbers[r - 1]);
     if (d.newWritesDescriptions)
         for (int r = 1; r <= n; ++r)
             t.setText(r, 3, QStringLiteral("popis vzorku v misce č.") + label(r));
     if (d.afterNewTable)
         d.afterNewTable(t, ctx);
+    if (d.afterNewFile)
+        d.afterNewFile(t, ctx);
     t.setSelection({1, 1, 1, 1});
     ctx.state.startPlanchet = 1;
     ctx.state.requestedTime = 0;

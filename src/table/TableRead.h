@@ -1,13 +1,14 @@
 #pragma once
 // What a reader of a result file hands back besides the cells it wrote into the table.
-// Every reader checks the whole file before it touches the table: on an error the table is
-// exactly as it was.
+// A file with nothing usable is an error, and the table is exactly as it was; a damaged file
+// whose rows are partly intact loads those rows and says in 'warning' what is missing.
 #include <QString>
 
 namespace orva {
 
 struct TableRead {
     QString error;            // empty when the file was read
+    QString warning;          // a damaged file read in part: what is missing
     int planchetCount = 0;    // PlanchetCount after the read
     int startPlanchet = 1;    // StartPlanchet after the read
     QString stamp;            // TableStamp after the read

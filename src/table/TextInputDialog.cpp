@@ -8,22 +8,37 @@
 #include <QScreen>
 #include <QValidator>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orva {
 
 namespace {
 
-// Typed and pasted text alike: a character outside the accepted set is refused.
+// Typed and pasted text alike: a character outside the accepted set is refused, and so is text
+// beyond the length limit. The limit is for typing: an offered default that is longer stays
+// whole, and the room it takes shrinks back to the limit as the operator shortens it.
 class InputCharsValidator : public QValidator {
 public:
-    using QValidator::QValidator;
+    InputCharsValidator(int maxLength, int offeredLength, QObject *parent)
+        : QValidator(parent), limit_(maxLength), room_(std::max(maxLength, offeredLength))
+    {
+    }
     State validate(QString &input, int &) const override
     {
         for (QChar c : input)
             if (!acceptedInputChar(c))
                 return Invalid;
+        if (limit_ > 0) {
+            if (input.size() > room_)
+                return Invalid;
+            room_ = std::max(limit_, int(input.size()));
+        }
         return Acceptable;
     }
+
+private:
+    int limit_;          // 0: unlimited
+    mutable int room_;   // the longest text accepted now
 };
 
 } // namespace
@@ -34,9 +49,7 @@ TextInputDialog::TextInputDialog(const QString &prompt, const QString &caption, 
 {
     setWindowTitle(caption.isEmpty() ? QStringLiteral("Vstup") : caption);
     label_->setWordWrap(true);
-    edit_->setValidator(new InputCharsValidator(edit_));
-    if (maxLength > 0)
-        edit_->setMaxLength(maxLength);
+    edit_->setValidator(new InputCharsValidator(maxLength, int(defaultText.size()), edit_));
     edit_->setText(defaultText);
     QHBoxLayout *buttons = okCloseButtons(this);
     auto *layout = new QVBoxLayout(this);

@@ -18,6 +18,7 @@ WindowHooks::WindowHooks(AppContext &ctx)
       }),
       showSpectra([](const QString &) { return false; }),
       closeSpectra([] {}),
+      selectStandardEntry([] {}),
       tileWindows([] {})
 {
 }

@@ -27,6 +27,8 @@ struct WindowHooks {
     std::function<void(const TableOutput &)> exportTable;
     std::function<bool(const QString &spectrumPath)> showSpectra;
     std::function<void()> closeSpectra;        // the repeat dialog's "Zavřít" closes what it showed
+    // SelectStandardEntry: the working-point voltages of the current method's standard record.
+    std::function<void()> selectStandardEntry;
     std::function<void()> tileWindows;
 };
 

@@ -138,6 +138,57 @@ TEST_F(MainWindowTest, OpeningAMethodShowsItsWindowAloneWithTheItemCaption)
     EXPECT_FALSE(w->methodWindow(5)->parentWidget()->isVisibleTo(w.get()));
 }
 
+TEST_F(MainWindowTest, AMethodWindowsFrameFollowsTheCaptionsItGetsLater)
+{
+    // A method window comes with the caption of its creation ("Měření metodou ČSN-B ").
+    ShellCommands commands;
+    commands.methodWindow = [](int) -> QWidget * {
+        auto *m = new QWidget;
+        m->setWindowTitle("Měření metodou ČSN-B ");
+        return m;
+    };
+    MainWindow main(t.ctx, commands);
+    main.openMethodWindow(3);
+    QWidget *m = main.methodWindow(3);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->parentWidget()->windowTitle(), "Metoda ALFA - ČSN 75 7611 (odstavec č.5)");
+    const QString started = "Metoda ALFA - ČSN 75 7611 (odstavec č.5) /h/CSN_B/a.CSN Uloženo: 13.12.2026 10:05";
+    m->setWindowTitle(started);   // what "Start měření" does
+    EXPECT_EQ(m->parentWidget()->windowTitle(), started);
+}
+
+TEST_F(MainWindowTest, ServisLeavesTheStatusBarWithTheServiceMenu)
+{
+    w->show();
+    QMenu *menu = w->serviceMenu();
+    auto leaveMenu = [&] {
+        QApplication::processEvents();   // the menu opens again after an item
+        if (menu->isVisible())
+            menu->hide();
+        else
+            emit menu->aboutToHide();
+        QApplication::processEvents();
+    };
+    w->serviceAction(33)->trigger();
+    EXPECT_EQ(w->statusText(), "SERVIS");
+    // The menu closes to run an item: "SERVIS" stays for the menu that opens again.
+    QApplication::processEvents();
+    if (menu->isVisible())
+        menu->hide();
+    else
+        emit menu->aboutToHide();
+    w->serviceAction(33)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(w->statusText(), "SERVIS");
+    // Left without an item: the text goes.
+    leaveMenu();
+    EXPECT_EQ(w->statusText(), "");
+    // A text of something else is not touched by leaving the menu.
+    w->setStatusText("Měření ukončeno");
+    leaveMenu();
+    EXPECT_EQ(w->statusText(), "Měření ukončeno");
+}
+
 TEST_F(MainWindowTest, UncheckingPb210ClosesItsOpenWindow)
 {
     t.ctx.state.cfg.offerPb210 = -1;

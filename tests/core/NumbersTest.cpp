@@ -85,6 +85,11 @@ TEST(Numbers, RoundingModes)
         EXPECT_EQ(roundHalfEven(v), e) << v;
     EXPECT_EQ(roundHalfAway(2.5), 3);
     EXPECT_EQ(roundHalfAway(-2.5), -3);
+    // Far out of range ("1e30" typed into a cell) saturates instead of overflowing.
+    EXPECT_EQ(roundHalfEven(1e30), INT64_MAX);
+    EXPECT_EQ(roundHalfEven(-1e30), INT64_MIN);
+    EXPECT_EQ(roundHalfAway(1e30), INT64_MAX);
+    EXPECT_EQ(roundHalfAway(-9.3e18), INT64_MIN);
 }
 
 TEST(Numbers, DateTimePatterns)

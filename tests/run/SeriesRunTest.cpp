@@ -3,6 +3,7 @@
 #include "Link.h"
 #include "TextCodec.h"
 #include "MethodRegistry.h"
+#include "BetaResultFiles.h"
 #include "ResultFiles.h"
 #include "StartSeries.h"
 #include "TableCommands.h"
@@ -555,6 +556,52 @@ TEST(StartSeries, InterruptedSeriesIsSavedWithItsStartPlanchetAndResumes)
     EXPECT_EQ(b.commandsWith(113), (std::vector<QByteArray>{B({113, 4, 0}), B({113, 5, 0}), B({113, 6, 0}), B({113, 0, 0})}));
     EXPECT_EQ(fresh.text(6, 15), "60");
     EXPECT_EQ(fresh.text(3, 15), "30");
+}
+
+TEST(SeriesRun, ARefusedSaveEndsTheSeriesInOrder)
+{
+    RunBench b(3);
+    for (int r = 1; r <= 3; ++r)
+        b.row(r, "VZO");
+    b.t.dialogs->script.push_back({"Na misce", MsgResult::Yes, {}});
+    RunTarget target = b.target();
+    target.saveTable = [&b] {
+        ++b.saves;
+        return false;   // the file cannot be written (the failure has been shown)
+    };
+    SeriesRun run(b.t.ctx, *runDescriptionFor(3), target);
+    run.run();
+    EXPECT_FALSE(run.completed());
+    // Planchet 1 was counted and went back; nothing more was measured without a file.
+    EXPECT_EQ(b.commandsWith(113), (std::vector<QByteArray>{B({113, 1, 0}), B({113, 0, 0})}));
+    EXPECT_EQ(b.table.text(2, 15), QString());
+}
+
+TEST(StartSeries, BetaAlfaSeriesWithSampleNumbersBeyond16BitsReachesItsFile)
+{
+    RunBench b(5);
+    const MethodDescription *md = methodDescription(8);
+    ASSERT_NE(md, nullptr);
+    AppState &s = b.t.ctx.state;
+    newTable(*md, b.table, b.t.ctx, "2");   // rows 1-2 alfa, 3 separator, 4-5 beta
+    for (int r : {1, 2, 4, 5}) {
+        b.row(r, "VZO", 10, 1);
+        b.table.setText(r, 2, QString::number(240114 + r));
+    }
+    QDir(b.t.ctx.home).mkpath("BETA_ALFA");
+    s.resultFilePath = QDir(b.t.ctx.home).filePath("BETA_ALFA/SERIE.ABM");
+    b.t.dialogs->script.push_back({"Chcete pokračovat v měření ?", MsgResult::Yes, {}});
+    s.runState = RunMeasuring;
+    runSeriesFromWindow(b.t.ctx, *md, b.table);
+
+    QByteArray bytes;
+    ASSERT_TRUE(readWholeFile(s.resultFilePath, bytes));
+    SampleTable back;
+    ASSERT_TRUE(readAbmFile(bytes, back).ok());
+    EXPECT_FALSE(b.table.text(5, 15).isEmpty());
+    EXPECT_EQ(back.text(5, 15), b.table.text(5, 15));   // the last planchet's counts are on disk
+    EXPECT_EQ(back.text(4, 1), QStringLiteral("VZO"));
+    EXPECT_EQ(back.text(1, 2), QString());              // the number the field cannot hold
 }
 
 TEST(SeriesRun, ServiceRowsAndTheReentryLine)

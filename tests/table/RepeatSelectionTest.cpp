@@ -40,6 +40,12 @@ TEST(RepeatSelection, ChosenCyclesGiveTheTotalAndTheirNumber)
     const RepeatTotal odd = repeatTotal({"12", "abc", "", "2,5", "3.5"}, {true, true, true, true, true});
     EXPECT_EQ(odd.text, QStringLiteral("18"));   // no number counts 0; halves go to the even neighbour
     EXPECT_EQ(odd.chosen, 5);
+
+    // Far out of range: every cycle is chosen and the sum is the sum, without an overflow.
+    SampleTable huge = rowWithCycles(15, {"1e30", "1e30", "1e30", "1e30", "1e30"}, "1e30");
+    const std::array<bool, 5> all = initialRepeatChoice(huge, 1, cols);
+    EXPECT_EQ(all, (std::array<bool, 5>{true, true, true, true, true}));
+    EXPECT_EQ(repeatTotal(repeatCycleTexts(huge, 1, cols), all).text, QStringLiteral("5") + QString(30, u'0'));
 }
 
 TEST(RepeatSelection, ColumnsPerMethod)

@@ -96,13 +96,13 @@ TEST_F(ResultFiles, AbmFileIsPatchedInPlaceAndReadBack)
         for (int c : {2, 4, 5, 6, 7, 8, 9, 10, 15, 16, 17, 18, 19})
             t.setText(r, c, QString::number(r * 10 + c));
     ctx.state.startPlanchet = 1;
-    QString caption;
-    ASSERT_TRUE(SaveTable(ctx, MethodBetaAlfa, t, file("A.ABM"), &caption));
+    const SaveOutcome saved = SaveTable(ctx, MethodBetaAlfa, t, file("A.ABM"));
+    ASSERT_TRUE(saved.saved);
+    EXPECT_TRUE(saved.unstored.isEmpty());
     const QByteArray fresh = get("A.ABM");
     ASSERT_EQ(fresh.size(), 783);   // 6 + 5 * 152 records, 1 unused byte, 16-byte stamp
     EXPECT_EQ(fresh.mid(767, 16), kNow.toLatin1());
     EXPECT_EQ(fresh[766], '\0');
-    EXPECT_EQ(caption, QStringLiteral("Metoda BETA-ALFA ") + file("A.ABM") + QStringLiteral("  Zápis: ") + kNow);
 
     // Over a longer file: unused bytes and the surplus keep their values.
     put("A.ABM", QByteArray(1000, '\xEE'));
@@ -122,7 +122,7 @@ TEST_F(ResultFiles, AbmFileIsPatchedInPlaceAndReadBack)
     EXPECT_EQ(back.text(4, 0), QStringLiteral("1 beta"));
     EXPECT_EQ(back.text(4, 17), QStringLiteral("57"));
     EXPECT_EQ(ctx.state.cfg.planchetCount, 2);
-    EXPECT_EQ(out.caption, QStringLiteral("Metoda BETA-ALFA ") + file("A.ABM") + QStringLiteral("  Zápis: ") + kNow);
+    EXPECT_EQ(out.caption, QString());   // the window's own save/load caption applies
 }
 
 TEST_F(ResultFiles, LegacyFileLoadsIntoItsMethodWindow)
@@ -138,6 +138,15 @@ TEST_F(ResultFiles, LegacyFileLoadsIntoItsMethodWindow)
                                + QStringLiteral("  Zápis: ") + kStamp);
     EXPECT_EQ(get("automat.pro"), file("OLD.CSN").toUtf8() + "\r\n");
 
+    // Method 1 takes its caption before the read: the menu title of the method in brackets and
+    // the stamp the table had until then.
+    put("OLD.DEP", alpha4Positioned(std::vector<Planchet>(2), 0, 1, kStamp));
+    ctx.state.tableStamp = QStringLiteral("01.12.2026 07:30");
+    const LoadOutcome ep = LoadTable(ctx, MethodAlpha4, t, file("OLD.DEP"));
+    ASSERT_EQ(ep.status, LoadStatus::Loaded);
+    EXPECT_EQ(ep.caption, QStringLiteral(" [Metoda ALFA - ČSN 75 7611 (odstavec č.4)]  Měřeno: 01.12.2026 07:30"));
+    EXPECT_EQ(ctx.state.tableStamp, kStamp);
+
     // A window without a reader for binary files leaves its table and says nothing.
     SampleTable other = table(3, 21);
     const QStringList before = cells(other);
@@ -149,7 +158,6 @@ TEST_F(ResultFiles, LegacyFileLoadsIntoItsMethodWindow)
 TEST_F(ResultFiles, FailuresAreShownAndTheProgramGoesOn)
 {
     put("BIG.CSN", "100000\r\n 21 \r\n 1 \r\n12.11.2026 14:05\r\n1\tVZO\r\n");
-    put("CUT.CSN", alpha5File(std::vector<Planchet>(2), 1024, 1, kStamp).left(300));
     put("CUT.TRV", QByteArray("\x01\x00", 2));
     put("BAD.ABM", QByteArray(40, '\x07'));
     const struct {
@@ -162,8 +170,6 @@ TEST_F(ResultFiles, FailuresAreShownAndTheProgramGoesOn)
     } cases[] = {
         {MethodAlpha5, "BIG.CSN", QString(), QString(), MsgIcon::Error, QString()},
         {MethodAlpha5, "MISSING.CSN", QString(), QString(), MsgIcon::Error, QString()},
-        {MethodAlpha5, "CUT.CSN", QStringLiteral("Došlo k chybě při čtení/zápisu souboru ") + file("CUT.CSN"), "Chyba",
-         MsgIcon::Warning, QStringLiteral("Metoda ALFA ČSN 75 7611 (odstavec č.5) ")},
         {MethodTrev, "CUT.TRV", QStringLiteral("Došlo k chybě při čtení/zápisu souboru ") + file("CUT.TRV"), "Chyba",
          MsgIcon::Warning, QStringLiteral("Metoda ALFA - TREV  ")},
         {MethodBetaAlfa, "BAD.ABM", QStringLiteral("Došlo k chybě při čtení/zápisu souboru ") + file("BAD.ABM") + "\r",
@@ -203,15 +209,61 @@ TEST_F(ResultFiles, SaveFailuresKeepTheOldFileAndTheStamp)
     EXPECT_EQ(tc.dialogs->shown[0].icon, MsgIcon::Error);
     EXPECT_EQ(ctx.state.tableStamp, kStamp);
 
-    // A number that does not fit its .ABM field: the old file stays as it was.
-    put("A.ABM", QByteArray(800, '\x11'));
+    // A .ABM file that cannot be written: the message of the format, the caption it leaves.
     SampleTable ba = table(4, 21);
-    ba.setText(1, 4, QStringLiteral("9999999999"));
-    QString caption;
-    EXPECT_FALSE(SaveTable(ctx, MethodBetaAlfa, ba, file("A.ABM"), &caption));
-    EXPECT_EQ(get("A.ABM"), QByteArray(800, '\x11'));
-    EXPECT_EQ(caption, QStringLiteral("Metoda BETA-ALFA "));
+    const SaveOutcome failed = SaveTable(ctx, MethodBetaAlfa, ba, file("no/such/folder/A.ABM"));
+    EXPECT_FALSE(failed.saved);
+    EXPECT_EQ(failed.failedCaption, QStringLiteral("Metoda BETA-ALFA "));
     EXPECT_TRUE(tc.dialogs->shown.back().text.startsWith(QStringLiteral("Došlo k chybě při čtení/zápisu souboru ")
-                                                         + file("A.ABM") + "\r"));
+                                                         + file("no/such/folder/A.ABM") + "\r"));
     EXPECT_EQ(tc.dialogs->shown.back().title, QStringLiteral("Chyba"));
+}
+
+// A series whose sample numbers do not fit the .ABM field is still saved: the rest of the table
+// reaches the file and the caller learns which cells did not, to tell the operator once.
+TEST_F(ResultFiles, AbmSaveKeepsTheSeriesWhenASampleNumberDoesNotFit)
+{
+    SampleTable t = table(4, 21);   // N = 1
+    t.setText(0, 2, QStringLiteral("Číslo vzorku"));
+    t.setText(1, 0, QStringLiteral("1 alfa"));
+    t.setText(1, 2, QStringLiteral("240115"));
+    t.setText(2, 2, QString());
+    t.setText(3, 2, QStringLiteral("17"));
+    t.setText(1, 15, QStringLiteral("1234"));
+    const SaveOutcome out = SaveTable(ctx, MethodBetaAlfa, t, file("A.ABM"));
+    ASSERT_TRUE(out.saved);
+    EXPECT_EQ(out.unstored, QStringList{QStringLiteral("1 alfa, Číslo vzorku: 240115")});
+    EXPECT_TRUE(tc.dialogs->shown.empty());   // the caller decides when to tell
+    const QByteArray b = get("A.ABM");
+    ASSERT_EQ(b.size(), 304 + 159 + 16);
+    EXPECT_EQ(ByteReader(b).i32(6 + 130), 1234);
+    EXPECT_EQ(unstoredCells(MethodBetaAlfa, t), out.unstored);
+    EXPECT_TRUE(unstoredCells(MethodAlpha5, t).isEmpty());   // the text file keeps every cell
+}
+
+// A damaged file gives what is intact and says what is not.
+TEST_F(ResultFiles, DamagedFileLoadsWhatIsIntactAndSaysSo)
+{
+    put("CUT.CSN", alpha5File(std::vector<Planchet>(2), 1024, 1, kStamp).left(300));
+    put("CUT.TXT", " 3 \r\n 21 \r\n 1 \r\n12.11.2026 14:05\r\n1\tVZO\r\n");
+    SampleTable t = table(3, 21);
+    LoadOutcome out = LoadTable(ctx, MethodAlpha5, t, file("CUT.CSN"));
+    ASSERT_EQ(out.status, LoadStatus::Loaded);
+    EXPECT_EQ(t.rowCount(), 3);
+    EXPECT_EQ(t.text(1, 1), QStringLiteral("VZO"));
+    EXPECT_EQ(t.text(2, 1), QString());
+    EXPECT_EQ(ctx.state.cfg.planchetCount, 2);
+    ASSERT_EQ(tc.dialogs->shown.size(), 1u);
+    EXPECT_TRUE(tc.dialogs->shown[0].text.startsWith(QStringLiteral("Došlo k chybě při čtení/zápisu souboru ")
+                                                     + file("CUT.CSN") + "\r"));
+    EXPECT_EQ(tc.dialogs->shown[0].title, QStringLiteral("Chyba"));
+    EXPECT_EQ(tc.dialogs->shown[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(get("automat.pro"), file("CUT.CSN").toUtf8() + "\r\n");
+
+    out = LoadTable(ctx, MethodAlpha5, t, file("CUT.TXT"));
+    ASSERT_EQ(out.status, LoadStatus::Loaded);
+    EXPECT_EQ(t.rowCount(), 4);
+    EXPECT_EQ(ctx.state.cfg.planchetCount, 3);
+    ASSERT_EQ(tc.dialogs->shown.size(), 2u);
+    EXPECT_EQ(tc.dialogs->shown[1].icon, MsgIcon::Warning);
 }

@@ -290,9 +290,11 @@ TEST_F(Formats, AbmReaderLabelsBlocksAndLimitsTheStart)
     EXPECT_EQ(t.text(5, 2), QString());   // sample number 0 gives an empty cell
 }
 
-TEST_F(Formats, AbmWriterRoundsHalvesToEvenAndRefusesNumbersThatDoNotFit)
+TEST_F(Formats, AbmWriterRoundsHalvesToEvenAndStoresWhatFits)
 {
     SampleTable src = sourceTable(4);
+    src.setText(0, 2, QStringLiteral("Číslo vzorku"));
+    src.setText(0, 4, QStringLiteral("t [s]"));
     src.setText(1, 4, QStringLiteral("2,5"));
     src.setText(1, 15, QStringLiteral("3.5"));
     QByteArray b;
@@ -301,22 +303,32 @@ TEST_F(Formats, AbmWriterRoundsHalvesToEvenAndRefusesNumbersThatDoNotFit)
     EXPECT_EQ(r.i32(6 + 104), 2);
     EXPECT_EQ(r.i32(6 + 130), 4);
 
-    src.setText(1, 2, QStringLiteral("40000"));   // sample number is 16-bit
-    QByteArray old("keep");
-    EXPECT_FALSE(writeAbmFields(old, src, 1, kStamp).isEmpty());
-    EXPECT_EQ(old, QByteArray("keep"));
+    // A sample number beyond 16 bits (a date-like "240115") or one that is no number cannot be
+    // stored: its field holds 0 (read back as empty), everything else of the table is written.
+    src.setText(1, 2, QStringLiteral("240115"));
+    src.setText(3, 2, QStringLiteral("A7"));
+    src.setText(2, 2, QStringLiteral("40"));
+    src.setText(3, 4, QStringLiteral("9999999999"));   // a time beyond 32 bits likewise
+    QByteArray old;
+    const QStringList unstored = writeAbmFields(old, src, 1, kStamp);
+    EXPECT_EQ(unstored, (QStringList{"1, Číslo vzorku: 240115", "3, t [s]: 9999999999", "3, Číslo vzorku: A7"}));
+    ASSERT_EQ(old.size(), 304 + 159 + 16);   // N = 1
+    const ByteReader w(old);
+    EXPECT_EQ(w.i16(6 + 150), 0);
+    EXPECT_EQ(w.i16(6 + 152 + 150), 40);
+    EXPECT_EQ(w.i32(6 + 2 * 152 + 104), 0);
+    EXPECT_EQ(w.i32(6 + 130), 4);
+    EXPECT_EQ(w.text(6 + 3, 8), QStringLiteral("Voda Č.1"));
+    EXPECT_EQ(w.text(463, 16), kStamp);
 }
 
-// Damaged files: every reader says what is wrong and leaves the table exactly as it was.
-TEST_F(Formats, DamagedFilesLeaveTheTableAlone)
+// Files that are damaged beyond use: every reader says what is wrong and leaves the table
+// exactly as it was.
+TEST_F(Formats, DamagedFilesWithNothingToReadLeaveTheTableAlone)
 {
     Planchet p;
-    QByteArray m3 = alpha5File({p, p}, 1024, 1, kStamp);
     QByteArray bigAbm(783, '\0');
     ByteWriter(bigAbm).i16(0, 30000);
-    QByteArray badLen = beta152File({p}, 1024, 1, kStamp);
-    ByteWriter(badLen).i16(152 + 175, 0);
-    ByteWriter(badLen).i16(152 + 177, 200);
     struct Case {
         const char *name;
         int methodId;
@@ -324,20 +336,15 @@ TEST_F(Formats, DamagedFilesLeaveTheTableAlone)
     };
     const std::vector<Case> cases = {
         {"text: 100000 planchets", 3, "100000\r\n 21 \r\n 1 \r\n12.11.2026 14:05\r\n1\tVZO\r\n"},
-        {"text: fewer rows than announced", 3, " 3 \r\n 21 \r\n 1 \r\n12.11.2026 14:05\r\n1\tVZO\r\n"},
         {"text: no column", 3, " 1 \r\n 0 \r\n 1 \r\n12.11.2026 14:05\r\n1\r\n"},
         {"text: 100000 columns", 3, " 1 \r\n 100000 \r\n 1 \r\n12.11.2026 14:05\r\n1\r\n"},
         {"text: start is no number", 3, " 1 \r\n 21 \r\n x \r\n12.11.2026 14:05\r\n1\r\n"},
         {"text: header only", 3, " 1 \r\n 21 \r\n"},
-        {"legacy 3 one byte short", 3, m3.left(m3.size() - 1)},
-        {"legacy 3 announces 16, holds 2", 3, [&] { QByteArray b = m3; ByteWriter(b).i16(0, 1040); return b; }()},
-        {"legacy 9 without activities", 9, alpha5File({p}, 0, 1, kStamp)},
-        {"legacy 1 sequential 500 announced", 1, [&] { QByteArray b = alpha4Sequential({p}, 1, kStamp); ByteWriter(b).i16(0, 2548); return b; }()},
+        {"text: no row", 3, " 2 \r\n 21 \r\n 1 \r\n12.11.2026 14:05\r\n"},
+        {"legacy 3 no whole record", 3, alpha5File({p, p}, 1024, 1, kStamp).left(150)},
         {"legacy 1 two bytes", 1, QByteArray("\x05\x00", 2)},
         {"legacy 6 32767 announced", 6, [&] { QByteArray b = trevFile({p}, 1, kStamp); ByteWriter(b).i16(0, 32767); return b; }()},
-        {".BET name length past the end", 5, badLen},
         {".BET no planchet", 5, QByteArray(200, '\0')},
-        {".PBB truncated", 7, beta152File({p, p}, 0, 1, kStamp).left(400)},
         {".ABM 30000 planchets in 783 bytes", 8, bigAbm},
         {".ABM five bytes", 8, QByteArray(5, '\x01')},
     };
@@ -350,6 +357,64 @@ TEST_F(Formats, DamagedFilesLeaveTheTableAlone)
         EXPECT_FALSE(r.error.isEmpty());
         EXPECT_EQ(dump(t), before);
     }
+}
+
+// A damaged file whose rows are partly intact: those rows are loaded, the table keeps the shape
+// the file announces, and the read says what is missing.
+TEST_F(Formats, DamagedFilesLoadTheirIntactRowsWithAWarning)
+{
+    Planchet p;
+    p.extra = 0.75f;
+    const QByteArray m3 = alpha5File({p, p}, 1024, 1, kStamp);
+    QByteArray badLen = beta152File({p}, 1024, 1, kStamp);
+    ByteWriter(badLen).i16(152 + 175, 0);
+    ByteWriter(badLen).i16(152 + 177, 200);
+    QByteArray abm;
+    writeAbmFields(abm, sourceTable(6), 1, kStamp);   // N = 2: five records
+    struct Case {
+        const char *name;
+        int methodId;
+        QByteArray bytes;
+        int rows;          // table rows after the read
+        int intact;        // rows 1..intact hold the file's code
+        QString stamp;
+    };
+    const std::vector<Case> cases = {
+        {"text: fewer rows than announced", 3, " 3 \r\n 21 \r\n 1 \r\n12.11.2026 14:05\r\n1\tVZO\r\n", 4, 1, kStamp},
+        {"legacy 3 stamp one byte short", 3, m3.left(m3.size() - 1), 3, 2, QString()},
+        {"legacy 3 second record cut", 3, m3.left(6 + 152 + 100), 3, 1, QString()},
+        {"legacy 9 without activities", 9, alpha5File({p}, 0, 1, kStamp), 2, 1, kStamp},
+        {"legacy 1 sequential 500 announced", 1, [&] { QByteArray b = alpha4Sequential({p}, 1, kStamp); ByteWriter(b).i16(0, 2548); return b; }(), 501, 1, kStamp},
+        {"legacy 6 cut in the second record", 6, trevFile({p, p}, 1, kStamp).left(4 + 147 + 20), 3, 1, QString()},
+        {".BET name length past the end", 5, badLen, 2, 1, kStamp},
+        {".PBB without its stamp", 7, beta152File({p, p}, 0, 1, kStamp).left(400), 3, 2, QString()},
+        {".ABM cut in the beta block", 8, abm.left(6 + 4 * 152 - 1), 6, 1, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SampleTable t = filled(4, 21);
+        const TableRead r = readResultBytes(c.methodId, c.bytes, t);
+        ASSERT_TRUE(r.ok()) << r.error.toStdString();
+        EXPECT_FALSE(r.warning.isEmpty());
+        EXPECT_EQ(t.rowCount(), c.rows);
+        for (int row = 1; row <= c.intact; ++row)
+            EXPECT_EQ(t.text(row, 1), QStringLiteral("VZO")) << row;
+        if (c.intact < c.rows - 1)
+            EXPECT_EQ(t.text(c.rows - 1, 1), QString());   // nothing read there: empty, not "x"
+        EXPECT_EQ(r.stamp, c.stamp);
+    }
+    // What each reader keeps of the damaged part.
+    SampleTable po;
+    ASSERT_TRUE(readLegacyPo210(alpha5File({p}, 0, 1, kStamp), po).ok());
+    EXPECT_EQ(po.text(1, 11), QString());   // the activity pair is missing
+    SampleTable bet;
+    const TableRead betRead = readBetFile(badLen, bet);
+    EXPECT_EQ(betRead.correctionFile, QString());
+    EXPECT_EQ(bet.text(1, 15), QStringLiteral("600"));
+    SampleTable ba;
+    ASSERT_TRUE(readAbmFile(abm.left(6 + 4 * 152 - 1), ba).ok());
+    EXPECT_EQ(ba.text(4, 0), QStringLiteral("1 beta"));
+    EXPECT_EQ(ba.text(5, 0), QStringLiteral("2 beta"));
 }
 
 // Random and mutated bytes through every reader: no crash, no read past the end (run under the

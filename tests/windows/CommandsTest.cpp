@@ -6,6 +6,7 @@
 #include "Numbers.h"
 #include "ResultPath.h"
 #include "TableCommands.h"
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace orva;
@@ -21,6 +22,16 @@ SampleTable filled(int rows, int cols)
             t.setText(r, c, QStringLiteral("%1%2").arg(QChar('a' + r)).arg(c));
     return t;
 }
+
+// The system clipboard as the key handler sees it, counting the reads.
+struct FakeClipboard {
+    QString text;
+    int reads = 0;
+    ClipboardText access()
+    {
+        return {[this] { ++reads; return text; }, [this](const QString &s) { text = s; }};
+    }
+};
 
 } // namespace
 
@@ -49,18 +60,28 @@ TEST(ExpectedEnd, TotalsOfTimesRepeatsAndPlateaus)
         c.fill(t);
         EXPECT_EQ(expectedEndText(t, c.method, now), c.expected);
     }
+
+    // Enormous cell texts (pasted, or from a file) end far away, never in an overflow.
+    SampleTable huge;
+    huge.resize(3, 21);
+    huge.setText(1, 4, "1e30");
+    huge.setText(1, 5, "1e30");
+    huge.setText(2, 1, "STA");
+    huge.setText(2, 4, "1e300");
+    static const QRegularExpression date(QStringLiteral(" Předpokládaný konec meření je : \\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d$"));
+    EXPECT_TRUE(date.match(expectedEndText(huge, 3, now)).hasMatch()) << expectedEndText(huge, 3, now).toStdString();
 }
 
 TEST(GridClipboard, CopyAndPasteBlockGeometry)
 {
     SampleTable t = filled(8, 8);
     GridClipboard g;
-    QString clip;
+    FakeClipboard clip;
     t.setSelection({2, 3, 2, 4});   // 2 rows x 3 columns
-    EXPECT_EQ(g.sharedKey(t, GridKey::Copy, clip), KeyOutcome::Consumed);
-    EXPECT_EQ(clip, QStringLiteral("c2\tc3\tc4\rd2\td3\td4"));
+    EXPECT_EQ(g.sharedKey(t, GridKey::Copy, clip.access()), KeyOutcome::Consumed);
+    EXPECT_EQ(clip.text, QStringLiteral("c2\tc3\tc4\rd2\td3\td4"));
     t.setSelection({5, 5, 1, 1});   // a single cell
-    g.sharedKey(t, GridKey::Paste, clip);
+    g.sharedKey(t, GridKey::Paste, clip.access());
     EXPECT_EQ(t.text(5, 1), QStringLiteral("c2"));
     EXPECT_EQ(t.text(6, 3), QStringLiteral("d4"));
     EXPECT_EQ(t.text(6, 4), QStringLiteral("g4"));   // outside the block: untouched
@@ -69,39 +90,39 @@ TEST(GridClipboard, CopyAndPasteBlockGeometry)
 
     // A block at the table's edge is cut off, not written past it.
     t.setSelection({7, 7, 6, 6});
-    g.sharedKey(t, GridKey::Paste, clip);
+    g.sharedKey(t, GridKey::Paste, clip.access());
     EXPECT_EQ(t.text(7, 7), QStringLiteral("c3"));
     EXPECT_EQ(t.rowCount(), 8);
 
     // One-column copy onto several rows: the whole text goes into the current column.
     t.setSelection({1, 1, 2, 2});
-    g.sharedKey(t, GridKey::Copy, clip);
+    g.sharedKey(t, GridKey::Copy, clip.access());
     t.setSelection({3, 5, 6, 7});
-    g.sharedKey(t, GridKey::Paste, clip);
+    g.sharedKey(t, GridKey::Paste, clip.access());
     EXPECT_EQ(t.text(4, 6), QStringLiteral("b2"));
     EXPECT_EQ(t.text(4, 7), QStringLiteral("e7"));
 
     t.setSelection({1, 2, 1, 2});
-    EXPECT_EQ(g.sharedKey(t, GridKey::Delete, clip), KeyOutcome::Consumed);
+    EXPECT_EQ(g.sharedKey(t, GridKey::Delete, clip.access()), KeyOutcome::Consumed);
     EXPECT_EQ(t.text(2, 2), QString());
-    EXPECT_EQ(g.sharedKey(t, GridKey::Enter, clip), KeyOutcome::Edit);
-    EXPECT_EQ(g.sharedKey(t, GridKey::Other, clip), KeyOutcome::PassOn);
+    EXPECT_EQ(g.sharedKey(t, GridKey::Enter, clip.access()), KeyOutcome::Edit);
+    EXPECT_EQ(g.sharedKey(t, GridKey::Other, clip.access()), KeyOutcome::PassOn);
 }
 
 TEST(GridClipboard, GeneralWindowsHandler)
 {
     SampleTable t = filled(5, 6);
     GridClipboard g;
-    QString clip = QStringLiteral("unchanged");
+    FakeClipboard clip{QStringLiteral("unchanged")};
     t.setSelection({1, 2, 2, 3});   // starts in column 2: the copy starts at column 0
-    g.generalKey(t, GridKey::Copy, clip);
-    EXPECT_EQ(clip, QStringLiteral("b0\tb1\tb2\tb3\t\r\nc0\tc1\tc2\tc3\t\r\n"));
+    g.generalKey(t, GridKey::Copy, clip.access());
+    EXPECT_EQ(clip.text, QStringLiteral("b0\tb1\tb2\tb3\t\r\nc0\tc1\tc2\tc3\t\r\n"));
     t.setSelection({1, 2, 3, 4});
-    g.generalKey(t, GridKey::Copy, clip);
-    EXPECT_EQ(clip, QStringLiteral("b3\tb4\t\r\nc3\tc4\t\r\n"));
-    EXPECT_EQ(g.generalKey(t, GridKey::Paste, clip), KeyOutcome::Consumed);
+    g.generalKey(t, GridKey::Copy, clip.access());
+    EXPECT_EQ(clip.text, QStringLiteral("b3\tb4\t\r\nc3\tc4\t\r\n"));
+    EXPECT_EQ(g.generalKey(t, GridKey::Paste, clip.access()), KeyOutcome::Consumed);
     EXPECT_EQ(t.text(1, 3), QStringLiteral("b3"));
-    g.generalKey(t, GridKey::Delete, clip);   // only the current column of the rows
+    g.generalKey(t, GridKey::Delete, clip.access());   // only the current column of the rows
     EXPECT_EQ(t.text(2, 3), QString());
     EXPECT_EQ(t.text(2, 4), QStringLiteral("c4"));
 }
@@ -118,6 +139,23 @@ TEST(GridClipboard, PopupDeleteWidensASingleCellLikePaste)
     EXPECT_EQ(t.text(5, 5), QStringLiteral("f5"));
 }
 
+TEST(GridClipboard, TheSystemClipboardIsReadOnlyForPaste)
+{
+    SampleTable t = filled(6, 6);
+    GridClipboard g;
+    FakeClipboard clip{QStringLiteral("p\tq")};
+    const GridKey keys[] = {GridKey::Other, GridKey::Enter, GridKey::Delete, GridKey::Cut, GridKey::CtrlTab, GridKey::Copy};
+    for (GridKey k : keys) {
+        g.sharedKey(t, k, clip.access());
+        g.generalKey(t, k, clip.access());
+    }
+    g.generalKey(t, GridKey::Paste, clip.access());   // consumed without a look at the clipboard
+    EXPECT_EQ(clip.reads, 0);
+    t.setSelection({1, 1, 1, 1});
+    g.sharedKey(t, GridKey::Paste, clip.access());
+    EXPECT_EQ(clip.reads, 1);
+}
+
 TEST(TableCommands, NewTableCountRules)
 {
     test::TestContext tc;
@@ -130,6 +168,7 @@ TEST(TableCommands, NewTableCountRules)
         {3, 0, "0", 17, "Pozor, počet misek musí být větší ne 0"},       // 16
         {1, 0, "-3", 33, "Pozor, počet misek musí být větší než 0 !"},   // ChangerCapacity
         {8, 16, "70", 2 * 64 + 2, ""},                                    // up to twice the capacity
+        {3, 16, "1e30", 33, ""},                                          // far out of range: capped
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.answer.toStdString());
@@ -168,8 +207,24 @@ TEST(TableCommands, NewTableAndClearingKeepWhatEachWindowKeeps)
     newTable(*methodDescription(6), t, tc.ctx, "2");
     EXPECT_EQ(t.text(2, 7), QStringLiteral("25,50"));
 
+    // Only "Nový soubor" offers the configured TREV efficiency; a window just made is empty there.
+    initialTable(*methodDescription(6), t, tc.ctx);
+    EXPECT_EQ(t.text(1, 7), QString());
+
+    // Radium keeps the sample numbers of the rows that stay.
     const MethodDescription &ra = *methodDescription(2);
     newTable(ra, t, tc.ctx, "2");
+    t.setText(1, 2, "R-1");
+    t.setText(2, 2, "R-2");
+    t.setText(2, 3, "popis");
+    newTable(ra, t, tc.ctx, "3");
+    EXPECT_EQ(t.text(1, 2), QStringLiteral("R-1"));
+    EXPECT_EQ(t.text(2, 2), QStringLiteral("R-2"));
+    EXPECT_EQ(t.text(3, 2), QString());
+    EXPECT_EQ(t.text(2, 3), QString());
+    newTable(ra, t, tc.ctx, "1");
+    newTable(ra, t, tc.ctx, "2");
+    EXPECT_EQ(t.text(2, 2), QString());   // a row that went away took its number along
     t.setText(1, 8, "n");
     t.setText(1, 9, "01.12.2026 08:00");
     t.setText(1, 12, "r");
@@ -191,6 +246,19 @@ TEST(TableCommands, NewTableAndClearingKeepWhatEachWindowKeeps)
     EXPECT_EQ(t.background(5, 5), QColor(255, 255, 215));
     newMeasurement(ba, t, tc.ctx);
     EXPECT_EQ(t.text(5, 0), QStringLiteral("2 beta"));
+}
+
+TEST(TableCommands, WindowCreationStoresTheCappedPlanchetCount)
+{
+    test::TestContext tc;
+    tc.ctx.state.cfg.changerCapacity = 16;
+    for (int id : {3, 8}) {
+        tc.ctx.state.cfg.planchetCount = 40;
+        SampleTable t;
+        initialTable(*methodDescription(id), t, tc.ctx);
+        EXPECT_EQ(tc.ctx.state.cfg.planchetCount, 16) << id;
+        EXPECT_EQ(t.rowCount(), id == 8 ? 34 : 17) << id;
+    }
 }
 
 TEST(TableCommands, ResultNamesAndCaptions)

@@ -35,25 +35,29 @@ TEST_F(EditFixture, DefaultsOfferedForEmptyAndFilledCells)
     struct Case { int method, row, col; QString above, cell; QString expected; };
     tc.ctx.state.requestedTime = 600;
     tc.ctx.state.lastInputAnswer = QStringLiteral("last");
-    tc.ctx.state.cfg.trevEfficiency = 12.5f;
+    tc.ctx.state.cfg.trevEfficiency = 0.3f;
     tc.clock->seconds = 9 * 3600 + 5 * 60;
     const std::vector<Case> cases{
         {3, 2, 2, "A7", "", "A8"},          // sample number: last digit increased
         {3, 2, 2, "12", "", "13"},          // a number: + 1
         {3, 2, 2, "A9", "", "A10"},         // a trailing 9 carries
         {3, 2, 2, "ABC", "", "ABC"},        // nothing to increase
+        {3, 2, 2, "A99999999999999999999", "", "A100000000000000000000"},   // longer than any integer
         {3, 2, 2, "A7", "X1", "X1"},        // a filled cell offers itself
         {3, 2, 2, "A7", "?", "A8"},         // "?" counts as empty
         {3, 1, 5, "", "", "1"},             // cycles in row 1
         {3, 1, 4, "", "", "600"},           // last measuring time
         {1, 1, 4, "", "", "last"},          // this window has no time default: the last answer
         {3, 3, 6, "2,5", "", "2,5"},        // the row above
+        {3, 3, 6, "", "", ""},              // ... also when it is empty
         {13, 2, 2, "41", "", "42"},         // general windows: number above + 1, "#####"
         {13, 2, 2, "x", "", "last"},        // ... only when it is a number above 0
         {13, 2, 4, "300,4", "", "300"},     // the time above as a whole number
-        {6, 2, 7, "9", "3", "12,5"},        // TREV efficiency: always the configured one
+        {6, 2, 7, "9", "3", "0,3"},         // TREV efficiency: always the configured one, single precision
         {2, 1, 9, "", "", "13.12.2026 09:05"},   // radium precipitation time: now
         {2, 2, 9, "01.12.2026 08:00", "", "01.12.2026 08:00"},
+        {2, 2, 9, "", "", "13.12.2026 09:05"},   // nothing above: still now
+        {2, 2, 2, "R7", "", "last"},        // radium sample numbers are not taken from above
         {2, 2, 3, "Popis", "", "last"},     // radium descriptions are not copied from above
     };
     for (const Case &c : cases) {
@@ -72,7 +76,7 @@ TEST_F(EditFixture, CapsAndAfterEffectsOfTheAnswer)
     struct Case { int method, col; QString answer; QString expected; };
     const std::vector<Case> cases{
         {3, 4, "120000", "99999"}, {3, 4, "600", "600"}, {3, 5, "7", "5"}, {13, 5, "7", "5"},
-        {6, 7, "12,50", "12,5"}, {3, 6, "", "keep"}, {10, 11, "", ""}, {3, 2, "A1", "A1"},
+        {6, 7, "12,50", "12,5"}, {6, 7, "23,4", "23,4"}, {3, 6, "", "keep"}, {10, 11, "", ""}, {3, 2, "A1", "A1"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "method " << c.method << " col " << c.col << " " << c.answer.toStdString());

@@ -9,6 +9,9 @@
 #include "CodeChoiceDialog.h"
 #include "StandardChoiceDialog.h"
 #include "TextInputDialog.h"
+#include "../table/ResultFixtures.h"
+#include <QPushButton>
+#include <QStyle>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QCheckBox>
@@ -94,7 +97,7 @@ TEST_F(WindowFixture, EachWindowShowsItsCaptionHeadersAndHiddenColumns)
             EXPECT_EQ(m->headerData(int(c) - 1, Qt::Horizontal).toString(), header) << c;
             EXPECT_EQ(w->grid()->isColumnHidden(int(c) - 1), d.columns[c].width == 0) << c;
             if (d.columns[c].width > 0)
-                EXPECT_EQ(w->grid()->columnWidth(int(c) - 1), SampleTableView::pixels(d.columns[c].width)) << c;
+                EXPECT_EQ(w->grid()->columnWidth(int(c) - 1), w->grid()->twipsToPixels(d.columns[c].width)) << c;
         }
         EXPECT_EQ(w->newMeasurementAction() != nullptr, d.repeatMenu);
         EXPECT_EQ(w->button(MethodWindow::Start)->text(), QStringLiteral("Start měření"));
@@ -155,7 +158,7 @@ TEST_F(WindowFixture, NewFileAndCellEditsGoThroughTheDialogs)
     inputs->answers = {QStringLiteral("600")};
     QTest::keyClick(w->grid(), Qt::Key_Return);
     EXPECT_EQ(w->table().text(2, 4), QStringLiteral("600"));
-    EXPECT_EQ(inputs->asked.last(), QStringLiteral("čas měření [s]|Miska č.:2|7|5"));
+    EXPECT_EQ(inputs->asked.last(), QStringLiteral("čas měření [s]|Miska č.:2||5"));   // the empty cell above
 
     // While a series runs nothing opens.
     tc.ctx.state.runState = RunMeasuring;
@@ -277,6 +280,175 @@ TEST_F(WindowFixture, RepeatDialogWritesTheChosenCycles)
     dialog->choose();
     EXPECT_EQ(t.text(2, 10), QStringLiteral("400"));
     EXPECT_EQ(t.text(2, 5), QStringLiteral("2"));
+}
+
+TEST_F(WindowFixture, RepeatDialogKeepsToItsRowAndClosesTheSpectra)
+{
+    int spectraClosed = 0;
+    windows.hooks().closeSpectra = [&] { ++spectraClosed; };
+    MethodWindow *w = open(3);
+    SampleTable &t = w->table();
+    for (int k = 0; k < 5; ++k) {
+        t.setText(2, 15 + k, QString::number(100 * (k + 1)));
+        t.setText(3, 15 + k, QStringLiteral("7"));
+    }
+    t.setText(2, 5, QStringLiteral("2"));
+    t.setText(3, 5, QStringLiteral("5"));
+    w->editCell(2, 10);
+    auto *dialog = w->findChild<RepeatResultsDialog *>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->sumText(), QStringLiteral("300"));
+    // The operator moves on in the table, then comes back to the dialog.
+    t.setCurrent(3, 4);
+    dialog->refill();
+    EXPECT_EQ(dialog->sumText(), QStringLiteral("300"));   // still the row it was opened on
+    EXPECT_EQ(t.currentRow(), 2);                            // and its total column is selected
+    EXPECT_EQ(t.currentColumn(), 10);
+    dialog->check(2)->setChecked(true);
+    t.setCurrent(3, 4);
+    dialog->choose();
+    EXPECT_EQ(t.text(2, 10), QStringLiteral("600"));
+    EXPECT_EQ(t.text(2, 5), QStringLiteral("3"));
+    EXPECT_EQ(t.text(3, 10), QString());   // the other row is untouched
+    EXPECT_EQ(t.text(3, 5), QStringLiteral("5"));
+
+    // "Zavřít" closes the spectrum window along with the dialog, writing nothing.
+    w->editCell(3, 10);
+    QPointer<RepeatResultsDialog> again = w->findChild<RepeatResultsDialog *>();
+    ASSERT_TRUE(again);
+    for (QPushButton *b : again->findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("&Zavřít"))
+            b->click();
+    EXPECT_EQ(spectraClosed, 1);
+    EXPECT_TRUE(!again || !again->isVisible());
+    EXPECT_EQ(t.text(3, 10), QString());
+}
+
+TEST_F(WindowFixture, CopiedBlockPastesInAnotherWindowWithItsSize)
+{
+    MethodWindow *a = open(3);
+    MethodWindow *b = open(5);
+    a->show();
+    b->show();
+    for (int r = 2; r <= 3; ++r)
+        for (int c = 2; c <= 4; ++c)
+            a->table().setText(r, c, QStringLiteral("%1-%2").arg(r).arg(c));
+    a->table().setSelection({2, 3, 2, 4});
+    a->grid()->showCurrentFromTable();
+    QTest::keyClick(a->grid(), Qt::Key_C, Qt::ControlModifier);
+    b->table().setSelection({1, 1, 6, 6});
+    b->grid()->showCurrentFromTable();
+    QTest::keyClick(b->grid(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(b->table().text(1, 6), QStringLiteral("2-2"));
+    EXPECT_EQ(b->table().text(2, 8), QStringLiteral("3-4"));
+}
+
+TEST_F(WindowFixture, AerosolEditsSelectTheStandardEntryFirst)
+{
+    int selected = 0;
+    windows.hooks().selectStandardEntry = [&] { ++selected; };
+    MethodWindow *aero = open(10);
+    inputs->answers = {QStringLiteral("2,5")};
+    aero->editCell(1, 6);
+    aero->editCell(1, 12);   // a result column opens nothing, but the voltages are chosen all the same
+    EXPECT_EQ(selected, 2);
+    tc.ctx.state.runState = RunMeasuring;
+    aero->editCell(1, 6);
+    EXPECT_EQ(selected, 2);
+    tc.ctx.state.runState = RunIdle;
+    MethodWindow *other = open(3);
+    inputs->answers = {QStringLiteral("2,5")};
+    other->editCell(1, 6);
+    EXPECT_EQ(selected, 2);
+}
+
+TEST_F(WindowFixture, BetaAlfaAndMethod1LegacyCaptions)
+{
+    MethodWindow *w = open(8);
+    w->table().setText(0, 2, QStringLiteral("Číslo vzorku"));
+    w->table().setText(1, 2, QStringLiteral("240115"));
+    const QString path = QDir(tc.homeDir()).filePath(QStringLiteral("a.abm"));
+    tc.dialogs->script.push_back({QString(), MsgResult::Ok, path});
+    w->saveFile();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Metoda BETA-ALFA ") + path.toUpper() + QStringLiteral("  Měřeno: 13.12.2026 08:00"));
+    // The sample number that does not fit is named once; the file is there all the same.
+    ASSERT_EQ(tc.dialogs->shown.size(), 2u);   // the save dialog, then the warning
+    EXPECT_TRUE(tc.dialogs->shown[1].text.contains(QStringLiteral("1 alfa, Číslo vzorku: 240115")));
+    EXPECT_EQ(tc.dialogs->shown[1].icon, MsgIcon::Warning);
+    EXPECT_TRUE(QFile::exists(path));
+
+    tc.clock->advance(120);
+    tc.dialogs->script.push_back({QString(), MsgResult::Ok, path});
+    w->loadFile();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Metoda BETA-ALFA ") + path.toUpper() + QStringLiteral("  Měřeno: 13.12.2026 08:00"));
+
+    const QString nowhere = QDir(tc.homeDir()).filePath(QStringLiteral("no/such/b.abm"));
+    tc.dialogs->script.push_back({QString(), MsgResult::Ok, nowhere});
+    w->saveFile();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Metoda BETA-ALFA "));
+
+    // Method 1: the menu title in brackets and the stamp the table had before the read.
+    MethodWindow *ep = open(1);
+    const QString old = QDir(tc.homeDir()).filePath(QStringLiteral("old.dep"));
+    QFile f(old);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(test::alpha4Positioned(std::vector<test::Planchet>(2), 0, 1, QStringLiteral("12.11.2026 14:05")));
+    f.close();
+    tc.ctx.state.tableStamp = QStringLiteral("01.12.2026 07:30");
+    tc.dialogs->script.push_back({QString(), MsgResult::Ok, old});
+    ep->loadFile();
+    EXPECT_EQ(ep->windowTitle(), QStringLiteral(" [Metoda ALFA - ČSN 75 7611 (odstavec č.4)]  Měřeno: 01.12.2026 07:30"));
+    EXPECT_EQ(ep->table().text(2, 1), QStringLiteral("VZO"));
+}
+
+TEST_F(WindowFixture, ResultColumnsAreNeverCutAndAWidenedColumnStays)
+{
+    MethodWindow *w = open(3);
+    w->resize(1400, 500);
+    w->show();
+    SampleTableView *g = w->grid();
+    SampleTable &t = w->table();
+    // Room for text in a cell: the width less the item's margins on both sides.
+    const int margins = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+    auto fits = [&](int column, const QString &text) {
+        return g->columnWidth(column - 1) - margins >= g->fontMetrics().horizontalAdvance(text);
+    };
+    const struct { int column; QString text; } wide[] = {
+        {10, "483191"}, {11, "< 5,678E-02"}, {12, "-1,234E+03"}, {9, "0,123456789"}, {20, "12345,6789"},
+    };
+    for (const auto &c : wide) {
+        t.setText(2, c.column, c.text);
+        EXPECT_TRUE(fits(c.column, c.text)) << c.text.toStdString();   // widened as the value arrives
+    }
+    // The user widens the sample-number column; a load keeps it and fits the loaded values.
+    g->horizontalHeader()->resizeSection(1, 300);
+    const QString path = QDir(tc.homeDir()).filePath(QStringLiteral("w.csn"));
+    tc.dialogs->script.push_back({QString(), MsgResult::Ok, path});
+    w->saveFile();
+    w->newMeasurement();
+    tc.dialogs->script.push_back({QString(), MsgResult::Ok, path});
+    w->loadFile();
+    EXPECT_EQ(g->columnWidth(1), 300);
+    for (const auto &c : wide)
+        EXPECT_TRUE(fits(c.column, c.text)) << c.text.toStdString();
+    // The descriptions' twips stay what printing lays out.
+    EXPECT_EQ(t.columnWidth(11), 1100);
+}
+
+TEST(InputDialogs, TheLengthLimitAppliesToTypingNotToTheOfferedText)
+{
+    TextInputDialog d(QStringLiteral("účinnost detekce [1/(s.Bq)]"), QStringLiteral("Miska č.:1"),
+                      QStringLiteral("0,12345"), 6);
+    EXPECT_EQ(d.edit()->text(), QStringLiteral("0,12345"));
+    d.edit()->end(false);
+    QTest::keyClicks(d.edit(), QStringLiteral("9"));
+    EXPECT_EQ(d.edit()->text(), QStringLiteral("0,12345"));   // no more than offered
+    QTest::keyClick(d.edit(), Qt::Key_Backspace);
+    QTest::keyClicks(d.edit(), QStringLiteral("9"));
+    EXPECT_EQ(d.edit()->text(), QStringLiteral("0,1234"));    // shortened: the limit holds again
+    d.edit()->selectAll();
+    QTest::keyClicks(d.edit(), QStringLiteral("1234567"));
+    EXPECT_EQ(d.edit()->text(), QStringLiteral("123456"));
 }
 
 TEST(InputDialogs, KeyFilterLimitsAndEnabledOptions)

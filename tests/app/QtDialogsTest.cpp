@@ -1,0 +1,151 @@
+// The Qt side of the dialogs seam as a user meets it: Czech Qt texts, one overwrite question,
+// boxes over the window that opens them, buttons the prompts name, line breaks, wide captions.
+#include "AppTestSupport.h"
+#include "CaptionWidth.h"
+#include "QtDialogs.h"
+#include "QtTranslations.h"
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace orva;
+using namespace orva::test;
+
+namespace {
+
+class QtDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ensureApplication(); }
+    // Runs 'inspect' on the modal widget that 'open' shows, then lets 'open' return.
+    template <typename Open>
+    void whileShown(const std::function<void(QWidget *)> &inspect, Open open)
+    {
+        QTimer::singleShot(0, qApp, [inspect] { inspect(QApplication::activeModalWidget()); });
+        open();
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(QtDialogsTest, QtsOwnTextsAreCzech)
+{
+    ASSERT_TRUE(installCzechQtTranslations(*qApp));   // installed by the set-up script
+    QMessageBox box(QMessageBox::Question, "Pozor ...", "x", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove(u'&'), QStringLiteral("Zrušit"));
+}
+
+TEST_F(QtDialogsTest, OnlyTheProgramAsksBeforeAFileIsOverwritten)
+{
+    QTemporaryDir dir;
+    const QString existing = QDir(dir.path()).filePath("a.csn");
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    QtDialogs dialogs;
+    bool secondQuestion = false;
+    QString chosen;
+    whileShown(
+        [&](QWidget *w) {
+            auto *fd = qobject_cast<QFileDialog *>(w);
+            ASSERT_NE(fd, nullptr);
+            // Anything modal over the dialog after "Save" is a question of its own.
+            QTimer::singleShot(0, qApp, [&secondQuestion] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    secondQuestion = true;
+                    box->button(QMessageBox::Yes)->click();
+                }
+            });
+            fd->selectFile(existing);
+            static_cast<QDialog *>(fd)->accept();   // "Uložit"
+        },
+        [&] { chosen = dialogs.saveFile("Uložení dat programu a výsledků měření", dir.path(), "Data (*.csn)|*.csn", 1); });
+    QApplication::processEvents();
+    EXPECT_FALSE(secondQuestion);
+    EXPECT_EQ(chosen, existing);
+}
+
+TEST_F(QtDialogsTest, ABoxGoesOverTheWindowThatOpensIt)
+{
+    QWidget main;
+    main.show();
+    QtDialogs dialogs;
+    dialogs.setParentWindow(&main);
+    // The always-on-top "Výsledky měření" dialog asks about a missing spectrum file.
+    QDialog results(&main, Qt::Dialog | Qt::WindowStaysOnTopHint);
+    results.show();
+    results.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &results);
+    QWidget *boxParent = nullptr;
+    whileShown(
+        [&](QWidget *w) {
+            ASSERT_NE(w, nullptr);
+            boxParent = w->parentWidget();
+            static_cast<QDialog *>(w)->reject();
+        },
+        [&] { dialogs.message("Soubor spektra nenalezen !", QString(), MsgIcon::Warning); });
+    EXPECT_EQ(boxParent, &results);
+}
+
+TEST_F(QtDialogsTest, TheInputBoxShowsTheButtonItsPromptNames)
+{
+    QtDialogs dialogs;
+    struct Case { QString prompt; QString cancel; };
+    const Case cases[] = {
+        {"Pokud stlačíte Ok, bude zahájeno měření od uvedené misky, Zavřít znamená start od první misky", "Zavřít"},
+        {"Pokud stlačíte Ok, bude zahájeno měření od uvedené misky, Zrušit znamená start od první misky", "Zrušit"},
+    };
+    for (const Case &c : cases) {
+        QStringList buttons;
+        std::optional<QString> answer = QStringLiteral("x");
+        whileShown(
+            [&](QWidget *w) {
+                ASSERT_NE(qobject_cast<QInputDialog *>(w), nullptr);
+                for (QPushButton *b : w->findChildren<QPushButton *>())
+                    buttons << b->text().remove(u'&');
+                static_cast<QDialog *>(w)->reject();
+            },
+            [&] { answer = dialogs.inputBox(c.prompt, "První měřená miska", "3"); });
+        EXPECT_TRUE(buttons.contains(c.cancel)) << buttons.join(',').toStdString();
+        EXPECT_TRUE(buttons.contains("OK")) << buttons.join(',').toStdString();
+        EXPECT_FALSE(answer.has_value());
+    }
+}
+
+TEST_F(QtDialogsTest, NoticesKeepTheirLineBreaks)
+{
+    QtDialogs dialogs;
+    QString shown;
+    QTimer::singleShot(0, qApp, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == "notice" && w->isVisible())
+                shown = w->findChild<QLabel *>()->text();
+    });
+    dialogs.timedNotice("Pozor\rZměřená účinnost pro BETA=   0,1234\rVámi zadaná účinnost BETA=   0,2000\rMěření pokračuje.", 0);
+    EXPECT_EQ(shown.split(u'\n').size(), 4) << shown.toStdString();
+}
+
+TEST_F(QtDialogsTest, DialogsAreWideEnoughForTheirCaptions)
+{
+    qApp->installEventFilter(new CaptionWidthFilter(qApp));
+    QDialog small;
+    small.setWindowTitle("Nastavení komunikace");
+    small.resize(60, 40);
+    small.show();
+    EXPECT_GE(small.width(), CaptionWidthFilter::widthForCaption(small));
+    EXPECT_GT(CaptionWidthFilter::widthForCaption(small), 60);
+    QDialog fixed;
+    fixed.setWindowTitle("Nastavení komunikace");
+    fixed.setFixedSize(80, 40);
+    fixed.show();
+    EXPECT_GE(fixed.width(), CaptionWidthFilter::widthForCaption(fixed));
+}
