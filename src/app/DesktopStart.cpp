@@ -6,9 +6,11 @@
 #include "MainWindow.h"
 #include "MeasurePlanchet.h"
 #include "HvSettleWaitDialog.h"
+#include "Iso11929Dialog.h"
 #include "MethodWindowsWidget.h"
 #include "StartSeries.h"
 #include "Numbers.h"
+#include "QualityControlWindow.h"
 #include "QtDialogs.h"
 #include "RepeatResultsDialog.h"
 #include "ResultOutput.h"
@@ -117,7 +119,11 @@ int runDesktop(const QString &home)
     commands.methodWindow = [&methodWindows](int methodId) -> QWidget * {
         return methodWindows ? methodWindows->factory()(methodId) : nullptr;
     };
+    QPointer<qa::QualityControlWindow> qualityControl;
+    MainWindow *main = nullptr;
+    commands.qualityControl = [&ctx, &main, &qualityControl] { qa::showQualityControl(ctx, main, qualityControl); };
     MainWindow w(ctx, commands);
+    main = &w;
     MethodWindows windows(ctx, &w);
     methodWindows = &windows;
     ctx.status = std::make_unique<StatusBarSink>(&w);
@@ -127,6 +133,7 @@ int runDesktop(const QString &home)
     installSeriesHooks(ctx, windows.hooks());
     installResultOutput(ctx, windows.hooks(), desktopOutputSeams(&w));
     spectra = installSpectrumView(ctx, w, windows.hooks());
+    installIso11929View(ctx, windows.hooks());
     installHvSettleWaitDialog(ctx, &w);
     ctx.services.lockSeriesButtons = [&windows](SeriesLock mode) { windows.lockSeriesButtons(mode); };
     dialogs->setParentWindow(&w);

@@ -160,6 +160,7 @@ void MainWindow::buildMenus()
                                         [this] { commands_.configurationDialog(); });
     a->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
     systemMenu_->addAction(QStringLiteral("&Volba portu RS232"), this, [this] { ctx_.services.showPortDialog(); });
+    systemMenu_->addAction(QStringLiteral("Kontrola kvali&ty"), this, [this] { commands_.qualityControl(); });
     a = systemMenu_->addAction(QStringLiteral("&Ukončení programu"), this, [this] { close(); });
     a->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
 

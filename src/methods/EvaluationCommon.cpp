@@ -171,6 +171,37 @@ bool writeLimits(SampleTable &table, int row, const ResultColumns &cols, const L
     return true;
 }
 
+void reportSampleBasis(const EvaluationRequest &req, int row, const LimitInputs &in, const Constants &c,
+                       const MethodTraits &tr, const Limits &l)
+{
+    if (!req.sampleBasis)
+        return;
+    SampleBasis b;
+    b.row = row;
+    b.grossCounts = in.N;
+    b.grossTime = in.T;
+    b.backgroundCounts = in.Nb;
+    b.backgroundTime = in.Tb;
+    b.factor = in.KA * (tr.yieldInActivity ? c.yield : 1.0);
+    b.relativeUncertainty = c.s;
+    b.quantileNva = c.qV;
+    b.quantileNda = c.qD;
+    // As stored in the cells.
+    b.activity = float(l.A);
+    b.nva = float(l.NVA);
+    b.nda = float(l.NDA);
+    b.uncertainty = float(tr.absoluteUncertainty ? std::fabs(l.U) : l.U);
+    req.sampleBasis(b);
+}
+
+void reportStandardEfficiency(const EvaluationRequest &req, int row, const RowCounts &standard, double Nb,
+                              double Tb, double activity, double efficiency)
+{
+    if (!req.standardEfficiency)
+        return;
+    req.standardEfficiency({row, standard.N, standard.T(), Nb, Tb, activity, efficiency});
+}
+
 void notify(AppContext &ctx, const QString &text, const QString &title, MsgIcon icon)
 {
     ctx.dialogs->message(text, title, icon, MsgButtons::Ok);

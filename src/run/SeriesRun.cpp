@@ -332,7 +332,7 @@ void SeriesRun::measureRow(int row, const QString &code, const QString &spectrum
     table_.setText(row, d_.totalColumn, formatSingle(s.countTotal, d_.totalFormat));
     if (d_.perRowEvalCodes.contains(code) && t_.evaluate) {
         // An evaluation abandoned by the operator ends the series in order.
-        if (!t_.evaluate(table_, ctx_, EvaluationRequest{true, row}))
+        if (!t_.evaluate(table_, ctx_, EvaluationRequest::afterRow(row)))
             s.runState = RunStopped;
     }
 }
@@ -354,7 +354,7 @@ void SeriesRun::interrupted(int row, int repeat, const QString &code)
     select(row);
     table_.setText(row, d_.totalColumn, formatSingle(s.countTotal, d_.totalFormat));
     if (d_.perRowEvalCodes.contains(code) && t_.evaluate)
-        t_.evaluate(table_, ctx_, EvaluationRequest{true, row});
+        t_.evaluate(table_, ctx_, EvaluationRequest::afterRow(row));
 }
 
 void SeriesRun::standardRow(int row, const QString &code)
@@ -411,7 +411,7 @@ void SeriesRun::endSteps(bool evaluate)
     if (evaluate && d_.finalEvaluation && t_.evaluate) {
         if (d_.saveBeforeFinal)
             save();
-        t_.evaluate(table_, ctx_, EvaluationRequest{false, 0});
+        t_.evaluate(table_, ctx_, EvaluationRequest{});
         status(QStringLiteral("Výsledky jsou vyhodnoceny"));
     }
     ctx_.status->setBusyCursor(false);

@@ -93,6 +93,12 @@ MethodWindow::MethodWindow(const MethodDescription &d, AppContext &ctx, const Wi
         connect(a, &QAction::triggered, this, s.run);
         buttons_[s.b] = a;
     }
+    if (d.evaluate) {
+        iso_ = toolbar_->addAction(style()->standardIcon(QStyle::SP_FileDialogInfoView), QStringLiteral("ISO 11929"));
+        iso_->setToolTip(QStringLiteral("meze podle ISO 11929 vedle NVA a NDA metody"));
+        iso_->setObjectName(QStringLiteral("iso"));
+        connect(iso_, &QAction::triggered, this, &MethodWindow::showIso11929);
+    }
     if (d.repeatMenu) {
         auto *menu = new QMenu(this);
         nov_ = menu->addAction(QStringLiteral("Nové měření"), this, &MethodWindow::newMeasurement);
@@ -244,6 +250,8 @@ void MethodWindow::setRunLock(bool locked)
         if (b != Stop)
             buttons_[b]->setEnabled(!locked);
     buttons_[Stop]->setEnabled(true);
+    if (iso_)
+        iso_->setEnabled(!locked);
     view_->setEnabled(!locked);
 }
 
@@ -354,6 +362,11 @@ void MethodWindow::exportTable()
 {
     hooks_.exportTable(output());
     showExpectedEnd();
+}
+
+void MethodWindow::showIso11929()
+{
+    hooks_.showIso11929(output(), this);
 }
 
 void MethodWindow::editCell(int row, int column)
