@@ -5,6 +5,7 @@
 #include "Link.h"
 #include "LinkServices.h"
 #include "MainWindow.h"
+#include "MeasurePlanchet.h"
 #include "HvSettleWaitDialog.h"
 #include "Iso11929Dialog.h"
 #include "MethodWindowsWidget.h"
@@ -13,9 +14,11 @@
 #include "PlateauWindow.h"
 #include "QualityControlWindow.h"
 #include "QtDialogs.h"
+#include "RepeatResultsDialog.h"
 #include "ResultOutput.h"
 #include "QtTranslations.h"
 #include "ShellCommands.h"
+#include "SpectrumView.h"
 #include "SplashWindow.h"
 #include "Startup.h"
 #include "SystemPower.h"
@@ -56,10 +59,39 @@ private:
     QtDialogs &dialogs_;
 };
 
-// The parts built elsewhere put their commands here as they come.
-ShellCommands shellCommands(AppContext &)
+// The parts built elsewhere put their commands here as they come. The spectrum window is made once
+// the main window exists; its commands reach it through 'spectra'.
+ShellCommands shellCommands(AppContext &, SpectrumView *const &spectra)
 {
-    return {};
+    ShellCommands c;
+    c.spectrumTransfer = [&spectra] { spectra->openTransfer(); };
+    c.spectrumFromFile = [&spectra] { spectra->openFromFile(); };
+    return c;
+}
+
+// The one spectrum window, a child of the main window, and what the method windows and the series
+// run ask of it.
+SpectrumView *installSpectrumView(AppContext &ctx, MainWindow &w, WindowHooks &hooks)
+{
+    auto *view = new SpectrumView(ctx, [](AppContext &c, const QString &path) { MeasurePlanchet(c, 1, path, nullptr); });
+    w.addChildWindow(view);
+    hooks.showSpectra = [view](const QString &path) { return view->showFile(path); };
+    hooks.closeSpectra = [view] {
+        if (!view->busy() && !view->waitingForStandard())
+            view->dismiss();
+    };
+    hooks.endSpectrumWait = [&ctx] { EndSpectrumWait(ctx); };
+    ctx.services.openSpectrumStandard = [view] {
+        view->openStandard();
+        return true;
+    };
+    ctx.services.closeSpectrumWindow = [view] { view->dismiss(); };
+    QObject::connect(view, &SpectrumView::fileLoaded, view, [] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<RepeatResultsDialog *>(top))
+                dialog->done(QDialog::Rejected);   // not reject(): that would close the spectra just loaded
+    });
+    return view;
 }
 
 } // namespace
@@ -87,7 +119,8 @@ int runDesktop(const QString &home)
     // The plateau window lives as long as the program; its model outlives it.
     PlateauModel plateau;
     PlateauWindow *plateauWindow = nullptr;
-    ShellCommands commands = shellCommands(ctx);
+    SpectrumView *spectra = nullptr;
+    ShellCommands commands = shellCommands(ctx, spectra);
     commands.methodWindow = [&methodWindows](int methodId) -> QWidget * {
         return methodWindows ? methodWindows->factory()(methodId) : nullptr;
     };
@@ -110,6 +143,7 @@ int runDesktop(const QString &home)
     plateauWindow = installPlateauWindow(ctx, plateau, w.mdiArea());
     installSeriesHooks(ctx, windows.hooks(), plateau);
     installResultOutput(ctx, windows.hooks(), desktopOutputSeams(&w));
+    spectra = installSpectrumView(ctx, w, windows.hooks());
     installIso11929View(ctx, windows.hooks());
     installHvSettleWaitDialog(ctx, &w);
     ctx.services.lockSeriesButtons = [&windows](SeriesLock mode) { windows.lockSeriesButtons(mode); };

@@ -208,7 +208,7 @@ void MainWindow::buildMenus()
     for (int no = 1; no <= 9; ++no)
         if (no != 4)
             connectEntry(no, [this, no] { commands_.serviceCommand(no); });
-    connectEntry(4, [this] { commands_.transferData(); });
+    connectEntry(4, [this] { commands_.spectrumTransfer(); });
     connectEntry(11, [this] { commands_.serviceWindow(); });
     connectEntry(21, [this] { commands_.intervalsDialog(); });
     connectEntry(22, [this] { commands_.discriminationDialog(); });
@@ -358,6 +358,13 @@ QMdiSubWindow *MainWindow::methodSubWindow(int methodId, bool create)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->resize(640, 400);
     methodWindows_[methodId] = sub;
+    return sub;
+}
+
+QMdiSubWindow *MainWindow::addChildWindow(QWidget *w)
+{
+    QMdiSubWindow *sub = mdi_->addSubWindow(w);
+    sub->hide();
     return sub;
 }
 

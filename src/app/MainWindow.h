@@ -40,6 +40,8 @@ public:
     void closeMethodWindow(int methodId);
     void tileWindows();                    // horizontally, one above the other
     void setWaitForOperatorChecked(bool checked);
+    // A working window of another part (the spectrum window) as a hidden child window.
+    QMdiSubWindow *addChildWindow(QWidget *w);
 
     LongTimer &longTimer() { return longTimer_; }
     PowerWatch &powerWatch() { return powerWatch_; }

@@ -15,8 +15,8 @@ struct ShellCommands {
     std::function<void()> qualityControl;        // "Kontrola &kvality"
     // "S&ervis", by entry number
     std::function<void()> plateauWindow;         // 0
-    std::function<void(int entry)> serviceCommand;   // 1..3, 5..9 (3, 5, 8, 9 ask for a value)
-    std::function<void()> transferData;          // 4
+    std::function<void(int entry)> serviceCommand;   // 1..9 but 4 (3, 5, 8, 9 ask for a value)
+    std::function<void()> spectrumTransfer;      // 4
     std::function<void()> serviceWindow;         // 11
     std::function<void()> intervalsDialog;       // 21
     std::function<void()> discriminationDialog;  // 22

@@ -32,7 +32,8 @@ Services::Services(AppContext &ctx)
       lockSeriesButtons([](SeriesLock) {}),
       // Without its window the settle wait runs on the clock.
       hvSettleWait([&ctx](double seconds) { waitUntil(ctx, seconds, {}); }),
-      measureSpectrumStandard([](int, int) { return false; }),
+      openSpectrumStandard([] { return false; }),
+      closeSpectrumWindow([] {}),
       showPlateauWindow([](const QString &) {}),
       minimizePlateauWindow([] {})
 {
@@ -60,7 +61,8 @@ QStringList Services::empty() const
     check(bool(upsTick), "upsTick");
     check(bool(lockSeriesButtons), "lockSeriesButtons");
     check(bool(hvSettleWait), "hvSettleWait");
-    check(bool(measureSpectrumStandard), "measureSpectrumStandard");
+    check(bool(openSpectrumStandard), "openSpectrumStandard");
+    check(bool(closeSpectrumWindow), "closeSpectrumWindow");
     check(bool(showPlateauWindow), "showPlateauWindow");
     check(bool(minimizePlateauWindow), "minimizePlateauWindow");
     return out;

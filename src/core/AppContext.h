@@ -56,8 +56,10 @@ struct Services {
     std::function<void(SeriesLock)> lockSeriesButtons;
     // The modal wait after a proportional HV set; it takes 'seconds' (a countdown window shows them).
     std::function<void(double seconds)> hvSettleWait;
-    // SPE rows; false when the row could not be measured.
-    std::function<bool(int methodId, int row)> measureSpectrumStandard;
+    // SPE rows: the spectrum window shown in its standard mode (false: there is none), and closed
+    // once the operator ended the standard there.
+    std::function<bool()> openSpectrumStandard;
+    std::function<void()> closeSpectrumWindow;
     // The plateau window shown normal with a caption, and put away.
     std::function<void(const QString &caption)> showPlateauWindow;
     std::function<void()> minimizePlateauWindow;

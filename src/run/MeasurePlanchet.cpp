@@ -1,7 +1,5 @@
 #include "MeasurePlanchet.h"
 #include "AppContext.h"
-#include "ByteRecord.h"
-#include "Files.h"
 #include "Link.h"
 #include "DataBlock.h"
 #include "Numbers.h"
@@ -76,20 +74,6 @@ QString spectrumFilePath(const QString &resultFilePath, int row, const QString &
            formatNumber(row, "00") + extension;
 }
 
-void writeSpectrumRecord(const AppState &s, QByteArray &bytes)
-{
-    ByteWriter w(bytes);
-    w.i16(0, s.measureTime);
-    for (int k = 0; k < 5; ++k)
-        for (int c = 0; c < 1024; ++c)
-            w.i32(2 + (k * 1024 + c) * 4, s.repeatSpectra[k][c]);
-    w.i32(20482, s.lastCounts.impAco);
-    w.i32(20486, s.lastCounts.impVedl);
-    w.i32(20490, s.lastCounts.impHlav);
-    w.i16(20494, s.cfg.mainHv);
-    w.i16(20496, s.cfg.guardHv);
-}
-
 void MeasurePlanchet(AppContext &ctx, int repeatIndex, const QString &spectrumPath,
                      const SampleTable *table)
 {
@@ -156,9 +140,7 @@ void MeasurePlanchet(AppContext &ctx, int repeatIndex, const QString &spectrumPa
 
     if (s.cfg.saveSpectra && !spectrumPath.isEmpty()) {
         // A file that cannot be written leaves the counts in memory; the run goes on.
-        // The record is 20498 bytes; an old file may be longer (its surplus is kept), never this long.
-        constexpr qint64 maxSpectrumFile = 1 << 20;
-        patchFile(spectrumPath, maxSpectrumFile, [&](QByteArray &bytes) { writeSpectrumRecord(ctx.state, bytes); });
+        saveSpectrumFile(spectrumPath, spectrumRecordFromState(s));
     }
 }
 

@@ -2,6 +2,7 @@
 // Counting of one planchet (with the measuring conditions and the 15000-s parts), the spectrum
 // file of a row, and the measuring-chamber service operation.
 #include "RunDescription.h"
+#include "SpectrumFile.h"
 #include <QByteArray>
 #include <QString>
 
@@ -20,10 +21,6 @@ void MeasurePlanchet(AppContext &ctx, int repeatIndex, const QString &spectrumPa
 
 // Result path without its last four characters, "_", the row as two digits and the extension.
 QString spectrumFilePath(const QString &resultFilePath, int row, const QString &extension);
-
-// The spectrum-file fields written into 'bytes' at their offsets (bytes past them are kept).
-void writeSpectrumRecord(const AppState &s, QByteArray &bytes);
-constexpr int SpectrumFileSize = 20498;
 
 // mode 1 evacuates the chamber, mode 2 fills it and counts the filling time down.
 void ChamberCommand(AppContext &ctx, int mode);

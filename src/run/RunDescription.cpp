@@ -29,7 +29,7 @@ RunDescription mereni1()
     d.plateauCaption = CaptionBoth; d.recordsCompared = 5; d.defaultRecord = 1;
     d.standardCountsColumn = 11; d.standardEfficiencyColumn = 21; d.noWorkingPointAtMin = true;
     d.plateauMain = HvCommand::Op4;
-    d.plateauSettleText = true;
+    d.plateauSettleText = true; d.spectrumSettleText = true;
     return d;
 }
 
@@ -59,6 +59,7 @@ RunDescription mereni3()
     d.plateauCaption = CaptionOne; d.recordsCompared = 5; d.defaultRecord = 0;
     d.standardCountsColumn = 10; d.standardEfficiencyColumn = 9; d.noWorkingPointAtMin = true;
     d.plateauMain = HvCommand::Op1;
+    d.spectrumSettleText = true;
     return d;
 }
 
@@ -141,7 +142,7 @@ RunDescription mereni9()
     d.plateauCaption = "Nastavení pracovního bodu detektoru"; d.recordsCompared = 5; d.defaultRecord = 1;
     d.standardCountsColumn = 10; d.standardEfficiencyColumn = 20; d.noWorkingPointAtMin = true;
     d.plateauMain = HvCommand::Op4;
-    d.plateauSettleText = true;
+    d.plateauSettleText = true; d.spectrumSettleText = true;
     return d;
 }
 
@@ -193,7 +194,7 @@ RunDescription general(bool alpha)
     d.plateauCaption = CaptionBoth; d.recordsCompared = 6; d.defaultRecord = 1;
     d.standardCountsColumn = 11; d.standardEfficiencyColumn = 21; d.noWorkingPointAtMin = true;
     d.plateauMain = HvCommand::ByDetector;
-    d.plateauGuard = PlateauGuard::Proportional; d.plateauSettleText = true;
+    d.plateauGuard = PlateauGuard::Proportional; d.plateauSettleText = true; d.spectrumSettleText = true; d.spectrumEfficiencyColumn = 21;
     return d;
 }
 

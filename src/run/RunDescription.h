@@ -100,6 +100,11 @@ struct RunDescription {
     bool plateauSettleText = false;   // settle with the status text and HvSettleTime (else the
                                       // ten-minute wait of a proportional detector)
 
+    // Spectrum-standard rows ("SPE"): afterwards the settle text and a wait of HvSettleTime (else
+    // the ten-minute wait on a proportional detector); the column MeasuredAlphaEfficiency goes to.
+    bool spectrumSettleText = false;
+    int spectrumEfficiencyColumn = 0;   // 0: none
+
     bool measures(const QString &code) const { return measuredCodes.contains(code); }
     bool isStandard(const QString &code) const { return standardCodes.contains(code); }
     bool measuresStandards() const { return plateauCode != 0; }

@@ -363,7 +363,7 @@ void SeriesRun::standardRow(int row, const QString &code)
     AppState &s = ctx_.state;
     s.cfg.currentMethod = int16_t(d_.plateauCode);
     if (code == "SPE") {
-        const bool measured = ctx_.services.measureSpectrumStandard(d_.methodId, row);
+        const bool measured = RunSpectrumStandardRow(ctx_, d_, table_, row);
         s.cfg.currentMethod = int16_t(d_.methodId);
         if (!measured) {
             status(QStringLiteral("Standard na misce č.:") + formatNumber(row, "#0") +

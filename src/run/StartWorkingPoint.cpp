@@ -10,6 +10,7 @@
 #include "PlateauReset.h"
 #include "RunDescription.h"
 #include "SampleTable.h"
+#include "SpectrumCommands.h"
 #include "Waits.h"
 #include <QDir>
 
@@ -219,6 +220,47 @@ void RunHvDialogue(AppContext &ctx, const RunDescription &d, SampleTable &table,
     ctx.services.minimizePlateauWindow();
     if (s.runState != RunState::Stopped)
         settle(ctx, d, onRow1);
+}
+
+int MatchStandardRecord(const AutomatConfig &cfg, const QString &description, int recordsCompared)
+{
+    const QString key = description.left(20).toUpper();
+    const int n = qMin(recordsCompared, int(cfg.standards.size()));
+    for (int k = 0; k < n; ++k)
+        if (cfg.standards[size_t(k)].name.toUpper() == key)
+            return k + 1;
+    return 0;
+}
+
+bool RunSpectrumStandardRow(AppContext &ctx, const RunDescription &d, SampleTable &table, int row)
+{
+    AppState &s = ctx.state;
+    ctx.status->setStatusText(QStringLiteral("Probíhá měření standardu na misce č.:") + formatNumber(row, "#0"));
+    const int record = MatchStandardRecord(s.cfg, table.text(row, 3), 6);
+    s.selectedStandard = int16_t(record > 0 ? record : 1);
+    // The standard lies on this row's planchet, not on the one measured before.
+    s.currentPlanchet = d.planchetFromHeader ? int16_t(leadingNumber(table.text(row, 0))) : int16_t(row);
+    s.measureTime = int16_t(table.readNumberCell(row, 4));
+    s.requestedTime = s.measureTime;
+    s.repeatIndex = 1;
+    mainHvByDetector(s);
+    if (!MeasureStandardSpectrum(ctx))
+        return false;
+    // A standard the operator stopped gave no counts for the row.
+    if (s.runState == RunState::Stopped)
+        return true;
+    table.setText(row, 11, leadingBlank(double(s.standardCounts)));
+    if (d.spectrumEfficiencyColumn)
+        table.setText(row, d.spectrumEfficiencyColumn, formatSingle(s.cfg.measuredAlphaEfficiency, "0.000"));
+    ctx.services.tileWindows();
+    if (d.spectrumSettleText) {
+        ctx.status->setStatusText(QStringLiteral("VN na hlavním detektoru U=") + formatNumber(s.mainHvSet, "###0.0") +
+                                  QStringLiteral(" [V] se ustaluje ,čekejte prosím "));
+        waitUntil(ctx, s.cfg.hvSettleTime, {});
+    } else if (s.cfg.detector == DetectorProportional) {
+        HvSettleWait(ctx);
+    }
+    return true;
 }
 
 } // namespace orva

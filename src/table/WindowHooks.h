@@ -30,7 +30,7 @@ struct WindowHooks {
     // The "ISO 11929" view of the window's table, opened beside the window.
     std::function<void(const TableOutput &, QWidget *window)> showIso11929;
     std::function<bool(const QString &spectrumPath)> showSpectra;
-    std::function<void()> closeSpectra;        // the spectrum window, if one is open
+    std::function<void()> closeSpectra;        // the repeat dialog's "Zavřít" closes what it showed
     // SelectStandardEntry: the working-point voltages of the current method's standard record.
     std::function<void()> selectStandardEntry;
     std::function<void()> tileWindows;
