@@ -40,7 +40,7 @@ int upsTickWindow(int currentMethod)
 void PowerWatch::upsTick()
 {
     const bool mains = ctx_.power->onMains();
-    if (!mains && ctx_.state.runState > 0 && timer_.isEnabled())
+    if (!mains && ctx_.state.runState != RunState::Idle && timer_.isEnabled())
         if (const int window = upsTickWindow(ctx_.state.cfg.currentMethod))
             ctx_.hooks->colourCurrentRow(window, BatteryRowColour);
     setLongTimerEnabled(!mains);

@@ -65,11 +65,11 @@ AutomatonForm loadAutomatonForm(const AutomatConfig &cfg)
     f.changerCapacity = cfg.changerCapacity;
     f.secondaryTestRate = QString::number(cfg.secondaryTestRate);
     f.secondaryTestTime = cfg.secondaryTestTime;
-    f.reportPerStandard = cfg.reportPerStandard == 0;
-    f.saveSpectra = cfg.saveSpectra == -1;
+    f.reportPerStandard = !cfg.reportPerStandard;
+    f.saveSpectra = cfg.saveSpectra;
     f.password = cfg.servicePassword.trimmed();
     f.planchetCount = QString::number(cfg.planchetCount);
-    f.trevRowVisible = cfg.offerTrev != 0;
+    f.trevRowVisible = cfg.offerTrev;
     showCells(f, cfg);
     return f;
 }
@@ -95,8 +95,8 @@ void takeOverAutomatonForm(AutomatonForm &f, AutomatConfig &cfg)
     cfg.servicePassword = f.password.left(5);
     for (size_t row = 0; row < 6; ++row)
         takeRecord(cfg.standards[row], f.cells[row], f.shownCells[row]);
-    cfg.reportPerStandard = f.reportPerStandard ? 0 : -1;
-    cfg.saveSpectra = f.saveSpectra ? -1 : 0;
+    cfg.reportPerStandard = !f.reportPerStandard;
+    cfg.saveSpectra = f.saveSpectra;
     cfg.detector = cfgrule::detectorShown(f.detector);
 }
 

@@ -185,6 +185,14 @@ QString setConfigField(AutomatConfig &cfg, const QString &name, const QString &v
         }
         return setInt16(*static_cast<int16_t *>(field->ref(cfg)), *v, name);
     }
+    case FieldType::Flag:
+    case FieldType::FlagNonZero: {
+        const std::optional<qint64> v = whole(value);
+        if (!v || (*v != 0 && *v != -1))
+            return notOneOf(name, QStringLiteral("-1 (on) or 0 (off)"));
+        *static_cast<bool *>(field->ref(cfg)) = *v == -1;
+        return {};
+    }
     case FieldType::F32: {
         const std::optional<float> v = decimal(value);
         if (!v)

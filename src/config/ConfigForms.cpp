@@ -130,7 +130,7 @@ void saveIntervalsForm(AppContext &ctx, const IntervalsForm &f)
 
 UpsForm loadUpsForm(const AutomatConfig &cfg)
 {
-    return {cfg.upsWatch != 0, QString::number(cfg.upsMinutes)};
+    return {cfg.upsWatch, QString::number(cfg.upsMinutes)};
 }
 
 bool upsKeyAccepted(QChar c) { return (c >= u'0' && c <= u'9') || c == u'.'; }
@@ -138,7 +138,7 @@ bool upsKeyAccepted(QChar c) { return (c >= u'0' && c <= u'9') || c == u'.'; }
 bool saveUpsForm(AppContext &ctx, const UpsForm &f)
 {
     ctx.state.cfg.upsMinutes = cfgrule::upsMinutes(readWholeBox32(f.minutes));
-    ctx.state.cfg.upsWatch = f.watch ? -1 : 0;
+    ctx.state.cfg.upsWatch = f.watch;
     if (!f.watch)
         ctx.status->showPowerPanels(false, false);
     return writeConfig(ctx).ok();

@@ -87,7 +87,7 @@ bool SavePlateau(AppContext &ctx, const PlateauModel &model, const QString &path
     r.stamp = formatDateTime(ctx.clock->now(), QStringLiteral("dd.mm.yyyy hh.nn.ss"));
     r.method = s.cfg.currentMethod;
     QString error;
-    if (!patchFile(path, [&r](QByteArray &bytes) { writePlateauRecord(bytes, r); }, &error)) {
+    if (!patchFile(path, kMaxPlateauFileBytes, [&r](QByteArray &bytes) { writePlateauRecord(bytes, r); }, &error)) {
         ioError(ctx, path, error);
         return false;
     }
@@ -102,7 +102,7 @@ bool LoadPlateau(AppContext &ctx, PlateauModel &model, const QString &path)
     busy(ctx, true);
     QByteArray bytes;
     QString error;
-    if (!readWholeFile(path, bytes, &error)) {
+    if (!readWholeFile(path, kMaxPlateauFileBytes, bytes, &error)) {
         ioError(ctx, path, error);
         return false;
     }

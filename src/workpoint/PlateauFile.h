@@ -13,6 +13,8 @@ namespace orva {
 class AppContext;
 
 constexpr int PlateauFileSize = 2089;
+// An old file may be longer (its surplus is kept), never this long.
+constexpr qint64 kMaxPlateauFileBytes = qint64(1) << 20;
 
 // Offsets of the fields (little-endian).
 namespace PlateauOffset {

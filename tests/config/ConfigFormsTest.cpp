@@ -34,7 +34,7 @@ protected:
     QByteArray file() const
     {
         QByteArray b;
-        readWholeFile(t.ctx.path("AUTOMAT.CFG"), b);
+        readWholeFile(t.ctx.path("AUTOMAT.CFG"), kTestFileLimit, b);
         return b;
     }
     static constexpr int L = 10;

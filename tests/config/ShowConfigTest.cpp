@@ -81,7 +81,7 @@ TEST(InitHome, TheConfigurationHoldsThePasswordOfTheFolder)
             ASSERT_TRUE(writeFileAtomically(dir + "/ORVA-CZ.INI", ini));
         ASSERT_EQ(orvaCz({"init-home", dir}).code, 0);
         QByteArray b;
-        ASSERT_TRUE(readWholeFile(dir + "/AUTOMAT.CFG", b));
+        ASSERT_TRUE(readWholeFile(dir + "/AUTOMAT.CFG", orva::test::kTestFileLimit, b));
         EXPECT_EQ(b.mid(249, 5), stored);   // ServicePassword
     }
 }
@@ -99,7 +99,7 @@ TEST(SetConfig, ChangesNamedFieldsByTheDialogRulesOrNothingAtAll)
         EXPECT_EQ(r.code, 2) << refused.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains("nothing written") || r.err.contains("usage")) << r.err.toStdString();
         QByteArray now;
-        ASSERT_TRUE(readWholeFile(home.filePath("AUTOMAT.CFG"), now));
+        ASSERT_TRUE(readWholeFile(home.filePath("AUTOMAT.CFG"), orva::test::kTestFileLimit, now));
         EXPECT_EQ(now, before);
     }
 
@@ -108,7 +108,7 @@ TEST(SetConfig, ChangesNamedFieldsByTheDialogRulesOrNothingAtAll)
                              "WindowBeta.upper=2000"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     QByteArray b;
-    ASSERT_TRUE(readWholeFile(home.filePath("AUTOMAT.CFG"), b));
+    ASSERT_TRUE(readWholeFile(home.filePath("AUTOMAT.CFG"), orva::test::kTestFileLimit, b));
     ByteReader rd(b);
     EXPECT_EQ(rd.i16(6), 400);                        // cut to 400..600
     EXPECT_FLOAT_EQ(rd.f32(331), 1.5f);               // KclMass

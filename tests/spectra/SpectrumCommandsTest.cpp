@@ -88,7 +88,7 @@ TEST(SpectrumWorkingPoint, EfficiencyQuestionAndConfigurationWrite)
     EXPECT_FALSE(StandardWorkingPoint(t.ctx, 40, {910, 10, 510}, false));
     EXPECT_FLOAT_EQ(s.standardCounts, 40);
     EXPECT_FLOAT_EQ(s.cfg.measuredAlphaEfficiency, 2);   // 40 / (0.002 * 1000 * 10)
-    EXPECT_EQ(s.plateauRunning, -1);
+    EXPECT_TRUE(s.plateauRunning);
     EXPECT_FALSE(QFile::exists(t.ctx.path("AUTOMAT.CFG")));
     ASSERT_EQ(t.dialogs->shown.size(), 1u);
     EXPECT_EQ(t.dialogs->shown[0].text, "Parametry spektra:\r\rČas měření\t: 10  [s] \rVN \t\t: 910  [V] \r"
@@ -98,7 +98,7 @@ TEST(SpectrumWorkingPoint, EfficiencyQuestionAndConfigurationWrite)
 
     // Yes: the record takes the efficiency and the voltages, AUTOMAT.CFG is written, the series goes on.
     EXPECT_TRUE(StandardWorkingPoint(t.ctx, 40, {910, 10, 510}, false));
-    EXPECT_EQ(s.plateauRunning, 0);
+    EXPECT_FALSE(s.plateauRunning);
     EXPECT_EQ(s.runState, RunState::Measuring);
     AppContext stored;
     stored.home = t.homeDir();

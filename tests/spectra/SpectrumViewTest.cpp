@@ -116,7 +116,7 @@ TEST(SpectrumView, ExportAndSaveWriteWhatIsShown)
     b.view.exportSpectra();
     const QString dat = QDir(b.t.homeDir()).filePath("a_b.DAT");
     QByteArray text;
-    ASSERT_TRUE(readWholeFile(dat, text));
+    ASSERT_TRUE(readWholeFile(dat, kTestFileLimit, text));
     EXPECT_EQ(text, spectrumExportText(dat, b.view.shown(), 1024));
 
     // The same name again: asked, and No keeps the file.
@@ -126,7 +126,7 @@ TEST(SpectrumView, ExportAndSaveWriteWhatIsShown)
     b.t.dialogs->script.push_back({"Soubor s tímto jménem již existuje. Chcete jej přepsat ?", MsgResult::No, {}});
     b.view.exportSpectra();
     QByteArray again;
-    ASSERT_TRUE(readWholeFile(dat, again));
+    ASSERT_TRUE(readWholeFile(dat, kTestFileLimit, again));
     EXPECT_EQ(again, text);
     EXPECT_EQ(b.t.dialogs->shown.back().title, "Pozor ...");
 
@@ -160,7 +160,7 @@ TEST(SpectrumView, PrintsTheWindowOnALandscapePage)
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
     EXPECT_EQ(b.view.size(), before);
     QByteArray bytes;
-    ASSERT_TRUE(readWholeFile(pdf, bytes));
+    ASSERT_TRUE(readWholeFile(pdf, kTestFileLimit, bytes));
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_GT(bytes.size(), 10000);
 }
