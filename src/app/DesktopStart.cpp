@@ -88,7 +88,7 @@ int runDesktop(const QString &home)
     MethodWindows windows(ctx, &w);
     methodWindows = &windows;
     ctx.status = std::make_unique<StatusBarSink>(&w);
-    ctx.hooks = std::make_unique<MethodWindowHooks>(&w, ctx);
+    ctx.hooks = windows.runHooks();
     w.installServices();
     windows.hooks().tileWindows = ctx.services.tileWindows;
     installSeriesHooks(ctx, windows.hooks());

@@ -34,6 +34,8 @@ class NoRunHooks : public RunHooks {
 public:
     void markCurrentRow(int) override {}
     void lockButtons(bool) override {}
+    void lockSeries(bool) override {}
+    void setCurrentRowCell(int, const QString &) override {}
 };
 
 // No port on this computer: it never opens.

@@ -42,6 +42,7 @@ private:
     void waitMeasurementEnd();
     void waitStatusByte();
     void waitFurtherByte();
+    void drainAbandonedBlock();
 
     AppContext &ctx_;
     AppState &s_;
@@ -122,6 +123,10 @@ void Engine::run()
         indicators(true);
         if (s_.runState == RunStopped) {
             status(QStringLiteral("STOP !"));
+            if (code_ == 7) {
+                progressVisible(false);   // an abandoned transfer leaves no bar over the status text
+                drainAbandonedBlock();
+            }
             readAll();
             return;
         }
@@ -211,7 +216,7 @@ void Engine::failure()
     closePort();
     const int m = s_.cfg.currentMethod;
     if (m == 1 || m == 2 || m == 3 || m == 5)
-        ctx_.hooks->setCurrentCell(-1, 3, failureText(code_));
+        ctx_.hooks->setCurrentRowCell(3, failureText(code_));
     box(QStringLiteral("Nastala chyba v procedůře komunikace s automatem ORVA !") + u'\r', QStringLiteral("ORVA"));
 }
 
@@ -313,6 +318,22 @@ void Engine::waitFurtherByte()
         status(ctx_.status->statusText() + QStringLiteral(" [") + mechanicsBits(uint8_t(more[0])) + u']');
     }
     success();
+}
+
+void Engine::drainAbandonedBlock()
+{
+    // The automaton goes on sending the block it started: what is still on the way is read and
+    // dropped until the line is quiet, so that the next command's answer is not taken from it.
+    // Bounded, like any wait, for a line that never stops.
+    Stopwatch quiet(*ctx_.clock);
+    WaitRules rules;
+    rules.endsOnStop = false;
+    rules.wakeEvery = 0.05;
+    waitUntil(ctx_, 30, [&] {
+        if (!readAll().isEmpty())
+            quiet.restart();
+        return quiet.elapsed() > 0.25;
+    }, rules);
 }
 
 void Engine::demo()

@@ -179,22 +179,24 @@ QString countsStatusText(bool demo, const CountSet &c, int measureTime)
         + formatNumber(measureTime, QStringLiteral("####0.##"));
 }
 
-void ParseDataBlock(AppContext &ctx, const RandomSource &randomIn)
+bool ParseDataBlock(AppContext &ctx, const RandomSource &randomIn)
 {
     RandomSource random = randomIn ? randomIn : RandomSource([] { return QRandomGenerator::global()->generateDouble(); });
     AppState &s = ctx.state;
     const bool mode1024 = s.channels1024();
     QByteArray bytes = s.receiveBuffer;
     if (bytes.isEmpty()) {
+        if (s.cfg.portNumber != 0)
+            return false;   // silence on a real line is a failed transfer, never made-up counts
         ctx.tone->play(500, 100);
         fabricate(ctx, random);
-        return;
+        return true;
     }
     if (!mode1024 && bytes.size() > Block256Length)
         bytes = bytes.right(Block256Length);   // stray bytes before the block
     const std::optional<DecodedBlock> block = decodeBlock(bytes, mode1024);
     if (!block)
-        return;   // a short or overlong block changes nothing
+        return false;   // a short or overlong block changes nothing
     CountSet &c = s.lastCounts;
     if (mode1024)
         c = CountSet{};
@@ -214,6 +216,7 @@ void ParseDataBlock(AppContext &ctx, const RandomSource &randomIn)
     c.impAco = windowSum(s.spectrum, discriminatorWindow(s.cfg.currentMethod, s.cfg, mode1024));
     c.time = s.measureTime;
     ctx.status->setStatusText(countsStatusText(false, c, s.measureTime));
+    return true;
 }
 
 } // namespace orva

@@ -53,7 +53,17 @@ bool countOnce(AppContext &ctx)
     }
     BusyWait(ctx, 0.25);
     AutomatCommand(ctx, 7);
-    ParseDataBlock(ctx);
+    // A transfer abandoned by a stop or a failure brings nothing to decode.
+    if (stopped(ctx)) {
+        ctx.services.applyMenuState(MenuMode::Ready);
+        return false;
+    }
+    // A block that cannot be decoded leaves the previous counts in place: never this row's.
+    if (!ParseDataBlock(ctx)) {
+        s.runState = RunStopped;
+        ctx.services.applyMenuState(MenuMode::Ready);
+        return false;
+    }
     return true;
 }
 

@@ -105,7 +105,7 @@ TEST(SimConversation, FailureMarksTheRowAndLogsEveryFrame)
     t.ctx.state.cfg.currentMethod = MethodBeta7612;
     AutomatCommand(t.ctx, 1, 4, 226);
     ASSERT_EQ(t.hooks->cells.size(), 1u);
-    EXPECT_EQ(t.hooks->cells[0], std::make_tuple(-1, 3, QStringLiteral("PC-ORVA (komunikace - příkaz č.:1)")));
+    EXPECT_EQ(t.hooks->cells[0], std::make_pair(3, QStringLiteral("PC-ORVA (komunikace - příkaz č.:1)")));
     EXPECT_TRUE(t.status->statusText() == QStringLiteral("Nastavení VN na hlavním PROPOR. detektoru U=1250,0 [V] (5)")
                 || t.status->texts.filter(QStringLiteral("(5)")).size() == 1);
 
