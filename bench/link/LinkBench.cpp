@@ -68,11 +68,11 @@ int idle(int seconds)
     }
     auto ctx = context(sim.path, QStringLiteral("9600,O,8,1"), 256);
     ctx->state.measureTime = int16_t(seconds);
-    AutomatCommandValue(*ctx, 3, seconds);
+    AutomatCommandValue(*ctx, CommandCode::MeasureTime, seconds);
     QElapsedTimer wall;
     wall.start();
     const double cpu0 = cpuSeconds();
-    AutomatCommand(*ctx, 5);
+    AutomatCommand(*ctx, CommandCode::Start);
     const double cpu = cpuSeconds() - cpu0;
     const double w = wall.elapsed() / 1000.0;
     const long wakes = static_cast<CountingPump *>(ctx->pump.get())->wakes;
@@ -92,11 +92,11 @@ int block(int baud, double target)
     }
     auto ctx = context(sim.path, line, 4096);
     ctx->state.measureTime = 1;
-    AutomatCommandValue(*ctx, 3, 1);
-    AutomatCommand(*ctx, 5);
+    AutomatCommandValue(*ctx, CommandCode::MeasureTime, 1);
+    AutomatCommand(*ctx, CommandCode::Start);
     QElapsedTimer wall;
     wall.start();
-    AutomatCommand(*ctx, 7);
+    AutomatCommand(*ctx, CommandCode::Transfer);
     const double w = wall.elapsed() / 1000.0;
     const double wire = 16396.0 * 11 / baud;   // start + 8 data + parity + stop
     std::printf("block %6d baud: %zd bytes in %.3f s, wire time %.3f s, ratio %.3f (target %.2f)\n", baud,

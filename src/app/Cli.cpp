@@ -87,10 +87,7 @@ bool prepareFolderContext(AppContext &ctx, const QString &homeOption, std::uniqu
     ctx.settings.load(ctx.path(QStringLiteral("ORVA-CZ.INI")));
     if (!ctx.settings.decimalSeparator().isEmpty())
         setDecimalSeparator(ctx.settings.decimalSeparator().at(0));
-    ctx.clock = std::make_unique<SystemClock>();
     ctx.dialogs = std::move(dialogs);
-    ctx.status = std::make_unique<LastTextStatus>();
-    ctx.hooks = std::make_unique<NoRunHooks>();
     const ConfigResult cfg = readConfig(ctx, ConfigOptions{false});
     for (const QString &p : cfg.problems)
         std::fprintf(stderr, "warning: %s\n", qPrintable(p));

@@ -10,8 +10,9 @@ class UserDialogs;
 
 using CliFunction = int (*)(const QStringList &args);   // args after the command name
 
-// What the command needs of the application object: Gui for drawing (fonts, offscreen).
-enum class CliApp { Core, Gui };
+// What the command needs of the application object: Gui for drawing (fonts, offscreen), Widgets
+// for drawing with widget-based parts (charts).
+enum class CliApp { Core, Gui, Widgets };
 
 struct CliRegistrar {
     CliRegistrar(const char *name, CliFunction fn, CliApp app = CliApp::Core);

@@ -5,9 +5,11 @@
 #include "LinkServices.h"
 #include "MainWindow.h"
 #include "HvSettleWaitDialog.h"
+#include "Iso11929Dialog.h"
 #include "MethodWindowsWidget.h"
 #include "StartSeries.h"
 #include "Numbers.h"
+#include "QualityControlWindow.h"
 #include "QtDialogs.h"
 #include "ResultOutput.h"
 #include "QtTranslations.h"
@@ -84,7 +86,11 @@ int runDesktop(const QString &home)
     commands.methodWindow = [&methodWindows](int methodId) -> QWidget * {
         return methodWindows ? methodWindows->factory()(methodId) : nullptr;
     };
+    QPointer<qa::QualityControlWindow> qualityControl;
+    MainWindow *main = nullptr;
+    commands.qualityControl = [&ctx, &main, &qualityControl] { qa::showQualityControl(ctx, main, qualityControl); };
     MainWindow w(ctx, commands);
+    main = &w;
     MethodWindows windows(ctx, &w);
     methodWindows = &windows;
     ctx.status = std::make_unique<StatusBarSink>(&w);
@@ -93,6 +99,7 @@ int runDesktop(const QString &home)
     windows.hooks().tileWindows = ctx.services.tileWindows;
     installSeriesHooks(ctx, windows.hooks());
     installResultOutput(ctx, windows.hooks(), desktopOutputSeams(&w));
+    installIso11929View(ctx, windows.hooks());
     installHvSettleWaitDialog(ctx, &w);
     ctx.services.lockSeriesButtons = [&windows](SeriesLock mode) { windows.lockSeriesButtons(mode); };
     dialogs->setParentWindow(&w);

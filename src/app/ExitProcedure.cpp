@@ -23,7 +23,7 @@ void finishExit(AppContext &ctx)
     AppState &s = ctx.state;
     step([&] { writeConfig(ctx); });
 
-    if (s.linkUp == 1) {
+    if (s.linkUp) {
         step([&] { readConfig(ctx); });
         step([&] {
             if (ctx.port->isOpen())
@@ -35,22 +35,22 @@ void finishExit(AppContext &ctx)
             }
         });
         step([&] { LinkRefresh(ctx); });
-        if (s.linkUp == 1) {
+        if (s.linkUp) {
             step([&] {
-                if (s.runState == RunMeasuring)
+                if (s.runState == RunState::Measuring)
                     StopMeasurement(ctx);
-                s.runState = RunIdle;
-                AutomatCommandValue(ctx, 2, 10);
+                s.runState = RunState::Idle;
+                AutomatCommandValue(ctx, CommandCode::GuardHv, 10);
                 BusyWait(ctx, 1);
                 if (s.cfg.detector == DetectorProportional)
-                    AutomatCommandValue(ctx, 1, 10);
+                    AutomatCommandValue(ctx, CommandCode::MainHvProportional, 10);
                 else if (s.cfg.detector == DetectorScintillation)
-                    AutomatCommandValue(ctx, 4, 10);
+                    AutomatCommandValue(ctx, CommandCode::MainHvScintillation, 10);
             });
         }
     }
 
-    s.exitRequested = -1;
+    s.exitRequested = true;
 }
 
 } // namespace
@@ -67,7 +67,7 @@ bool ConfirmExit(AppContext &ctx)
             return false;
         s.exitAfterRun = true;
         StopMeasurement(ctx);
-        s.runState = RunStopped;
+        s.runState = RunState::Stopped;
         return true;
     }
     if (ctx.dialogs->message(QStringLiteral("Chcete ukončit program ORVA-CZ ?"), QStringLiteral("Dotaz"),
@@ -83,7 +83,7 @@ bool exitTimerTick(AppContext &ctx)
         ctx.state.exitAfterRun = false;
         finishExit(ctx);
     }
-    if (ctx.state.exitRequested != -1)
+    if (!ctx.state.exitRequested)
         return false;
     ctx.tone->play(500, 200);
     ctx.tone->play(300, 200);

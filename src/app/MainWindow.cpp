@@ -160,6 +160,7 @@ void MainWindow::buildMenus()
                                         [this] { commands_.configurationDialog(); });
     a->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
     systemMenu_->addAction(QStringLiteral("&Volba portu RS232"), this, [this] { ctx_.services.showPortDialog(); });
+    systemMenu_->addAction(QStringLiteral("Kontrola kvali&ty"), this, [this] { commands_.qualityControl(); });
     a = systemMenu_->addAction(QStringLiteral("&Ukončení programu"), this, [this] { close(); });
     a->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
 
@@ -311,7 +312,7 @@ void MainWindow::applyMethodFlags()
 {
     AutomatConfig &cfg = ctx_.state.cfg;
     for (const OfferToggle &t : offerToggles()) {
-        const bool on = *offerFlag(cfg, t.methodId) != 0;
+        const bool on = *offerFlag(cfg, t.methodId);
         serviceActions_[t.entry]->setChecked(on);
         methodActions_[t.methodId]->setEnabled(on);
     }
@@ -446,9 +447,8 @@ void MainWindow::toggleWaitForOperator()
     AutomatConfig &cfg = ctx_.state.cfg;
     // The action has already flipped its mark: act on the state before the click.
     const bool wasChecked = !serviceActions_[33]->isChecked();
-    const int16_t v = wasChecked ? 0 : -1;
-    cfg.waitForOperator = v;
-    cfg.waitForOperatorAlpha = v;
+    cfg.waitForOperator = !wasChecked;
+    cfg.waitForOperatorAlpha = !wasChecked;
     serviceActions_[33]->setChecked(!wasChecked);
     writeConfig(ctx_);
 }
@@ -457,13 +457,13 @@ void MainWindow::toggleOffer(int entry, int methodId)
 {
     AutomatConfig &cfg = ctx_.state.cfg;
     const bool wasChecked = !serviceActions_[entry]->isChecked();
-    int16_t *flag = offerFlag(cfg, methodId);
+    bool *flag = offerFlag(cfg, methodId);
     if (!wasChecked) {
         serviceActions_[entry]->setChecked(true);
         methodActions_[methodId]->setEnabled(true);
-        *flag = -1;
+        *flag = true;
     } else {
-        *flag = 0;
+        *flag = false;
         serviceActions_[entry]->setChecked(false);
         methodActions_[methodId]->setEnabled(false);
         closeMethodWindow(methodId);
@@ -542,7 +542,7 @@ void MainWindow::tick()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (ctx_.state.exitRequested == -1) {
+    if (ctx_.state.exitRequested) {
         event->accept();
         return;
     }

@@ -16,10 +16,10 @@ MenuStateChange menuStateChange(MenuMode mode, const AutomatConfig &cfg)
         c.toolbarEnabled = true;
         for (int id : kTouched)
             c.methodItemEnabled[id] = true;
-        c.methodItemEnabled[6] = cfg.offerTrev != 0;
-        c.methodItemEnabled[7] = cfg.offerPb210 != 0;
-        c.methodItemEnabled[8] = cfg.offerBetaAlfa != 0;
-        c.methodItemEnabled[9] = cfg.offerPo210 != 0;
+        c.methodItemEnabled[6] = cfg.offerTrev;
+        c.methodItemEnabled[7] = cfg.offerPb210;
+        c.methodItemEnabled[8] = cfg.offerBetaAlfa;
+        c.methodItemEnabled[9] = cfg.offerPo210;
         c.methodItemEnabled[4] = false;
         c.menusEnabled = true;
         break;

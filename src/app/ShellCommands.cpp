@@ -6,7 +6,7 @@ void fillMissingCommands(ShellCommands &c, AppContext &ctx)
 {
     auto na = [&ctx] { notYetAvailable(ctx); };
     for (std::function<void()> *slot :
-         {&c.printerSetup, &c.configurationDialog, &c.plateauWindow, &c.serviceWindow, &c.intervalsDialog,
+         {&c.printerSetup, &c.configurationDialog, &c.qualityControl, &c.plateauWindow, &c.serviceWindow, &c.intervalsDialog,
           &c.discriminationDialog, &c.methodConstantsDialog, &c.spectrumFromFile, &c.statisticsDialog,
           &c.hvRangeDialog, &c.upsDialog})
         if (!*slot)

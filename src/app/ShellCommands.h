@@ -12,6 +12,7 @@ struct ShellCommands {
     // "&Systém"
     std::function<void()> printerSetup;          // "&Nastaveni tiskárny", toolbar "vtisk"
     std::function<void()> configurationDialog;   // "&Konfigurace automatu", toolbar "cfga"
+    std::function<void()> qualityControl;        // "Kontrola &kvality"
     // "S&ervis", by entry number
     std::function<void()> plateauWindow;         // 0
     std::function<void(int entry)> serviceCommand;   // 1..9 (3, 5, 8, 9 ask for a value)

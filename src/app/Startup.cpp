@@ -15,7 +15,7 @@ void linkAndDetectorLoop(AppContext &ctx)
     AppState &s = ctx.state;
     for (;;) {
         s.previousDetector = s.cfg.detector;
-        if (s.cfg.portNumber < 1 || s.linkUp != 1) {
+        if (s.cfg.portNumber < 1 || !s.linkUp) {
             if (s.cfg.portNumber == 0)
                 ctx.status->showLinkIndicators(false, true);
             return;
@@ -48,7 +48,7 @@ void linkAndDetectorLoop(AppContext &ctx)
             ctx.status->showLinkIndicators(false, true);
             return;
         }
-        s.linkUp = 1;
+        s.linkUp = true;
         ctx.services.showPortDialog();
     }
 }
@@ -76,12 +76,12 @@ StartResult steps(AppContext &ctx, StartupView &view)
         throw StartupError{62, margins.error};   // "input past end of file"
     s.printMargins = margins.margins;
 
-    s.runEntered = 0;                                            // 3
+    s.runEntered = false;                                            // 3
     cfg.windowBackColor = 0xFFFFFF;
     cfg.changerCapacity = 0;
     s.spectrumMode = 0;
-    s.plateauRunning = 0;
-    s.exitRequested = 0;
+    s.plateauRunning = false;
+    s.exitRequested = false;
 
     // A read error has been reported and start-up goes on with what was read.
     if (readConfig(ctx).status == ConfigStatus::Exit)            // 4
@@ -112,7 +112,7 @@ StartResult steps(AppContext &ctx, StartupView &view)
         ctx.services.applyMenuState(MenuMode::NoDetector);
     }
 
-    view.setWaitForOperatorChecked(cfg.waitForOperator != 0);    // 14
+    view.setWaitForOperatorChecked(cfg.waitForOperator);         // 14
 
     checkResultFolders(ctx);                                     // 15
 
@@ -148,8 +148,8 @@ void openCurrentMethodWindow(AppContext &ctx)
         return;
     // Opening these windows offers their method again; Ra-226 keeps its flag.
     if (id != MethodRadium)
-        if (int16_t *flag = offerFlag(cfg, id))
-            *flag = -1;
+        if (bool *flag = offerFlag(cfg, id))
+            *flag = true;
     ctx.services.openMethodWindow(id);
 }
 

@@ -16,9 +16,14 @@ int main(int argc, char **argv)
 
     if (!args.isEmpty()) {
         if (orva::CliFunction fn = orva::findCliCommand(args.first())) {
-            if (orva::cliCommandApp(args.first()) == orva::CliApp::Gui) {
-                // A headless command draws without a display.
-                qputenv("QT_QPA_PLATFORM", "offscreen");
+            const orva::CliApp kind = orva::cliCommandApp(args.first());
+            if (kind != orva::CliApp::Core)
+                qputenv("QT_QPA_PLATFORM", "offscreen");   // a headless command draws without a display
+            if (kind == orva::CliApp::Widgets) {
+                QApplication app(argc, argv);
+                return fn(args.mid(1));
+            }
+            if (kind == orva::CliApp::Gui) {
                 QGuiApplication app(argc, argv);
                 return fn(args.mid(1));
             }

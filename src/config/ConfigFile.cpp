@@ -13,8 +13,8 @@ namespace {
 
 QString u8(const char *s) { return QString::fromUtf8(s); }
 
-void setFlagAnyNonZero(int16_t &v) { if (v != 0) v = -1; }
-void setFlagOnlyMinusOne(int16_t &v) { if (v != -1) v = 0; }
+// A flag on disk: -1 set, 0 not.
+int16_t storedFlag(bool v) { return v ? -1 : 0; }
 
 void checkQuantile(float &q)
 {
@@ -87,6 +87,8 @@ ParsedConfig parseConfig(const QByteArray &bytes)
             continue;   // stays zero
         switch (f.type) {
         case FieldType::I16: *static_cast<int16_t *>(v) = r.i16(off); break;
+        case FieldType::Flag: *static_cast<bool *>(v) = r.i16(off) == -1; break;
+        case FieldType::FlagNonZero: *static_cast<bool *>(v) = r.i16(off) != 0; break;
         case FieldType::I32: *static_cast<int32_t *>(v) = r.i32(off); break;
         case FieldType::F32: *static_cast<float *>(v) = r.f32(off); break;
         case FieldType::Text: *static_cast<QString *>(v) = r.text(off, f.width); break;
@@ -130,12 +132,6 @@ void applyReadChecks(AutomatConfig &c)
         c.chemicalYield = 1;
     checkQuantile(c.quantileBeta);
     checkQuantile(c.quantileAlpha);
-
-    setFlagAnyNonZero(c.waitForOperator);
-    setFlagAnyNonZero(c.waitForOperatorAlpha);
-    for (int16_t *flag : {&c.offerTrev, &c.reportPerStandard, &c.offerPb210, &c.upsWatch, &c.offerBetaAlfa,
-                          &c.offerPo210, &c.offerAerosol, &c.saveSpectra, &c.offerBeta7613, &c.offerRadium})
-        setFlagOnlyMinusOne(*flag);
 
     // Scintillation "Alfa 4".
     if (c.hvAlpha4.min < 0 || c.hvAlpha4.min > 1000)
@@ -203,6 +199,8 @@ QByteArray serializeConfig(const QByteArray &oldBytes, const AutomatConfig &cfg)
         const qsizetype off = f.offset + (f.afterSettings ? L : 0);
         switch (f.type) {
         case FieldType::I16: w.i16(off, *static_cast<int16_t *>(v)); break;
+        case FieldType::Flag:
+        case FieldType::FlagNonZero: w.i16(off, storedFlag(*static_cast<bool *>(v))); break;
         case FieldType::I32: w.i32(off, *static_cast<int32_t *>(v)); break;
         case FieldType::F32: w.f32(off, *static_cast<float *>(v)); break;
         case FieldType::Text: {
@@ -229,6 +227,8 @@ std::vector<std::pair<QString, QString>> listConfigFields(const AutomatConfig &c
         QString value;
         switch (f.type) {
         case FieldType::I16: value = QString::number(*static_cast<int16_t *>(v)); break;
+        case FieldType::Flag:
+        case FieldType::FlagNonZero: value = QString::number(storedFlag(*static_cast<bool *>(v))); break;
         case FieldType::I32: value = QString::number(*static_cast<int32_t *>(v)); break;
         case FieldType::F32: value = shortestFloat(*static_cast<float *>(v)); break;
         case FieldType::Text:

@@ -63,7 +63,7 @@ std::vector<ConfigField> build()
     auto add = [&f](const char *name, int offset, T type, void *(*ref)(AutomatConfig &), int width = 0,
                     bool after = false) {
         if (width == 0)
-            width = type == T::I16 ? 2 : 4;
+            width = type == T::I16 || type == T::Flag || type == T::FlagNonZero ? 2 : 4;
         f.push_back({QLatin1String(name), offset, after, type, width, ref});
     };
 
@@ -117,15 +117,15 @@ std::vector<ConfigField> build()
     add("ChemicalYield", 417, T::F32, REF(chemicalYield));
 
     // Sequential tail.
-    add("WaitForOperator", 421, T::I16, REF(waitForOperator));
+    add("WaitForOperator", 421, T::FlagNonZero, REF(waitForOperator));
     addLimit(f, "HvLimitAlpha4", 423, false, REF(hvAlpha4.min), REF(hvAlpha4.max));
     addLimit(f, "HvLimitAlpha5", 427, false, REF(hvAlpha5.min), REF(hvAlpha5.max));
     addLimit(f, "HvLimitBeta", 431, false, REF(hvBeta.min), REF(hvBeta.max));
     addLimit(f, "HvLimitSecondary", 435, false, REF(hvSecondary.min), REF(hvSecondary.max));
     add("P5UraniumMass", 439, T::F32, REF(p5UraniumMass));
     add("P5UraniumActivity", 443, T::F32, REF(p5UraniumActivity));
-    add("OfferTrev", 447, T::I16, REF(offerTrev));
-    add("WaitForOperatorAlpha", 449, T::I16, REF(waitForOperatorAlpha));
+    add("OfferTrev", 447, T::Flag, REF(offerTrev));
+    add("WaitForOperatorAlpha", 449, T::FlagNonZero, REF(waitForOperatorAlpha));
     // Voltages of records 1..5: all main voltages, then all secondary ones.
     f.push_back({stdName(1, "mainHv"), 451, false, T::I16, 2, &Std<0>::mainHv});
     f.push_back({stdName(2, "mainHv"), 453, false, T::I16, 2, &Std<1>::mainHv});
@@ -137,11 +137,11 @@ std::vector<ConfigField> build()
     f.push_back({stdName(3, "secondaryHv"), 465, false, T::I16, 2, &Std<2>::secondaryHv});
     f.push_back({stdName(4, "secondaryHv"), 467, false, T::I16, 2, &Std<3>::secondaryHv});
     f.push_back({stdName(5, "secondaryHv"), 469, false, T::I16, 2, &Std<4>::secondaryHv});
-    add("ReportPerStandard", 471, T::I16, REF(reportPerStandard));
+    add("ReportPerStandard", 471, T::Flag, REF(reportPerStandard));
     add("AdcChannels", 473, T::I16, REF(adcChannels));
     add("UpsMinutes", 475, T::I32, REF(upsMinutes));
-    add("OfferPb210", 479, T::I16, REF(offerPb210));
-    add("UpsWatch", 481, T::I16, REF(upsWatch));
+    add("OfferPb210", 479, T::Flag, REF(offerPb210));
+    add("UpsWatch", 481, T::Flag, REF(upsWatch));
     add("Pb210Efficiency", 483, T::F32, REF(pb210Efficiency));
     f.push_back({QStringLiteral("PortSettingsLength"), SettingsLengthOffset, false, T::SettingsLength, 2, nullptr});
     f.push_back({QStringLiteral("PortSettings"), SettingsOffset, false, T::Settings, 0, REF(portSettings)});
@@ -153,15 +153,15 @@ std::vector<ConfigField> build()
     add("MethodUncertainty4", 503, T::F32, REF(methodUncertainty[3]), 0, L);
     add("MethodUncertainty5", 507, T::F32, REF(methodUncertainty[4]), 0, L);
     add("MethodUncertainty6", 511, T::F32, REF(methodUncertainty[5]), 0, L);
-    add("OfferBetaAlfa", 515, T::I16, REF(offerBetaAlfa), 0, L);
-    add("OfferPo210", 517, T::I16, REF(offerPo210), 0, L);
+    add("OfferBetaAlfa", 515, T::Flag, REF(offerBetaAlfa), 0, L);
+    add("OfferPo210", 517, T::Flag, REF(offerPo210), 0, L);
     add("Po210TracerActivity", 519, T::F32, REF(po210TracerActivity), 0, L);
     addLimit(f, "HvLimitTrev", 523, L, REF(hvTrev.min), REF(hvTrev.max));
-    add("OfferAerosol", 527, T::I16, REF(offerAerosol), 0, L);
-    add("SaveSpectra", 529, T::I16, REF(saveSpectra), 0, L);
+    add("OfferAerosol", 527, T::Flag, REF(offerAerosol), 0, L);
+    add("SaveSpectra", 529, T::Flag, REF(saveSpectra), 0, L);
     add("ServiceMeasureTime", 531, T::I16, REF(serviceMeasureTime), 0, L);
-    add("OfferBeta7613", 533, T::I16, REF(offerBeta7613), 0, L);
-    add("OfferRadium", 535, T::I16, REF(offerRadium), 0, L);
+    add("OfferBeta7613", 533, T::Flag, REF(offerBeta7613), 0, L);
+    add("OfferRadium", 535, T::Flag, REF(offerRadium), 0, L);
     add("RadiumEfficiency", 537, T::F32, REF(radiumEfficiency), 0, L);
     add("RadiumBackgroundRate", 541, T::F32, REF(radiumBackgroundRate), 0, L);
     add("RadiumBackgroundTime", 545, T::F32, REF(radiumBackgroundTime), 0, L);

@@ -9,6 +9,8 @@ namespace orva {
 
 enum class FieldType {
     I16, I32, F32,
+    Flag,             // 16 bits on disk: -1 is set, any other value is not (bool in memory)
+    FlagNonZero,      // 16 bits on disk: any value but 0 is set (bool in memory)
     Text,             // fixed-width CP1250 text, blank-padded (QString)
     Raw,              // fixed-width bytes kept as they are (QByteArray)
     SettingsLength,   // L, the length of the port settings text

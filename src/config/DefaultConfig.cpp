@@ -90,13 +90,13 @@ AutomatConfig defaultDemoConfig()
     c.spare3 = QByteArray(20, ' ');
 
     // Every method offered in the demonstration.
-    for (int16_t *flag : {&c.offerTrev, &c.offerPb210, &c.offerBetaAlfa, &c.offerPo210, &c.offerAerosol,
-                          &c.offerBeta7613, &c.offerRadium})
-        *flag = -1;
-    c.reportPerStandard = 0;   // results expressed according to the standard
+    for (bool *flag : {&c.offerTrev, &c.offerPb210, &c.offerBetaAlfa, &c.offerPo210, &c.offerAerosol,
+                       &c.offerBeta7613, &c.offerRadium})
+        *flag = true;
+    c.reportPerStandard = false;   // results expressed according to the standard
     c.upsMinutes = 10;
-    c.upsWatch = 0;
-    c.saveSpectra = 0;
+    c.upsWatch = false;
+    c.saveSpectra = false;
     c.serviceMeasureTime = 10;
     c.windowBackColor = White;
     return c;

@@ -94,7 +94,7 @@ public:
     QString uncertaintyHeading[16];
 
     QString path(const QString &fileName) const;   // file in the program folder
-    bool stopRequested() const { return state.runState == RunStopped; }
+    bool stopRequested() const { return state.runState == RunState::Stopped; }
 
     // The seams and service slots found empty; start-up refuses to go on with any.
     QStringList missingWiring() const;

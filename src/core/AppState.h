@@ -15,7 +15,8 @@ enum MethodId : int16_t {
     MethodBeta7613 = 12, MethodGeneralAlpha = 13, MethodGeneralBeta = 14
 };
 
-enum RunStateValue : int16_t { RunIdle = 0, RunMeasuring = 1, RunStopped = 2, RunEndedFromPc = 4 };
+// RunState: every wait and every step after a command ends when it sees Stopped.
+enum class RunState : int16_t { Idle = 0, Measuring = 1, Stopped = 2, EndedFromPc = 4 };
 
 enum DetectorKind : int16_t { DetectorNone = 0, DetectorScintillation = 1, DetectorProportional = 2 };
 
@@ -37,8 +38,8 @@ struct AppState {
     // run-time values themselves.
     AutomatConfig cfg;
 
-    int16_t runState = RunIdle;
-    int16_t linkUp = 0;
+    RunState runState = RunState::Idle;
+    bool linkUp = false;
     int16_t previousDetector = 0;
     int16_t currentPlanchet = 0;
     int16_t measureTime = 0;
@@ -50,11 +51,11 @@ struct AppState {
     QByteArray receiveBuffer;
     QByteArray lastFrame;
     QString resultFilePath;
-    int16_t exitRequested = 0;
+    bool exitRequested = false;
     PrintMargins printMargins;
     int16_t countdownSeconds = 10;
-    int16_t runEntered = 0;
-    int16_t plateauRunning = 0;
+    bool runEntered = false;
+    bool plateauRunning = false;
     int16_t spectrumMode = 0;
     QString lastLoadPath;
 

@@ -34,6 +34,7 @@ enum WindowIndex {
     WinAlpha5, WinAlpha5Plateau, WinBeta, WinBetaPlateau, WindowCount
 };
 
+// Flags are bool here; the file keeps them as -1 and 0.
 struct AutomatConfig {
     int16_t portNumber = 0;
     int16_t detector = 0;
@@ -74,33 +75,33 @@ struct AutomatConfig {
     int16_t measureInterval = 0;
 
     // Sequential tail
-    int16_t waitForOperator = 0;
+    bool waitForOperator = false;
     HvLimit hvAlpha4;      // scintillation "Alfa 4"
     HvLimit hvAlpha5;      // proportional "Alfa 5"
     HvLimit hvBeta;        // proportional "Beta"
     HvLimit hvSecondary;   // "VEDLEJŠÍ"
     float p5UraniumMass = 0;
     float p5UraniumActivity = 0;
-    int16_t offerTrev = 0;
-    int16_t waitForOperatorAlpha = 0;
-    int16_t reportPerStandard = 0;
+    bool offerTrev = false;
+    bool waitForOperatorAlpha = false;
+    bool reportPerStandard = false;   // not set: results follow the standards ("< NDA" and the like)
     int16_t adcChannels = 0;
     int32_t upsMinutes = 0;
-    int16_t offerPb210 = 0;
-    int16_t upsWatch = 0;
+    bool offerPb210 = false;
+    bool upsWatch = false;
     float pb210Efficiency = 0;
     QString portSettings;
     int16_t changerCapacity = 0;
     std::array<float, 6> methodUncertainty{};
-    int16_t offerBetaAlfa = 0;
-    int16_t offerPo210 = 0;
+    bool offerBetaAlfa = false;
+    bool offerPo210 = false;
     float po210TracerActivity = 0;
     HvLimit hvTrev;        // scintillation "TREV"
-    int16_t offerAerosol = 0;
-    int16_t saveSpectra = 0;
+    bool offerAerosol = false;
+    bool saveSpectra = false;
     int16_t serviceMeasureTime = 0;
-    int16_t offerBeta7613 = 0;
-    int16_t offerRadium = 0;
+    bool offerBeta7613 = false;
+    bool offerRadium = false;
     float radiumEfficiency = 0;
     float radiumBackgroundRate = 0;
     float radiumBackgroundTime = 0;

@@ -67,7 +67,7 @@ int16_t mapStoredMethod(int16_t stored)
     }
 }
 
-int16_t *offerFlag(AutomatConfig &cfg, int id)
+bool *offerFlag(AutomatConfig &cfg, int id)
 {
     switch (id) {
     case 2: return &cfg.offerRadium;

@@ -32,6 +32,6 @@ QStringList resultFolders();
 int16_t mapStoredMethod(int16_t stored);
 
 // The availability flag a method carries (TREV, Pb-210, ...); nullptr when it has none.
-int16_t *offerFlag(AutomatConfig &cfg, int id);
+bool *offerFlag(AutomatConfig &cfg, int id);
 
 } // namespace orva

@@ -8,8 +8,11 @@ namespace {
 
 class Engine {
 public:
-    Engine(AppContext &ctx, int code, int p1, int p2) : ctx_(ctx), s_(ctx.state), code_(code), p1_(p1), p2_(p2) {}
-    void run();
+    Engine(AppContext &ctx, CommandCode code, int p1, int p2)
+        : ctx_(ctx), s_(ctx.state), code_(code), p1_(p1), p2_(p2)
+    {
+    }
+    CommandOutcome run();
 
 private:
     enum class Answer { Arrived, TimedOut, Stopped };
@@ -31,6 +34,8 @@ private:
     QByteArray readAll() { return ctx_.port->isOpen() ? ctx_.port->readAll() : QByteArray(); }
     void logAnswer(const QByteArray &answer) { logFrame(ctx_, LogDirection::FromAutomat, answer, code_); }
 
+    bool starts() const { return code_ == CommandCode::Start || code_ == CommandCode::StartQuiet; }
+    bool transfer() const { return code_ == CommandCode::Transfer; }
     void success()
     {
         closePort();
@@ -46,25 +51,34 @@ private:
 
     AppContext &ctx_;
     AppState &s_;
-    const int code_, p1_, p2_;
+    const CommandCode code_;
+    const int p1_, p2_;
+    CommandResult result_ = CommandResult::Done;
 };
 
-void Engine::run()
+CommandOutcome Engine::run()
 {
+    const auto outcome = [this] {
+        if (result_ == CommandResult::Done && s_.runState == RunState::Stopped)
+            result_ = CommandResult::Stopped;
+        return CommandOutcome{result_, s_.receiveBuffer};
+    };
     s_.attemptCount = 0;
     for (;;) {
         const bool withPort = s_.cfg.portNumber > 0;
-        if (code_ != 6 && withPort) {
+        if (code_ != CommandCode::Stop && withPort) {
             if (!LinkCheck(ctx_)) {
-                s_.linkUp = 0;
+                const bool stopRequested = s_.runState == RunState::Stopped;
+                s_.linkUp = false;
                 indicators(false);
                 // A dead line must end the run like three silent attempts do; carrying on
                 // would record counts that were never measured.
-                s_.runState = RunStopped;
-                return;
+                s_.runState = RunState::Stopped;
+                result_ = stopRequested ? CommandResult::Stopped : CommandResult::NoLink;
+                return outcome();
             }
         }
-        s_.linkUp = 1;
+        s_.linkUp = true;
         indicators(true);
         progressVisible(false);
 
@@ -72,14 +86,14 @@ void Engine::run()
             s_.lastFrame = buildFrame(code_, p1_, p2_);
         const QByteArray frame = s_.lastFrame;   // 23, 24: whatever was sent last
         QString text = commandStatusText(code_, p1_, s_).value_or(ctx_.status->statusText());
-        if (code_ == 5 || code_ == 55)
-            s_.runState = RunMeasuring;
-        else if (code_ == 6)
-            s_.runState = RunStopped;
-        else if (code_ == 9)
+        if (starts())
+            s_.runState = RunState::Measuring;
+        else if (code_ == CommandCode::Stop)
+            s_.runState = RunState::Stopped;
+        else if (code_ == CommandCode::MovePlanchet)
             s_.currentPlanchet = int16_t(p1_);
         s_.expectedLength = expectedAnswerLength(code_, s_.cfg.adcChannels);
-        if (code_ == 7) {
+        if (transfer()) {
             s_.receiveBuffer.clear();
             ctx_.status->setProgressRange(0, s_.expectedLength);
             ctx_.status->setProgressValue(0);
@@ -89,7 +103,7 @@ void Engine::run()
         status(text + QStringLiteral(" (") + QString::number(s_.attemptCount) + u')');
 
         if (withPort) {
-            if (code_ == 6 && !ctx_.port->isOpen())
+            if (code_ == CommandCode::Stop && !ctx_.port->isOpen())
                 ctx_.port->open();   // the stop goes out even when no command left the port open
             if (ctx_.port->isOpen())
                 ctx_.port->write(frame);
@@ -97,7 +111,8 @@ void Engine::run()
         logFrame(ctx_, LogDirection::ToAutomat, frame, code_);
         if (!withPort) {
             demo();
-            return;
+            result_ = s_.runState == RunState::Stopped ? CommandResult::Stopped : CommandResult::Demo;
+            return outcome();
         }
 
         ctx_.hooks->lockButtons(true);
@@ -106,31 +121,32 @@ void Engine::run()
 
         if (end == Answer::TimedOut) {
             status(QStringLiteral("Nepřišla žádná odpověď !"));
-            if (code_ == 7)
+            if (transfer())
                 progressVisible(false);
             if (s_.attemptCount > 2) {
-                s_.runState = RunStopped;
+                s_.runState = RunState::Stopped;
                 indicators(false);
                 defaultCursor();
                 progressVisible(false);
                 closePort();
-                s_.linkUp = 0;
-                return;
+                s_.linkUp = false;
+                result_ = CommandResult::NoAnswer;
+                return outcome();
             }
             closePort();
             continue;
         }
         indicators(true);
-        if (s_.runState == RunStopped) {
+        if (s_.runState == RunState::Stopped) {
             status(QStringLiteral("STOP !"));
-            if (code_ == 7) {
+            if (transfer()) {
                 progressVisible(false);   // an abandoned transfer leaves no bar over the status text
                 drainAbandonedBlock();
             }
             readAll();
-            return;
+            return outcome();
         }
-        if (code_ != 7)
+        if (!transfer())
             s_.receiveBuffer = readAll();
         logAnswer(s_.receiveBuffer);
 
@@ -155,24 +171,27 @@ void Engine::run()
         switch (a.verdict) {
         case Verdict::Success:
             success();
-            return;
+            return outcome();
         case Verdict::Retry:
             closePort();
             continue;
         case Verdict::Failure:
             failure();
-            return;
+            result_ = CommandResult::Failed;
+            return outcome();
         case Verdict::Return:
-            return;
+            if (s_.runState != RunState::Stopped)
+                result_ = CommandResult::Refused;
+            return outcome();
         case Verdict::WaitMeasurementEnd:
             waitMeasurementEnd();
-            return;
+            return outcome();
         case Verdict::WaitStatusByte:
             waitStatusByte();
-            return;
+            return outcome();
         case Verdict::WaitFurtherByte:
             waitFurtherByte();
-            return;
+            return outcome();
         }
     }
 }
@@ -182,7 +201,7 @@ Engine::Answer Engine::waitForAnswer()
     auto outcome = [](WaitEnd e) {
         return e == WaitEnd::Done ? Answer::Arrived : e == WaitEnd::Stopped ? Answer::Stopped : Answer::TimedOut;
     };
-    if (code_ != 7) {
+    if (!transfer()) {
         return outcome(waitUntil(ctx_, 5, [&] {
             powerCheckWithTimer(ctx_);
             return waiting() >= s_.expectedLength;
@@ -243,9 +262,10 @@ void Engine::waitMeasurementEnd()
     if (end == WaitEnd::TimedOut) {
         status(QStringLiteral("Měření bylo ukončeno z PC."));
         s_.measureTime = int16_t(roundHalfEven(elapsed));
-        if (s_.runState == RunMeasuring)
+        if (s_.runState == RunState::Measuring)
             StopMeasurement(ctx_);
-        s_.runState = RunEndedFromPc;
+        s_.runState = RunState::EndedFromPc;
+        result_ = CommandResult::EndedFromPc;
         closePort();
         return;
     }
@@ -263,7 +283,7 @@ void Engine::waitMeasurementEnd()
         status(e.statusText);
     if (!e.boxText.isEmpty())
         box(e.boxText, e.boxTitle);
-    if (e.stopIfMeasuring && s_.runState == RunMeasuring)
+    if (e.stopIfMeasuring && s_.runState == RunState::Measuring)
         StopMeasurement(ctx_);
     if (e.runState)
         s_.runState = *e.runState;
@@ -274,7 +294,7 @@ void Engine::waitStatusByte()
 {
     ctx_.hooks->lockButtons(true);
     QString text;
-    if (code_ == 8)
+    if (code_ == CommandCode::InitMechanics)
         text = QStringLiteral("Automat se inicializuje.");
     else if (s_.currentPlanchet == 0)
         text = QStringLiteral("Miska se ukládá na dopravník.");
@@ -282,19 +302,19 @@ void Engine::waitStatusByte()
         text = QStringLiteral("Miska č.") + formatNumber(s_.currentPlanchet, QStringLiteral("#0")) + QStringLiteral(" najíždí do měřící polohy");
     status(text);
     const WaitEnd end = waitUntil(ctx_, 360, [&] {
-        if (code_ == 8)
+        if (code_ == CommandCode::InitMechanics)
             ctx_.status->showIfChanged(text);
         powerCheckWithTimer(ctx_);
         return waiting() > 0;
     });
     const bool timedOut = end == WaitEnd::TimedOut;
     ctx_.hooks->lockButtons(false);
-    if (s_.runState == RunStopped)
+    if (s_.runState == RunState::Stopped)
         return;
     if (timedOut) {
         status(QStringLiteral("Nepřišlo stavové slovo z automatu."));
         box(QStringLiteral("Nastala chyba AUTOMATU, neznámý stav ! "), QStringLiteral("Kritická chyba"));
-        s_.runState = RunStopped;
+        s_.runState = RunState::Stopped;
         s_.receiveBuffer = readAll();
         logAnswer(s_.receiveBuffer);
         success();
@@ -338,7 +358,7 @@ void Engine::drainAbandonedBlock()
 
 void Engine::demo()
 {
-    if (code_ == 5 || code_ == 55) {
+    if (starts()) {
         const Stopwatch watch(*ctx_.clock);
         double elapsed = 0;
         const WaitEnd end = waitUntil(ctx_, NoLimit, [&] {
@@ -358,26 +378,26 @@ void Engine::demo()
             s_.measureTime = int16_t(roundHalfEven(elapsed));
             return;
         }
-    } else if (code_ == 7) {
+    } else if (transfer()) {
         for (int v = 0; v <= s_.expectedLength; v += 64)
             ctx_.status->setProgressValue(v);
         ctx_.status->setProgressVisible(false);
     }
-    s_.linkUp = 0;
+    s_.linkUp = false;
     indicators(false);
 }
 
 } // namespace
 
-void AutomatCommand(AppContext &ctx, int code, int p1, int p2)
+CommandOutcome AutomatCommand(AppContext &ctx, CommandCode code, int p1, int p2)
 {
-    Engine(ctx, code, p1, p2).run();
+    return Engine(ctx, code, p1, p2).run();
 }
 
-void AutomatCommandValue(AppContext &ctx, int code, int value)
+CommandOutcome AutomatCommandValue(AppContext &ctx, CommandCode code, int value)
 {
     const auto [hi, lo] = SplitWord(value);
-    AutomatCommand(ctx, code, hi, lo);
+    return AutomatCommand(ctx, code, hi, lo);
 }
 
 } // namespace orva

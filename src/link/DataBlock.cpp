@@ -179,12 +179,12 @@ QString countsStatusText(bool demo, const CountSet &c, int measureTime)
         + formatNumber(measureTime, QStringLiteral("####0.##"));
 }
 
-bool ParseDataBlock(AppContext &ctx, const RandomSource &randomIn)
+bool ParseDataBlock(AppContext &ctx, const QByteArray &bytesIn, const RandomSource &randomIn)
 {
     RandomSource random = randomIn ? randomIn : RandomSource([] { return QRandomGenerator::global()->generateDouble(); });
     AppState &s = ctx.state;
     const bool mode1024 = s.channels1024();
-    QByteArray bytes = s.receiveBuffer;
+    QByteArray bytes = bytesIn;
     if (bytes.isEmpty()) {
         if (s.cfg.portNumber != 0)
             return false;   // silence on a real line is a failed transfer, never made-up counts
@@ -203,7 +203,7 @@ bool ParseDataBlock(AppContext &ctx, const RandomSource &randomIn)
     c.impHlav = block->impHlav;
     c.impVedl = block->impVedl;
     s.cfg.detector = int16_t(block->detector);
-    if (s.runState == RunStopped || (mode1024 && s.runState == RunIdle))
+    if (s.runState == RunState::Stopped || (mode1024 && s.runState == RunState::Idle))
         s.measureTime = int16_t(roundHalfEven(block->timeQuarters / 4.0));
     if (mode1024) {
         ctx.services.updateDetectorCaption();

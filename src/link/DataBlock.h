@@ -1,6 +1,6 @@
 #pragma once
 // The data block of command 7: decoding (pure) and ParseDataBlock, which puts the counts, the
-// spectrum and the detector into AppState and writes SPEKTRUM.TXT.
+// spectrum and the detector of a block into AppState and writes SPEKTRUM.TXT.
 #include "AppContext.h"
 #include <QByteArray>
 #include <QVector>
@@ -46,7 +46,7 @@ using RandomSource = std::function<double()>;
 
 // False when nothing could be decoded: on a real port an empty, short or overlong block is a
 // failed transfer (counts, spectrum and SPEKTRUM.TXT stay as they were); only the demonstration
-// mode (port 0) makes up data for an empty block.
-bool ParseDataBlock(AppContext &ctx, const RandomSource &random = {});
+// mode (port 0) makes up data for an empty block (with a beep).
+bool ParseDataBlock(AppContext &ctx, const QByteArray &block, const RandomSource &random = {});
 
 } // namespace orva

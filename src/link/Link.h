@@ -1,6 +1,6 @@
 #pragma once
 // The instrument link: link test, the command engine, the mechanics status byte, the short
-// measurement cycles and the stop. Outcomes come back through AppState, never as exceptions.
+// measurement cycles and the stop. Outcomes are returned and left in AppState, never thrown.
 #include "AppContext.h"
 #include "Protocol.h"
 
@@ -11,10 +11,29 @@ bool LinkCheck(AppContext &ctx);
 // Link test with the status text and indicators of the main window.
 void LinkRefresh(AppContext &ctx);
 
-// One command of the automaton (codes 1..24 and 55); see Protocol.h for the frames.
-void AutomatCommand(AppContext &ctx, int code, int p1 = 0, int p2 = 0);
+// How a command ended. AppState says the same through LinkUp, RunState, Detector and
+// ReceiveBuffer, which the callers of the old program read.
+enum class CommandResult {
+    Done,          // answered as asked: a value set, a count ended by its end byte, a block, a status byte
+    Demo,          // demonstration mode (port 0): nothing was sent
+    NoLink,        // the link test failed: nothing was sent; RunState 2
+    NoAnswer,      // three attempts without an answer; RunState 2, LinkUp 0
+    Failed,        // wrong answers until the attempts ran out: the failure box was shown
+    Refused,       // the automaton did not start the count (chamber not evacuated); RunState 0
+    Stopped,       // RunState 2: a stop request, or the automaton broke off (lid, detector, mechanics)
+    EndedFromPc,   // a count whose end byte never came, ended from here; RunState 4
+};
+
+struct CommandOutcome {
+    CommandResult result = CommandResult::Done;
+    QByteArray answer;   // what came back; for Transfer the data block
+    bool done() const { return result == CommandResult::Done; }
+};
+
+// One command of the automaton; see Protocol.h for the frames.
+CommandOutcome AutomatCommand(AppContext &ctx, CommandCode code, int p1 = 0, int p2 = 0);
 // Convenience: the 16-bit value split into high and low byte.
-void AutomatCommandValue(AppContext &ctx, int code, int value);
+CommandOutcome AutomatCommandValue(AppContext &ctx, CommandCode code, int value);
 
 void DecodeMechanicsStatus(AppContext &ctx, uint8_t status);
 
@@ -24,7 +43,7 @@ void StopMeasurement(AppContext &ctx);
 
 // One line of the communication log (KOMAUTO.KOM or the .KOM beside the result file).
 void appendCommLog(AppContext &ctx, LogDirection dir, const QString &body);
-void logFrame(AppContext &ctx, LogDirection dir, const QByteArray &bytes, int code);
+void logFrame(AppContext &ctx, LogDirection dir, const QByteArray &bytes, CommandCode code);
 
 // Power check with the long timer's control; true on mains power.
 bool powerCheckWithTimer(AppContext &ctx);

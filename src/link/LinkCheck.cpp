@@ -21,10 +21,10 @@ void appendCommLog(AppContext &ctx, LogDirection dir, const QString &body)
     f.write(toCp1250(commLogLine(dir, body, ctx.clock->now())));
 }
 
-void logFrame(AppContext &ctx, LogDirection dir, const QByteArray &bytes, int code)
+void logFrame(AppContext &ctx, LogDirection dir, const QByteArray &bytes, CommandCode code)
 {
     if (bytes.isEmpty() && dir == LogDirection::FromAutomat)
-        appendCommLog(ctx, dir, QStringLiteral("Nepřišla odpověď na příkaz č.:") + QString::number(code));
+        appendCommLog(ctx, dir, QStringLiteral("Nepřišla odpověď na příkaz č.:") + QString::number(int(code)));
     else
         appendCommLog(ctx, dir, commLogBytes(bytes));
 }
@@ -43,24 +43,24 @@ bool LinkCheck(AppContext &ctx)
         const bool timedOut = waitUntil(ctx, 1, [&] {
             return ctx.port->isOpen() && ctx.port->bytesWaiting() > 0;
         }) == WaitEnd::TimedOut;
-        if (s.runState == RunStopped)
+        if (s.runState == RunState::Stopped)
             return false;
         s.receiveBuffer = ctx.port->isOpen() ? ctx.port->readAll() : QByteArray();
         if (!timedOut && s.receiveBuffer.size() == 1 && uint8_t(s.receiveBuffer[0]) == LinkProbeByte) {
-            s.linkUp = 1;
+            s.linkUp = true;
             status(QStringLiteral("Přišla odpověď."));
             return true;
         }
         if (i < 3) {
             status(QStringLiteral("Kontrola komunikace (") + QString::number(i + 2) + u')');
-            s.runState = RunMeasuring;
+            s.runState = RunState::Measuring;
             if (ctx.port->isOpen())
                 ctx.port->close();
         }
     }
     status(QStringLiteral("Nepřišla odpověď !"));
-    s.linkUp = 0;
-    s.runState = RunIdle;
+    s.linkUp = false;
+    s.runState = RunState::Idle;
     return false;
 }
 
@@ -69,13 +69,13 @@ void LinkRefresh(AppContext &ctx)
     AppState &s = ctx.state;
     if (s.cfg.portNumber > 0) {
         const bool up = LinkCheck(ctx);
-        s.linkUp = up ? 1 : 0;
+        s.linkUp = up;
         ctx.status->setStatusText(up ? QStringLiteral("Komunikace navázána !") : QStringLiteral("Komunikace nenavázána !"));
         ctx.status->showLinkIndicators(up, !up);
         return;
     }
     ctx.status->showLinkIndicators(false, true);
-    s.linkUp = 0;
+    s.linkUp = false;
 }
 
 } // namespace orva

@@ -9,13 +9,13 @@ void configurePort(AppContext &ctx, int inputBufferSize)
     if (s.cfg.portSettings.isEmpty())
         s.cfg.portSettings = QStringLiteral("9600,O,8,1");
     if (s.cfg.portNumber < 1) {
-        s.linkUp = 0;
+        s.linkUp = false;
         return;
     }
     ctx.port->setSettings(s.cfg.portSettings);
     ctx.port->setInputBufferSize(inputBufferSize);
     ctx.port->setPortNumber(s.cfg.portNumber);
-    s.linkUp = 1;
+    s.linkUp = true;
 }
 
 void applyPortChoice(AppContext &ctx, int portNumber, const QString &settings)

@@ -6,31 +6,31 @@ namespace orva {
 namespace {
 
 struct CommandRow {
-    int code;
+    CommandCode code;
     uint8_t frameByte;   // first byte of the frame
     const char *text;    // fixed status text (UTF-8); nullptr when built from values
 };
 
 // Mechanics and service commands with a fixed three-byte frame [byte, 0, 0].
 constexpr CommandRow FixedCommands[] = {
-    {7, 7, "Přenos dat z automatu do PC"},
-    {8, 112, "Inicializace mechaniky"},
-    {10, 126, "Stav mechaniky"},
-    {11, 125, "Zapnutí servisního módu"},
-    {12, 126, "Vypnutí servisního módu"},
-    {13, 118, "Šuple vysunout"},
-    {14, 119, "Šuple zasunout"},
-    {15, 124, "Kolotoč"},
-    {16, 114, "Přenašeč nahoru"},
-    {17, 115, "Přenašeč dolu"},
-    {18, 116, "Přenašeč k zásobníku"},
-    {19, 117, "Přenašeč k sondě"},
-    {20, 121, "Čelisti otevřít"},
-    {21, 120, "Čelisti sevřít"},
-    {22, 123, "Posun dopravníku o jednu pozici"},
+    {CommandCode::Transfer, 7, "Přenos dat z automatu do PC"},
+    {CommandCode::InitMechanics, 112, "Inicializace mechaniky"},
+    {CommandCode::MechanicsState, 126, "Stav mechaniky"},
+    {CommandCode::ServiceModeOn, 125, "Zapnutí servisního módu"},
+    {CommandCode::ServiceModeOff, 126, "Vypnutí servisního módu"},
+    {CommandCode::DrawerOut, 118, "Šuple vysunout"},
+    {CommandCode::DrawerIn, 119, "Šuple zasunout"},
+    {CommandCode::Carousel, 124, "Kolotoč"},
+    {CommandCode::CarrierUp, 114, "Přenašeč nahoru"},
+    {CommandCode::CarrierDown, 115, "Přenašeč dolu"},
+    {CommandCode::CarrierToMagazine, 116, "Přenašeč k zásobníku"},
+    {CommandCode::CarrierToProbe, 117, "Přenašeč k sondě"},
+    {CommandCode::JawsOpen, 121, "Čelisti otevřít"},
+    {CommandCode::JawsClose, 120, "Čelisti sevřít"},
+    {CommandCode::ConveyorStep, 123, "Posun dopravníku o jednu pozici"},
 };
 
-const CommandRow *fixedRow(int code)
+const CommandRow *fixedRow(CommandCode code)
 {
     for (const CommandRow &r : FixedCommands)
         if (r.code == code)
@@ -60,37 +60,40 @@ AnswerAction retryOrFail(bool fail)
 
 } // namespace
 
-bool hasOwnFrame(int code)
+bool hasOwnFrame(CommandCode code)
 {
-    return (code >= 1 && code <= 6) || code == 55 || fixedRow(code) != nullptr || code == 9;
+    return buildFrame(code, 0, 0).size() > 0;
 }
 
-QByteArray buildFrame(int code, int p1, int p2)
-{
-    if (code >= 1 && code <= 4)
-        return three(code, p1, p2);
-    if (code == 5 || code == 55)
-        return three(5, 0, 0);
-    if (code == 6)
-        return QByteArray(1, char(6));
-    if (code == 9)
-        return three(113, p1, 0);
-    if (const CommandRow *r = fixedRow(code))
-        return three(r->frameByte, 0, 0);
-    return {};
-}
-
-std::optional<QString> commandStatusText(int code, int p1, const AppState &s)
+QByteArray buildFrame(CommandCode code, int p1, int p2)
 {
     switch (code) {
-    case 1: return QStringLiteral("Nastavení VN na hlavním PROPOR. detektoru U=") + volts(s.mainHvSet) + QStringLiteral(" [V]");
-    case 2: return QStringLiteral("Nastavení VN na ACO sondě U=") + volts(s.guardHvSet) + QStringLiteral(" [V]");
-    case 3: return QStringLiteral("Nastavení času měření  t=") + formatNumber(s.measureTime, QStringLiteral("######")) + QStringLiteral(" [s]");
-    case 4: return QStringLiteral("Nastavení VN na hlavním SCINTI. detektoru U=") + volts(s.mainHvSet) + QStringLiteral(" [V]");
-    case 5:
-    case 55: return QStringLiteral("Start měření");
-    case 6: return QStringLiteral("Stop měření");
-    case 9:
+    case CommandCode::MainHvProportional:
+    case CommandCode::GuardHv:
+    case CommandCode::MeasureTime:
+    case CommandCode::MainHvScintillation: return three(int(code), p1, p2);
+    case CommandCode::Start:
+    case CommandCode::StartQuiet: return three(5, 0, 0);
+    case CommandCode::Stop: return QByteArray(1, char(6));
+    case CommandCode::MovePlanchet: return three(113, p1, 0);
+    default:
+        if (const CommandRow *r = fixedRow(code))
+            return three(r->frameByte, 0, 0);
+        return {};
+    }
+}
+
+std::optional<QString> commandStatusText(CommandCode code, int p1, const AppState &s)
+{
+    switch (code) {
+    case CommandCode::MainHvProportional: return QStringLiteral("Nastavení VN na hlavním PROPOR. detektoru U=") + volts(s.mainHvSet) + QStringLiteral(" [V]");
+    case CommandCode::GuardHv: return QStringLiteral("Nastavení VN na ACO sondě U=") + volts(s.guardHvSet) + QStringLiteral(" [V]");
+    case CommandCode::MeasureTime: return QStringLiteral("Nastavení času měření  t=") + formatNumber(s.measureTime, QStringLiteral("######")) + QStringLiteral(" [s]");
+    case CommandCode::MainHvScintillation: return QStringLiteral("Nastavení VN na hlavním SCINTI. detektoru U=") + volts(s.mainHvSet) + QStringLiteral(" [V]");
+    case CommandCode::Start:
+    case CommandCode::StartQuiet: return QStringLiteral("Start měření");
+    case CommandCode::Stop: return QStringLiteral("Stop měření");
+    case CommandCode::MovePlanchet:
         if (p1 > 0)
             return QStringLiteral("Miska č.") + formatNumber(p1, QStringLiteral("#0")) + QStringLiteral(" najíždí do měřící polohy");
         return QStringLiteral("Miska se ukládá na dopravník");
@@ -103,21 +106,22 @@ std::optional<QString> commandStatusText(int code, int p1, const AppState &s)
 
 int dataBlockLength(int adcChannels) { return adcChannels == 256 ? Block256Length : Block1024Length; }
 
-int expectedAnswerLength(int code, int adcChannels)
+int expectedAnswerLength(CommandCode code, int adcChannels)
 {
-    if (code == 7)
+    if (code == CommandCode::Transfer)
         return dataBlockLength(adcChannels);
     return hasOwnFrame(code) ? 1 : 0;
 }
 
-AnswerAction interpretAnswer(int code, const QByteArray &answer, int attempt, int detector, int expectedLength)
+AnswerAction interpretAnswer(CommandCode command, const QByteArray &answer, int attempt, int detector, int expectedLength)
 {
+    const int code = int(command);
     AnswerAction a;
     const int n = int(answer.size());
     if (code >= 1 && code <= 4) {
         if (!isByte(answer, code))
             return retryOrFail(attempt > 4);
-        a.linkUp = 1;
+        a.linkUp = true;
         a.statusText = code == 3 ? QStringLiteral("Čas nastaven.") : QStringLiteral("VN nastaveno.");
         return a;
     }
@@ -126,19 +130,19 @@ AnswerAction interpretAnswer(int code, const QByteArray &answer, int attempt, in
         if (isByte(answer, 5)) {
             a.verdict = Verdict::WaitMeasurementEnd;
             a.statusText = QStringLiteral("START - Přišla odpověď.");
-            a.linkUp = 1;
-            a.runState = RunMeasuring;
+            a.linkUp = true;
+            a.runState = RunState::Measuring;
             return a;
         }
         if (n == 2 && uint8_t(answer[0]) == 5) {
             const int d = uint8_t(answer[1]);
             a.verdict = Verdict::Return;
-            a.linkUp = 1;
+            a.linkUp = true;
             a.closePort = true;
             if (d == 3) {
                 a.boxText = QStringLiteral("Byl odebrán detektor, měření bude ukončeno.");
                 a.boxTitle = QStringLiteral("Chyba!");
-                a.runState = RunStopped;
+                a.runState = RunState::Stopped;
                 return a;
             }
             if (d <= 2 && d == detector)
@@ -152,14 +156,14 @@ AnswerAction interpretAnswer(int code, const QByteArray &answer, int attempt, in
                 } else {
                     a.statusText = text;
                 }
-                a.runState = RunStopped;
+                a.runState = RunState::Stopped;
                 a.detector = int16_t(d);
                 return a;
             }
             if (d == 4) {
                 a.detector = 0;
                 a.statusText = QStringLiteral("Byl změněn detektor na polovodičový, start nebyl proveden z důvodu nevyčerpání komory.");
-                a.runState = RunIdle;
+                a.runState = RunState::Idle;
                 return a;
             }
             if (d == detector + 4) {
@@ -170,7 +174,7 @@ AnswerAction interpretAnswer(int code, const QByteArray &answer, int attempt, in
                 } else {
                     a.statusText = text;
                 }
-                a.runState = RunStopped;
+                a.runState = RunState::Stopped;
                 return a;
             }
         }
@@ -188,14 +192,14 @@ AnswerAction interpretAnswer(int code, const QByteArray &answer, int attempt, in
             return r;
         }
         a.hideProgress = true;
-        a.linkUp = 1;
+        a.linkUp = true;
         return a;
     }
     if (code == 8) {
         if (!isByte(answer, 112))
             return retryOrFail(attempt >= 5);
         a.verdict = Verdict::WaitStatusByte;
-        a.linkUp = 1;
+        a.linkUp = true;
         a.statusText = QStringLiteral("Přišla odpověď.");
         return a;
     }
@@ -208,26 +212,26 @@ AnswerAction interpretAnswer(int code, const QByteArray &answer, int attempt, in
     if (code == 11 || code == 12) {
         if (n < 1)
             return retryOrFail(attempt > 4);
-        a.linkUp = 1;
+        a.linkUp = true;
         return a;
     }
     if (code >= 13 && code <= 22) {
         if (n != 1)
             return retryOrFail(attempt > 4);
-        a.linkUp = 1;
+        a.linkUp = true;
         a.verdict = Verdict::WaitFurtherByte;
         return a;
     }
     return a;   // 10, 23, 24 and anything else: the caller reads ReceiveBuffer
 }
 
-QString failureText(int code)
+QString failureText(CommandCode code)
 {
-    if (code == 7)
+    if (code == CommandCode::Transfer)
         return QStringLiteral("PC-ORVA (přenos)");
-    if (code == 5 || code == 55)
+    if (code == CommandCode::Start || code == CommandCode::StartQuiet)
         return QStringLiteral("PC-ORVA (start)");
-    return QStringLiteral("PC-ORVA (komunikace - příkaz č.:") + QString::number(code) + u')';
+    return QStringLiteral("PC-ORVA (komunikace - příkaz č.:") + QString::number(int(code)) + u')';
 }
 
 EndOfMeasurement interpretMeasurementEnd(const QByteArray &answer)
@@ -238,16 +242,16 @@ EndOfMeasurement interpretMeasurementEnd(const QByteArray &answer)
     const int b = uint8_t(answer[0]);
     if (b == 15) {
         e.statusText = QStringLiteral("Měření bylo úspěšně ukončeno...");
-        e.runState = RunIdle;
+        e.runState = RunState::Idle;
     } else if (b == 14) {
         e.boxText = QStringLiteral("Měření bylo přerušeno ...,");
         e.boxTitle = QStringLiteral("Pozor...");
         e.stopIfMeasuring = true;
-        e.runState = RunStopped;
+        e.runState = RunState::Stopped;
     } else {
         e.boxText = QStringLiteral("Měření bylo přerušeno, neznámý stav automatu !");
         e.boxTitle = QStringLiteral("Pozor...");
-        e.runState = RunStopped;
+        e.runState = RunState::Stopped;
     }
     return e;
 }

@@ -11,17 +11,46 @@
 namespace orva {
 
 constexpr uint8_t LinkProbeByte = 85;
+
+// The commands of AutomatCommand by their code.
+enum class CommandCode : int {
+    MainHvProportional = 1,    // [1, p1, p2] main high voltage, proportional detector
+    GuardHv = 2,               // [2, p1, p2] guard (ACO) probe high voltage
+    MeasureTime = 3,           // [3, p1, p2] measuring time in seconds
+    MainHvScintillation = 4,   // [4, p1, p2] main high voltage, scintillation detector
+    Start = 5,                 // [5, 0, 0] start and wait for the end; problems in message boxes
+    Stop = 6,                  // [6], without the link test
+    Transfer = 7,              // [7, 0, 0] the data block of the last count
+    InitMechanics = 8,         // [112, 0, 0]
+    MovePlanchet = 9,          // [113, p1, 0]; planchet 0 goes back to the conveyor
+    MechanicsState = 10,       // [126, 0, 0]
+    ServiceModeOn = 11,        // [125, 0, 0]
+    ServiceModeOff = 12,       // [126, 0, 0]
+    DrawerOut = 13,            // 13..22: single steps of the mechanics for service
+    DrawerIn = 14,
+    Carousel = 15,
+    CarrierUp = 16,
+    CarrierDown = 17,
+    CarrierToMagazine = 18,
+    CarrierToProbe = 19,
+    JawsOpen = 20,
+    JawsClose = 21,
+    ConveyorStep = 22,
+    ChamberEvacuate = 23,      // 23, 24: LastFrame again, no wait for an answer
+    ChamberFill = 24,
+    StartQuiet = 55,           // as Start, problems in the status text only
+};
 constexpr int Block256Length = 1036;
 constexpr int Block1024Length = 16396;
 
 // Frame of a command code; empty for codes without a frame of their own (23, 24 resend LastFrame)
 // and for unknown codes.
-QByteArray buildFrame(int code, int p1, int p2);
-bool hasOwnFrame(int code);
+QByteArray buildFrame(CommandCode code, int p1, int p2);
+bool hasOwnFrame(CommandCode code);
 // Status text shown before sending (without the attempt counter); nullopt = leave the text as it is.
-std::optional<QString> commandStatusText(int code, int p1, const AppState &state);
+std::optional<QString> commandStatusText(CommandCode code, int p1, const AppState &state);
 // Answer length the engine waits for.
-int expectedAnswerLength(int code, int adcChannels);
+int expectedAnswerLength(CommandCode code, int adcChannels);
 int dataBlockLength(int adcChannels);
 
 enum class Verdict {
@@ -37,8 +66,8 @@ enum class Verdict {
 struct AnswerAction {
     Verdict verdict = Verdict::Success;
     std::optional<QString> statusText;
-    std::optional<int16_t> linkUp;
-    std::optional<int16_t> runState;
+    std::optional<bool> linkUp;
+    std::optional<RunState> runState;
     std::optional<int16_t> detector;
     bool closePort = false;
     bool hideProgress = false;
@@ -50,14 +79,14 @@ struct AnswerAction {
 };
 
 // What the answer to a command means. 'attempt' is the attempt counter after the send.
-AnswerAction interpretAnswer(int code, const QByteArray &answer, int attempt, int detector, int expectedLength);
+AnswerAction interpretAnswer(CommandCode code, const QByteArray &answer, int attempt, int detector, int expectedLength);
 
 // The text written into the current row when a command fails.
-QString failureText(int code);
+QString failureText(CommandCode code);
 
 // Outcome of the byte(s) that end a measurement.
 struct EndOfMeasurement {
-    std::optional<int16_t> runState;
+    std::optional<RunState> runState;
     QString statusText;        // empty: unchanged
     QString boxText, boxTitle;
     bool stopIfMeasuring = false;

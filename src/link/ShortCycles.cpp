@@ -25,9 +25,9 @@ void DecodeMechanicsStatus(AppContext &ctx, uint8_t status)
         ctx.dialogs->message(QStringLiteral("Nastala chyba mechaniky :") + faults + QStringLiteral("\r\r")
                                  + QStringLiteral(" Měření bylo přerušeno ! "),
                              QStringLiteral("Kritická chyba..."), MsgIcon::Error);
-        if (s.runState == RunMeasuring)
+        if (s.runState == RunState::Measuring)
             StopMeasurement(ctx);
-        s.runState = RunStopped;
+        s.runState = RunState::Stopped;
     }
     const int m = s.cfg.currentMethod;
     if (m == 1 || m == 2 || m == 3 || m == 5 || m == 6 || m == 7 || m == 8) {
@@ -41,22 +41,21 @@ bool DetectDetector(AppContext &ctx)
     AppState &s = ctx.state;
     // A detection is a fresh start: a stop left by an earlier attempt would make the link test
     // give up at once, and the second attempt of the start-up could never succeed.
-    s.runState = RunIdle;
+    s.runState = RunState::Idle;
     const int16_t saved = s.measureTime;
     s.measureTime = 1;
-    AutomatCommandValue(ctx, 3, s.measureTime);
-    if (s.runState != RunStopped) {
-        s.runState = RunIdle;
-        AutomatCommand(ctx, 5);
+    AutomatCommandValue(ctx, CommandCode::MeasureTime, s.measureTime);
+    if (s.runState != RunState::Stopped) {
+        s.runState = RunState::Idle;
+        AutomatCommand(ctx, CommandCode::Start);
     }
-    if (s.runState != RunStopped) {
+    if (s.runState != RunState::Stopped) {
         BusyWait(ctx, 0.25);
-        s.runState = RunIdle;
-        AutomatCommand(ctx, 7);
-        ParseDataBlock(ctx);
+        s.runState = RunState::Idle;
+        ParseDataBlock(ctx, AutomatCommand(ctx, CommandCode::Transfer).answer);
     }
     s.measureTime = saved;   // on failure too, so that a second attempt keeps the caller's time
-    if (s.runState != RunStopped)
+    if (s.runState != RunState::Stopped)
         return true;
     menuAfterFailure(ctx);
     return false;
@@ -66,15 +65,14 @@ void ShortCountMeasurement(AppContext &ctx)
 {
     AppState &s = ctx.state;
     s.measureTime = int16_t(s.requestedTime);   // cut to 16 bits
-    AutomatCommandValue(ctx, 3, s.measureTime);
-    if (s.runState != RunStopped)
-        AutomatCommand(ctx, 55);
-    if (s.runState != RunStopped) {
+    AutomatCommandValue(ctx, CommandCode::MeasureTime, s.measureTime);
+    if (s.runState != RunState::Stopped)
+        AutomatCommand(ctx, CommandCode::StartQuiet);
+    if (s.runState != RunState::Stopped) {
         BusyWait(ctx, 0.25);
-        AutomatCommand(ctx, 7);
-        ParseDataBlock(ctx);
+        ParseDataBlock(ctx, AutomatCommand(ctx, CommandCode::Transfer).answer);
     }
-    if (s.runState != RunStopped) {
+    if (s.runState != RunState::Stopped) {
         s.measureTime = 0;
         return;
     }
@@ -85,20 +83,20 @@ void StopMeasurement(AppContext &ctx)
 {
     AppState &s = ctx.state;
     if (s.cfg.portNumber == 0) {
-        s.runState = RunStopped;
+        s.runState = RunState::Stopped;
         ctx.services.applyMenuState(MenuMode::Ready);
         return;
     }
     SerialPort &port = *ctx.port;
     if (!port.isOpen())
         port.open();
-    s.linkUp = 1;
+    s.linkUp = true;
     ctx.status->showLinkIndicators(true, false);
     ctx.status->setStatusText(QStringLiteral("Stop měření"));
-    const QByteArray frame(1, char(6));
+    const QByteArray frame = buildFrame(CommandCode::Stop, 0, 0);
     if (port.isOpen())
         port.write(frame);
-    logFrame(ctx, LogDirection::ToAutomat, frame, 6);
+    logFrame(ctx, LogDirection::ToAutomat, frame, CommandCode::Stop);
     // The answer to the stop is waited for even though the run is stopping.
     WaitRules rules;
     rules.endsOnStop = false;
@@ -107,11 +105,11 @@ void StopMeasurement(AppContext &ctx)
     if (!s.receiveBuffer.isEmpty()) {
         ctx.status->setStatusText(QStringLiteral("Přišla odpověď - stav STOP."));
         ctx.status->setBusyCursor(false);
-        s.runState = RunStopped;
+        s.runState = RunState::Stopped;
         menuAfterFailure(ctx);
     } else {
         ctx.status->setStatusText(QStringLiteral("Nepřišla odpověď na příkaz STOP."));
-        s.runState = RunStopped;
+        s.runState = RunState::Stopped;
     }
 }
 

@@ -63,6 +63,7 @@ bool evaluateAerosol(SampleTable &table, AppContext &ctx, const EvaluationReques
             const double eps = calc.div(calc.div(a.c.N, a.c.T()) - calc.div(bg.Nb, bg.Tb), standard);
             if (calc.failed() || !std::isfinite(float(eps)))
                 continue;   // the standard row cannot be evaluated; the efficiencies stay
+            reportStandardEfficiency(req, r, a.c, bg.Nb, bg.Tb, standard, eps);
             for (int q = rows.first; q <= rows.last; ++q) {
                 const QString code = table.code(q);
                 const bool keeps = code == QLatin1String("VZO") || code == QLatin1String("UCA");
@@ -77,8 +78,9 @@ bool evaluateAerosol(SampleTable &table, AppContext &ctx, const EvaluationReques
             in.Nb = bg.Nb;
             in.Tb = bg.Tb;
             in.KA = in.KL = in.KU = double(a.eps) * a.V;
-            if (const auto l = activityAndLimits(in, k, tr))
-                writeLimits(table, r, Results, *l, tr, cfg);
+            const auto l = activityAndLimits(in, k, tr);
+            if (l && writeLimits(table, r, Results, *l, tr, cfg))
+                reportSampleBasis(req, r, in, k, tr, *l);
         }
     }
     return true;

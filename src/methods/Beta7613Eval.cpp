@@ -66,6 +66,8 @@ bool evaluateBeta7613(SampleTable &table, AppContext &ctx, const EvaluationReque
         const auto l = activityAndLimits(in, k, tr);
         if (!l || !writeLimits(table, r, Results, *l, tr, cfg))
             showEvaluationError(ctx, in.KA == 0 ? divisionByZeroText() : overflowText());
+        else
+            reportSampleBasis(req, r, in, k, tr, *l);
     }
     return true;
 }

@@ -119,7 +119,7 @@ std::optional<Limits> activityAndLimits(const LimitInputs &in, const Constants &
 
 bool reportsPerStandard(const AutomatConfig &cfg)
 {
-    return cfg.reportPerStandard == 0;
+    return !cfg.reportPerStandard;
 }
 
 static bool storable(double v)
@@ -171,6 +171,37 @@ bool writeLimits(SampleTable &table, int row, const ResultColumns &cols, const L
     return true;
 }
 
+void reportSampleBasis(const EvaluationRequest &req, int row, const LimitInputs &in, const Constants &c,
+                       const MethodTraits &tr, const Limits &l)
+{
+    if (!req.sampleBasis)
+        return;
+    SampleBasis b;
+    b.row = row;
+    b.grossCounts = in.N;
+    b.grossTime = in.T;
+    b.backgroundCounts = in.Nb;
+    b.backgroundTime = in.Tb;
+    b.factor = in.KA * (tr.yieldInActivity ? c.yield : 1.0);
+    b.relativeUncertainty = c.s;
+    b.quantileNva = c.qV;
+    b.quantileNda = c.qD;
+    // As stored in the cells.
+    b.activity = float(l.A);
+    b.nva = float(l.NVA);
+    b.nda = float(l.NDA);
+    b.uncertainty = float(tr.absoluteUncertainty ? std::fabs(l.U) : l.U);
+    req.sampleBasis(b);
+}
+
+void reportStandardEfficiency(const EvaluationRequest &req, int row, const RowCounts &standard, double Nb,
+                              double Tb, double activity, double efficiency)
+{
+    if (!req.standardEfficiency)
+        return;
+    req.standardEfficiency({row, standard.N, standard.T(), Nb, Tb, activity, efficiency});
+}
+
 void notify(AppContext &ctx, const QString &text, const QString &title, MsgIcon icon)
 {
     ctx.dialogs->message(text, title, icon, MsgButtons::Ok);
@@ -204,8 +235,8 @@ bool EfficiencyCheckMessage(AppContext &ctx, const MethodTraits &tr, const QStri
                                     measuredText + formatStored(measured, "###0.0000"),
                                     configuredText + formatStored(configured, "###0.0000"),
                                     QStringLiteral("Měření pokračuje.")});
-    const int16_t flag = tr.alphaFlag ? ctx.state.cfg.waitForOperatorAlpha : ctx.state.cfg.waitForOperator;
-    if (flag == 0) {
+    const bool wait = tr.alphaFlag ? ctx.state.cfg.waitForOperatorAlpha : ctx.state.cfg.waitForOperator;
+    if (!wait) {
         ShowTimedNotice(ctx, text, 5);
         return true;
     }
@@ -214,7 +245,7 @@ bool EfficiencyCheckMessage(AppContext &ctx, const MethodTraits &tr, const QStri
     // No: the series is abandoned.
     ctx.services.applyMenuState(MenuMode::Ready);
     ctx.status->setBusyCursor(false);
-    ctx.state.runState = RunIdle;
+    ctx.state.runState = RunState::Idle;
     return false;
 }
 

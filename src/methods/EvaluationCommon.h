@@ -125,6 +125,13 @@ bool reportsPerStandard(const AutomatConfig &cfg);
 bool writeLimits(SampleTable &table, int row, const ResultColumns &cols, const Limits &l,
                  const MethodTraits &tr, const AutomatConfig &cfg);
 
+// Tells the request's listener what stands behind the limits written for a sample row.
+void reportSampleBasis(const EvaluationRequest &req, int row, const LimitInputs &in, const Constants &c,
+                       const MethodTraits &tr, const Limits &l);
+// Tells the request's listener an efficiency measured on a standard row.
+void reportStandardEfficiency(const EvaluationRequest &req, int row, const RowCounts &standard, double Nb,
+                              double Tb, double activity, double efficiency);
+
 // A single-precision number formatted into a cell; false (cell unchanged) when not finite.
 bool writeNumber(SampleTable &table, int row, int column, double value, const char *pattern);
 QString formatStored(double value, const char *pattern);   // the value as stored (single precision)

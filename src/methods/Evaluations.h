@@ -29,8 +29,10 @@ bool evaluateBeta7613(SampleTable &table, AppContext &ctx, const EvaluationReque
 
 // BETA-ALFA's two halves (Vyhodnoceni_8B over the beta block, Vyhodnoceni_8A over the alpha
 // block); evaluateBetaAlfa runs 8B then 8A, or the one the measured row's standard belongs to.
-bool evaluateBetaAlfaBeta(SampleTable &table, AppContext &ctx, bool untilFirstStandard);
-bool evaluateBetaAlfaAlpha(SampleTable &table, AppContext &ctx, bool untilFirstStandard);
+bool evaluateBetaAlfaBeta(SampleTable &table, AppContext &ctx, bool untilFirstStandard,
+                          const EvaluationRequest &req = {});
+bool evaluateBetaAlfaAlpha(SampleTable &table, AppContext &ctx, bool untilFirstStandard,
+                           const EvaluationRequest &req = {});
 
 // Radium's ingrowth factor Kt for the delay between precipitation and the start of counting:
 // whole hour boundaries crossed (a calendar difference in hours); a result not above 0 gives 1.

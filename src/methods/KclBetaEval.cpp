@@ -53,7 +53,8 @@ BetaRow readBetaRow(SampleTable &table, int row, const KclVariant &var)
     return b;
 }
 
-bool evaluateKcl(SampleTable &table, AppContext &ctx, RowRange rows, const KclVariant &var, bool untilFirstStandard)
+bool evaluateKcl(SampleTable &table, AppContext &ctx, RowRange rows, const KclVariant &var, bool untilFirstStandard,
+                 const EvaluationRequest &req)
 {
     AutomatConfig &cfg = ctx.state.cfg;
     cfg.measuredBetaEfficiency = 0;
@@ -77,6 +78,7 @@ bool evaluateKcl(SampleTable &table, AppContext &ctx, RowRange rows, const KclVa
                     return true;
                 }
                 eps = float(e);
+                reportStandardEfficiency(req, r, b.c, bg.Nb, bg.Tb, double(cfg.kclMass) * cfg.kclActivity, eps);
             } else {
                 eps = 1;
             }
@@ -112,6 +114,7 @@ bool evaluateKcl(SampleTable &table, AppContext &ctx, RowRange rows, const KclVa
                 showEvaluationError(ctx, in.KA == 0 ? divisionByZeroText() : overflowText());
                 return true;
             }
+            reportSampleBasis(req, r, in, k, var.tr, *l);
         }
     }
     return true;
@@ -121,13 +124,13 @@ bool evaluateKcl(SampleTable &table, AppContext &ctx, RowRange rows, const KclVa
 
 bool evaluateBeta7612(SampleTable &table, AppContext &ctx, const EvaluationRequest &req)
 {
-    return evaluateKcl(table, ctx, planchetRows(table), Beta7612Variant, req.fromRun);
+    return evaluateKcl(table, ctx, planchetRows(table), Beta7612Variant, req.fromRun, req);
 }
 
-bool evaluateBetaAlfaBeta(SampleTable &table, AppContext &ctx, bool untilFirstStandard)
+bool evaluateBetaAlfaBeta(SampleTable &table, AppContext &ctx, bool untilFirstStandard, const EvaluationRequest &req)
 {
     const int n = (table.rowCount() - 1) / 2;
-    return evaluateKcl(table, ctx, {n + 2, 2 * n + 1}, BetaAlfaVariant, untilFirstStandard);
+    return evaluateKcl(table, ctx, {n + 2, 2 * n + 1}, BetaAlfaVariant, untilFirstStandard, req);
 }
 
 bool evaluateBetaAlfa(SampleTable &table, AppContext &ctx, const EvaluationRequest &req)
@@ -136,11 +139,11 @@ bool evaluateBetaAlfa(SampleTable &table, AppContext &ctx, const EvaluationReque
         const int n = (table.rowCount() - 1) / 2;
         const QString code = table.code(req.row);
         const bool beta = code == QLatin1String("KCL") || (code != QLatin1String("URA") && req.row > n);
-        return beta ? evaluateBetaAlfaBeta(table, ctx, true) : evaluateBetaAlfaAlpha(table, ctx, true);
+        return beta ? evaluateBetaAlfaBeta(table, ctx, true, req) : evaluateBetaAlfaAlpha(table, ctx, true, req);
     }
-    if (!evaluateBetaAlfaBeta(table, ctx, false))
+    if (!evaluateBetaAlfaBeta(table, ctx, false, req))
         return false;
-    return evaluateBetaAlfaAlpha(table, ctx, false);
+    return evaluateBetaAlfaAlpha(table, ctx, false, req);
 }
 
 } // namespace orva

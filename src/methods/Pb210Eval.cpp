@@ -42,10 +42,12 @@ bool evaluatePb210(SampleTable &table, AppContext &ctx, const EvaluationRequest 
             }
             Calc calc;
             const double e = calc.div(calc.div(c.N, T) - calc.div(bg.Nb, bg.Tb), standard);
-            if (calc.failed() || !std::isfinite(float(e)))
+            if (calc.failed() || !std::isfinite(float(e))) {
                 showEvaluationError(ctx, calc.failed() ? calc.failure() : overflowText());   // ε stays as it was
-            else
+            } else {
                 eps = float(e);
+                reportStandardEfficiency(req, r, c, bg.Nb, bg.Tb, standard, eps);
+            }
             if (!(eps > 0)) {
                 notify(ctx, QStringLiteral("Pozor, změřená hodnota účinnosti pro Pb210 = ") + formatStored(eps, "##0.0000"),
                        QStringLiteral("Kritická chyba"), MsgIcon::Error);
@@ -79,6 +81,8 @@ bool evaluatePb210(SampleTable &table, AppContext &ctx, const EvaluationRequest 
             const auto l = activityAndLimits(in, k, tr);
             if (!l || !writeLimits(table, r, Results, *l, tr, cfg))
                 showEvaluationError(ctx, in.KA == 0 ? divisionByZeroText() : overflowText());
+            else
+                reportSampleBasis(req, r, in, k, tr, *l);
         }
     }
     return true;

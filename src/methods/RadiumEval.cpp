@@ -148,6 +148,7 @@ bool evaluateRadium(SampleTable &table, AppContext &ctx, const EvaluationRequest
         if (calc.failed() || !std::isfinite(measured))
             continue;
         eps = measured;
+        reportStandardEfficiency(req, r, w.c, Nb, Tb, sk, eps);
         const QString text = joinLines({QStringLiteral("Pozor"),
                                         QStringLiteral("Změřená hodnota účinnosti pro metodu ORVA-Ra226 U = ") + formatStored(eps, "###0.0000"),
                                         QStringLiteral("Vámi zadaná hodnota =") + formatStored(cfg.radiumEfficiency, "###0.0000"),
@@ -177,8 +178,9 @@ bool evaluateRadium(SampleTable &table, AppContext &ctx, const EvaluationRequest
             in.KA = double(eps) * *kt * Vl;
             in.KL = double(eps) * Vl;
             in.KU = double(eps) * Vl * *kt;
-            if (const auto l = activityAndLimits(in, k, tr))
-                writeLimits(table, r, Results, *l, tr, cfg);
+            const auto l = activityAndLimits(in, k, tr);
+            if (l && writeLimits(table, r, Results, *l, tr, cfg))
+                reportSampleBasis(req, r, in, k, tr, *l);
         } else {
             writeLimits(table, r, Results, Limits{-1, -1, -1, -1}, tr, cfg);
         }

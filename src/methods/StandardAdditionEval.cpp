@@ -23,8 +23,8 @@ struct Sample {
     double N0 = 0, V0 = 1, T0 = 0;
 };
 
-bool evaluateAddition(SampleTable &table, AppContext &ctx, const AdditionLayout &lay,
-                      const MethodTraits &tr, const std::function<std::optional<double>()> &addedActivity)
+bool evaluateAddition(SampleTable &table, AppContext &ctx, const AdditionLayout &lay, const MethodTraits &tr,
+                      const std::function<std::optional<double>()> &addedActivity, const EvaluationRequest &req)
 {
     const RowRange rows = planchetRows(table);
     auto readVolume = [&](int row) {
@@ -75,8 +75,10 @@ bool evaluateAddition(SampleTable &table, AppContext &ctx, const AdditionLayout 
             const std::optional<Limits> l = activityAndLimits(in, k, tr);
             if (!l)
                 continue;
-            if (writeLimits(table, r - 1, lay.result, *l, tr, cfg))
+            if (writeLimits(table, r - 1, lay.result, *l, tr, cfg)) {
                 writeNumber(table, r - 1, lay.efficiency, eps, "0.000E+00");
+                reportSampleBasis(req, r - 1, in, k, tr, *l);
+            }
         }
     }
     return true;
@@ -84,16 +86,16 @@ bool evaluateAddition(SampleTable &table, AppContext &ctx, const AdditionLayout 
 
 } // namespace
 
-bool evaluateAlpha4(SampleTable &table, AppContext &ctx, const EvaluationRequest &)
+bool evaluateAlpha4(SampleTable &table, AppContext &ctx, const EvaluationRequest &req)
 {
     const AutomatConfig &cfg = ctx.state.cfg;
     const double mU = cfg.p4UraniumMass == 0 ? 1.0 : double(cfg.p4UraniumMass);
     const double aU = cfg.p4UraniumActivity == 0 ? 1.0 : double(cfg.p4UraniumActivity);
     return evaluateAddition(table, ctx, Alpha4Layout, traits::Alpha4,
-                            [&]() -> std::optional<double> { return float(mU * aU); });
+                            [&]() -> std::optional<double> { return float(mU * aU); }, req);
 }
 
-bool evaluatePo210(SampleTable &table, AppContext &ctx, const EvaluationRequest &)
+bool evaluatePo210(SampleTable &table, AppContext &ctx, const EvaluationRequest &req)
 {
     return evaluateAddition(table, ctx, Po210Layout, traits::Po210, [&]() -> std::optional<double> {
         const float a = ctx.state.cfg.po210TracerActivity;
@@ -103,7 +105,7 @@ bool evaluatePo210(SampleTable &table, AppContext &ctx, const EvaluationRequest 
             return std::nullopt;
         }
         return a;
-    });
+    }, req);
 }
 
 } // namespace orva

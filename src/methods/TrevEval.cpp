@@ -54,8 +54,9 @@ bool evaluateTrev(SampleTable &table, AppContext &ctx, const EvaluationRequest &
         // divided by ε · V as they stand.
         in.KA = in.KL = double(eps) / 100.0 * V / 1000.0;
         in.KU = double(eps) * V;
-        if (const auto l = activityAndLimits(in, k, tr))
-            writeLimits(table, r, Results, *l, tr, cfg);
+        const auto l = activityAndLimits(in, k, tr);
+        if (l && writeLimits(table, r, Results, *l, tr, cfg))
+            reportSampleBasis(req, r, in, k, tr, *l);
     }
     return true;
 }

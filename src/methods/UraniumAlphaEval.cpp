@@ -66,7 +66,7 @@ AlphaRow readAlphaRow(SampleTable &table, int row, float configuredEfficiency)
 }
 
 bool evaluateUranium(SampleTable &table, AppContext &ctx, RowRange rows, const UraniumVariant &var,
-                     bool untilFirstStandard)
+                     bool untilFirstStandard, const EvaluationRequest &req)
 {
     AutomatConfig &cfg = ctx.state.cfg;
     Background bg;
@@ -88,9 +88,11 @@ bool evaluateUranium(SampleTable &table, AppContext &ctx, RowRange rows, const U
             }
             Calc calc;
             const double rate = calc.div(a.c.N, a.c.T()) - calc.div(bg.Nb, bg.Tb);
-            const double eps = calc.div(rate, double(M) * (var.ratioInEfficiency ? a.k : 1.0f));
+            const double activity = double(M) * (var.ratioInEfficiency ? a.k : 1.0f);
+            const double eps = calc.div(rate, activity);
             if (calc.failed() || !std::isfinite(float(eps)))
                 continue;   // the standard row cannot be evaluated; the efficiencies stay
+            reportStandardEfficiency(req, r, a.c, bg.Nb, bg.Tb, activity, eps);
             if (!EfficiencyCheckMessage(ctx, var.tr, QString::fromUtf8(var.measuredText), eps,
                                         QString::fromUtf8(var.configuredText), cfg.p5Efficiency))
                 return false;
@@ -108,8 +110,9 @@ bool evaluateUranium(SampleTable &table, AppContext &ctx, RowRange rows, const U
             in.Nb = bg.Nb;
             in.Tb = bg.Tb;
             in.KA = in.KL = in.KU = double(a.eps) * (var.ratioInActivity ? a.k : 1.0f) * a.V;
-            if (const auto l = activityAndLimits(in, k, var.tr))
-                writeLimits(table, r, Results, *l, var.tr, cfg);
+            const auto l = activityAndLimits(in, k, var.tr);
+            if (l && writeLimits(table, r, Results, *l, var.tr, cfg))
+                reportSampleBasis(req, r, in, k, var.tr, *l);
         }
     }
     return true;
@@ -119,13 +122,13 @@ bool evaluateUranium(SampleTable &table, AppContext &ctx, RowRange rows, const U
 
 bool evaluateAlpha5(SampleTable &table, AppContext &ctx, const EvaluationRequest &req)
 {
-    return evaluateUranium(table, ctx, planchetRows(table), Alpha5Variant, req.fromRun);
+    return evaluateUranium(table, ctx, planchetRows(table), Alpha5Variant, req.fromRun, req);
 }
 
-bool evaluateBetaAlfaAlpha(SampleTable &table, AppContext &ctx, bool untilFirstStandard)
+bool evaluateBetaAlfaAlpha(SampleTable &table, AppContext &ctx, bool untilFirstStandard, const EvaluationRequest &req)
 {
     const int n = (table.rowCount() - 1) / 2;
-    return evaluateUranium(table, ctx, {1, n}, BetaAlfaVariant, untilFirstStandard);
+    return evaluateUranium(table, ctx, {1, n}, BetaAlfaVariant, untilFirstStandard, req);
 }
 
 } // namespace orva

@@ -12,7 +12,7 @@ namespace orva {
 
 namespace {
 
-bool stopped(const AppContext &ctx) { return ctx.state.runState == RunStopped; }
+bool stopped(const AppContext &ctx) { return ctx.state.runState == RunState::Stopped; }
 
 void status(AppContext &ctx, const QString &text) { ctx.status->setStatusText(text); }
 
@@ -25,26 +25,20 @@ bool isMethodNumber(int m)
     }
 }
 
-void sendWord(AppContext &ctx, int code, int value)
-{
-    const auto [hi, lo] = SplitWord(value);
-    AutomatCommand(ctx, code, hi, lo);
-}
-
 // One counting of MeasureTime seconds; false when the measurement is abandoned.
 bool countOnce(AppContext &ctx)
 {
     AppState &s = ctx.state;
-    s.runState = RunIdle;
-    sendWord(ctx, 3, s.measureTime);
+    s.runState = RunState::Idle;
+    AutomatCommandValue(ctx, CommandCode::MeasureTime, s.measureTime);
     if (stopped(ctx)) {
         ctx.services.applyMenuState(MenuMode::Ready);
         return false;
     }
     BusyWait(ctx, 0.25);
     if (s.cfg.detector != DetectorNone) {
-        s.runState = RunIdle;
-        AutomatCommand(ctx, 5);
+        s.runState = RunState::Idle;
+        AutomatCommand(ctx, CommandCode::Start);
         ctx.tone->play(500, 100);
     }
     if (stopped(ctx)) {
@@ -52,15 +46,11 @@ bool countOnce(AppContext &ctx)
         return false;
     }
     BusyWait(ctx, 0.25);
-    AutomatCommand(ctx, 7);
-    // A transfer abandoned by a stop or a failure brings nothing to decode.
-    if (stopped(ctx)) {
-        ctx.services.applyMenuState(MenuMode::Ready);
-        return false;
-    }
-    // A block that cannot be decoded leaves the previous counts in place: never this row's.
-    if (!ParseDataBlock(ctx)) {
-        s.runState = RunStopped;
+    const CommandOutcome transfer = AutomatCommand(ctx, CommandCode::Transfer);
+    // A transfer abandoned by a stop or a failure brings nothing to decode, and a block that
+    // cannot be decoded leaves the previous counts in place: never this row's.
+    if (stopped(ctx) || !ParseDataBlock(ctx, transfer.answer)) {
+        s.runState = RunState::Stopped;
         ctx.services.applyMenuState(MenuMode::Ready);
         return false;
     }
@@ -89,26 +79,28 @@ CountSet plus(const CountSet &a, const CountSet &b)
 
 void setMainHv(AppContext &ctx, HvCommand command, int volts)
 {
-    int code = 0;
+    std::optional<CommandCode> code;
     switch (command) {
     case HvCommand::None: return;
-    case HvCommand::Op1: code = 1; break;
-    case HvCommand::Op4: code = 4; break;
+    case HvCommand::Op1: code = CommandCode::MainHvProportional; break;
+    case HvCommand::Op4: code = CommandCode::MainHvScintillation; break;
     case HvCommand::ByDetector:
-        code = ctx.state.cfg.detector == DetectorScintillation ? 4
-             : ctx.state.cfg.detector == DetectorProportional ? 1 : 0;
+        if (ctx.state.cfg.detector == DetectorScintillation)
+            code = CommandCode::MainHvScintillation;
+        else if (ctx.state.cfg.detector == DetectorProportional)
+            code = CommandCode::MainHvProportional;
         break;
     }
-    if (code == 0)
+    if (!code)
         return;
     ctx.state.mainHvSet = int16_t(volts);
-    sendWord(ctx, code, volts);
+    AutomatCommandValue(ctx, *code, volts);
 }
 
 void setGuardHv(AppContext &ctx, int volts)
 {
     ctx.state.guardHvSet = int16_t(volts);
-    sendWord(ctx, 2, volts);
+    AutomatCommandValue(ctx, CommandCode::GuardHv, volts);
 }
 
 QString spectrumFilePath(const QString &resultFilePath, int row, const QString &extension)
@@ -117,9 +109,8 @@ QString spectrumFilePath(const QString &resultFilePath, int row, const QString &
            formatNumber(row, "00") + extension;
 }
 
-void writeSpectrumRecord(const AppContext &ctx, QByteArray &bytes)
+void writeSpectrumRecord(const AppState &s, QByteArray &bytes)
 {
-    const AppState &s = ctx.state;
     ByteWriter w(bytes);
     w.i16(0, s.measureTime);
     for (int k = 0; k < 5; ++k)
@@ -140,7 +131,7 @@ void MeasurePlanchet(AppContext &ctx, int repeatIndex, const QString &spectrumPa
         s.currentPlanchet = 1;
     s.lastCounts = CountSet{};
     if (repeatIndex == 1)
-        AutomatCommand(ctx, 9, s.currentPlanchet, 0);
+        AutomatCommand(ctx, CommandCode::MovePlanchet, s.currentPlanchet, 0);
     BusyWait(ctx, 0.25);
     if (stopped(ctx)) {
         if (s.cfg.detector != DetectorNone)
@@ -196,9 +187,9 @@ void MeasurePlanchet(AppContext &ctx, int repeatIndex, const QString &spectrumPa
         }
     }
 
-    if (s.cfg.saveSpectra != 0 && !spectrumPath.isEmpty()) {
+    if (s.cfg.saveSpectra && !spectrumPath.isEmpty()) {
         // A file that cannot be written leaves the counts in memory; the run goes on.
-        patchFile(spectrumPath, [&](QByteArray &bytes) { writeSpectrumRecord(ctx, bytes); });
+        patchFile(spectrumPath, [&](QByteArray &bytes) { writeSpectrumRecord(ctx.state, bytes); });
     }
 }
 
@@ -206,23 +197,23 @@ void ChamberCommand(AppContext &ctx, int mode)
 {
     AppState &s = ctx.state;
     if (mode == 1) {
-        AutomatCommand(ctx, 23);
+        AutomatCommand(ctx, CommandCode::ChamberEvacuate);
         return;
     }
     if (mode != 2)
         return;
-    AutomatCommand(ctx, 24);
+    AutomatCommand(ctx, CommandCode::ChamberFill);
     const QString text = QStringLiteral("Automat čeká na napuštění komory t=");
     status(ctx, text + formatNumber(s.cfg.fillingTime, "#####0") + " s");
-    int16_t remembered = s.runState;
-    s.runState = RunIdle;
+    RunState remembered = s.runState;
+    s.runState = RunState::Idle;
     const Stopwatch watch(*ctx.clock);
     const WaitEnd end = waitUntil(ctx, s.cfg.fillingTime, [&] {
         ctx.status->showIfChanged(text + formatNumber(std::abs(s.cfg.fillingTime - watch.elapsed()), "#####0") + " s");
         return false;
     });
     if (end == WaitEnd::Stopped)
-        remembered = RunStopped;
+        remembered = RunState::Stopped;
     s.runState = remembered;
     status(ctx, QStringLiteral("komora napuštěna"));
     letEventsRun(ctx);

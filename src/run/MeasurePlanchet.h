@@ -8,6 +8,7 @@
 namespace orva {
 
 class AppContext;
+struct AppState;
 class SampleTable;
 
 // The longest time sent in one set-time command.
@@ -21,7 +22,7 @@ void MeasurePlanchet(AppContext &ctx, int repeatIndex, const QString &spectrumPa
 QString spectrumFilePath(const QString &resultFilePath, int row, const QString &extension);
 
 // The spectrum-file fields written into 'bytes' at their offsets (bytes past them are kept).
-void writeSpectrumRecord(const AppContext &ctx, QByteArray &bytes);
+void writeSpectrumRecord(const AppState &s, QByteArray &bytes);
 constexpr int SpectrumFileSize = 20498;
 
 // mode 1 evacuates the chamber, mode 2 fills it and counts the filling time down.

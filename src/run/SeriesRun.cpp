@@ -41,7 +41,7 @@ void SeriesRun::save()
     // Measuring on without a file to keep the counts in would lose the series: a save that
     // fails (its failure has been shown) ends the run in order.
     if (t_.saveTable && !t_.saveTable() && !ended_)
-        ctx_.state.runState = RunStopped;
+        ctx_.state.runState = RunState::Stopped;
 }
 
 void SeriesRun::select(int row)
@@ -76,7 +76,7 @@ void SeriesRun::runError(const QString &description)
     if (d_.errorBox)
         ctx_.dialogs->message(description, QStringLiteral("Chyba..."), MsgIcon::Error);
     if (!d_.continueOnError)
-        ctx_.state.runState = RunStopped;
+        ctx_.state.runState = RunState::Stopped;
 }
 
 int SeriesRun::firstPlanchet()
@@ -132,18 +132,18 @@ bool SeriesRun::prepare()
     AppState &s = ctx_.state;
     s.cfg.currentMethod = int16_t(d_.methodId);
     if (d_.variant != RunVariant::BetaAlfa)
-        SelectStandardEntry(ctx_);
+        SelectStandardEntry(ctx_.state);
     firstPlanchet();
     lock();
     if (!s.runEntered) {
         if (d_.initOnEntry)
-            AutomatCommand(ctx_, 8);
-        s.runEntered = -1;
+            AutomatCommand(ctx_, CommandCode::InitMechanics);
+        s.runEntered = true;
     } else if (d_.reentryLog) {
         appendCommLog(ctx_, LogDirection::ToAutomat, QStringLiteral("Opakovani inic ") + printedNumber(int(s.repeatIndex)) +
                   printedNumber(int(s.runState)) + printedNumber(int(s.startPlanchet)));
     }
-    if (s.runState == RunStopped) {
+    if (s.runState == RunState::Stopped) {
         ctx_.services.applyMenuState(s.cfg.detector != DetectorNone ? MenuMode::Ready : MenuMode::NoDetector);
         ctx_.hooks->lockSeries(false);
         // The other windows were locked above; leaving them locked would strand their buttons.
@@ -165,14 +165,14 @@ void SeriesRun::runCommon()
     int row = s.startPlanchet;
     if (row > 1) {
         RunHvDialogue(ctx_, d_, table_, false);
-        if (s.runState == RunStopped) {
+        if (s.runState == RunState::Stopped) {
             lastRow_ = 0;
             endSteps(false);
             return;
         }
     }
     bool passed = false;
-    while (s.runState != RunStopped) {
+    while (s.runState != RunState::Stopped) {
         letEventsRun(ctx_);
         select(row);
         lastRow_ = row;
@@ -181,7 +181,7 @@ void SeriesRun::runCommon()
         const QString code = table_.code(row).trimmed();
         if (row == 1 && !d_.isStandard(code)) {
             RunHvDialogue(ctx_, d_, table_, true);
-            if (s.runState == RunStopped)
+            if (s.runState == RunState::Stopped)
                 break;   // refused: nothing is measured
         }
         try {
@@ -198,7 +198,7 @@ void SeriesRun::runCommon()
 
         ++row;
         // A stop (or a failure) on the last row ends the series as stopped, not as completed.
-        if (s.runState == RunStopped)
+        if (s.runState == RunState::Stopped)
             break;
         const int count = s.cfg.planchetCount;
         const int capacity = s.cfg.changerCapacity;
@@ -225,7 +225,7 @@ void SeriesRun::runCommon()
         }
     }
     if (aerosol)
-        passed = row >= s.cfg.planchetCount && s.runState != RunStopped;
+        passed = row >= s.cfg.planchetCount && s.runState != RunState::Stopped;
     endSteps(passed);
 }
 
@@ -248,7 +248,7 @@ void SeriesRun::runBetaAlfa()
     }
     const int n = s.cfg.planchetCount;
     int row = 1;
-    while (s.runState != RunStopped) {
+    while (s.runState != RunState::Stopped) {
         letEventsRun(ctx_);
         select(row);
         lastRow_ = row;
@@ -265,7 +265,7 @@ void SeriesRun::runBetaAlfa()
         if (row == 1 || row == n + 2) {
             setMainHv(ctx_, HvCommand::ByDetector, s.cfg.mainHv);
             setGuardHv(ctx_, s.cfg.guardHv);
-            if (s.cfg.detector == DetectorProportional && s.runState != RunStopped)
+            if (s.cfg.detector == DetectorProportional && s.runState != RunState::Stopped)
                 HvSettleWait(ctx_);
         }
         const QString code = table_.code(row).trimmed();
@@ -277,7 +277,7 @@ void SeriesRun::runBetaAlfa()
         }
         table_.setBackground(row, 0, QColor());
         endOfRow();
-        if (s.runState == RunStopped)
+        if (s.runState == RunState::Stopped)
             break;
         ++row;
         if (row == n + 1)
@@ -285,7 +285,7 @@ void SeriesRun::runBetaAlfa()
         if (row > 2 * n + 1)
             break;
     }
-    endSteps(row > n && s.runState != RunStopped);
+    endSteps(row > n && s.runState != RunState::Stopped);
 }
 
 void SeriesRun::measureRow(int row, const QString &code, const QString &spectrumExtension)
@@ -326,17 +326,17 @@ void SeriesRun::measureRow(int row, const QString &code, const QString &spectrum
     for (int k = 1; k <= repeats; ++k) {
         s.repeatIndex = int16_t(k);
         MeasurePlanchet(ctx_, k, spectrumPath, &table_);
-        if (s.runState == RunStopped) {
+        if (s.runState == RunState::Stopped) {
             interrupted(row, k, code);
             return;
         }
         // A planchet the mechanics failed on was not counted: its row gets no counts.
         if (isEr(row))
             return;
-        if (s.runState == RunEndedFromPc && d_.pcEndNote) {
+        if (s.runState == RunState::EndedFromPc && d_.pcEndNote) {
             table_.setText(row, 3, table_.text(row, 3) + QStringLiteral(" POZOR, měření přerušeno z PC t[s]=") +
                                        formatNumber(s.measureTime, "###0"));
-            s.runState = RunIdle;
+            s.runState = RunState::Idle;
         }
         const int column = d_.countColumnBase + k;
         if (d_.clearCountColumn)
@@ -347,8 +347,8 @@ void SeriesRun::measureRow(int row, const QString &code, const QString &spectrum
     table_.setText(row, d_.totalColumn, formatSingle(s.countTotal, d_.totalFormat));
     if (d_.perRowEvalCodes.contains(code) && t_.evaluate) {
         // An evaluation abandoned by the operator ends the series in order.
-        if (!t_.evaluate(table_, ctx_, EvaluationRequest{true, row}))
-            s.runState = RunStopped;
+        if (!t_.evaluate(table_, ctx_, EvaluationRequest::afterRow(row)))
+            s.runState = RunState::Stopped;
     }
 }
 
@@ -371,7 +371,7 @@ void SeriesRun::interrupted(int row, int repeat, const QString &code)
     select(row);
     table_.setText(row, d_.totalColumn, repeat > 1 ? formatSingle(s.countTotal, d_.totalFormat) : QString());
     if (d_.perRowEvalCodes.contains(code) && t_.evaluate)
-        t_.evaluate(table_, ctx_, EvaluationRequest{true, row});
+        t_.evaluate(table_, ctx_, EvaluationRequest::afterRow(row));
 }
 
 void SeriesRun::standardRow(int row, const QString &code)
@@ -387,7 +387,7 @@ void SeriesRun::standardRow(int row, const QString &code)
     if (!measured) {
         status(QStringLiteral("Standard na misce č.:") + formatNumber(row, "#0") +
                QStringLiteral(" nelze změřit (") + code + QStringLiteral("), měření končí"));
-        s.runState = RunStopped;
+        s.runState = RunState::Stopped;
     }
 }
 
@@ -410,7 +410,7 @@ void SeriesRun::endSteps(bool evaluate)
     AppState &s = ctx_.state;
     ended_ = true;
     if (!d_.keepRunState)
-        s.runState = RunIdle;
+        s.runState = RunState::Idle;
     status(QString());
     // Kept before the return command, which leaves CurrentPlanchet at 0.
     if (d_.variant == RunVariant::Aerosol) {
@@ -418,7 +418,7 @@ void SeriesRun::endSteps(bool evaluate)
         save();
     }
     if (lastRow_ < 1 || !isEr(lastRow_))
-        AutomatCommand(ctx_, 9, 0, 0);
+        AutomatCommand(ctx_, CommandCode::MovePlanchet, 0, 0);
     ctx_.hooks->lockSeries(false);
     ctx_.services.lockSeriesButtons(SeriesLock::Unlock);
     ctx_.services.applyMenuState(MenuMode::Ready);
@@ -428,7 +428,7 @@ void SeriesRun::endSteps(bool evaluate)
     if (evaluate && d_.finalEvaluation && t_.evaluate) {
         if (d_.saveBeforeFinal)
             save();
-        t_.evaluate(table_, ctx_, EvaluationRequest{false, 0});
+        t_.evaluate(table_, ctx_, EvaluationRequest{});
         // The evaluation wrote the results into the table: they belong in the result file too.
         save();
         status(QStringLiteral("Výsledky jsou vyhodnoceny"));

@@ -20,15 +20,15 @@ void runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, Sampl
         return;
     s.requestedTime = 1;
     ShortCountMeasurement(ctx);
-    if (s.cfg.portNumber > 0 && s.linkUp == 0) {
+    if (s.cfg.portNumber > 0 && !s.linkUp) {
         // The automaton is off or not connected: said so, and the window is ready again.
-        s.runState = RunIdle;
+        s.runState = RunState::Idle;
         ctx.status->setStatusText(QStringLiteral("Komunikace nenavázána !"));
         ctx.dialogs->message(QStringLiteral("ORVA nekomunikuje, měření nebylo zahájeno."), QStringLiteral("ORVA"),
                              MsgIcon::Error);
         return;
     }
-    AutomatCommand(ctx, 8);
+    AutomatCommand(ctx, CommandCode::InitMechanics);
     const int rows = table.rowCount() - 1;
     // The BETA-ALFA table holds both blocks and the separator row.
     s.cfg.planchetCount = int16_t(method.methodId == MethodBetaAlfa ? rows / 2 : rows);
@@ -50,7 +50,7 @@ void installSeriesHooks(AppContext &ctx, WindowHooks &hooks)
         runSeriesFromWindow(ctx, method, table);
     };
     hooks.stopMeasurement = [&ctx] { StopMeasurement(ctx); };
-    hooks.selectStandardEntry = [&ctx] { SelectStandardEntry(ctx); };
+    hooks.selectStandardEntry = [&ctx] { SelectStandardEntry(ctx.state); };
 }
 
 } // namespace orva

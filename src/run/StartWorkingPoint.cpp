@@ -41,7 +41,7 @@ void mainHvByDetector(AppState &s)
 void guardAndWait(AppContext &ctx)
 {
     setGuardHv(ctx, ctx.state.cfg.guardHv);
-    if (ctx.state.cfg.detector == DetectorProportional && ctx.state.runState != RunStopped)
+    if (ctx.state.cfg.detector == DetectorProportional && ctx.state.runState != RunState::Stopped)
         HvSettleWait(ctx);
 }
 
@@ -92,7 +92,7 @@ bool workingPointFromFile(AppContext &ctx, const RunDescription &d, SampleTable 
                                            NoHvTitle, MsgIcon::Question, MsgButtons::YesNo);
         if (again == MsgResult::Yes)
             return false;
-        s.runState = RunStopped;
+        s.runState = RunState::Stopped;
         return true;
     }
     ctx.services.showPlateauWindow(QStringLiteral("Nastavení pracovního bodu ") + "[ " + path + " ]");
@@ -114,7 +114,7 @@ bool workingPointFromFile(AppContext &ctx, const RunDescription &d, SampleTable 
 
     if (s.foundWorkingPoint == 0) {
         ui.message(NoWorkingPoint, NoHvTitle, MsgIcon::Error);
-        s.runState = RunStopped;
+        s.runState = RunState::Stopped;
         return true;
     }
     if (s.foundWorkingPoint < 0)
@@ -128,7 +128,7 @@ bool workingPointFromFile(AppContext &ctx, const RunDescription &d, SampleTable 
                          NoHvTitle, MsgIcon::Question, MsgButtons::YesNo);
         if (set != MsgResult::Yes) {
             ui.message(NoWorkingPoint, NoHvTitle, MsgIcon::Error);
-            s.runState = RunStopped;
+            s.runState = RunState::Stopped;
             return true;
         }
     }
@@ -159,9 +159,8 @@ void settle(AppContext &ctx, const RunDescription &d, bool onRow1)
 
 } // namespace
 
-void SelectStandardEntry(AppContext &ctx)
+void SelectStandardEntry(AppState &s)
 {
-    AppState &s = ctx.state;
     const int record = standardRecordFor(s.cfg.currentMethod);
     if (record > 0) {
         const StandardRecord &r = s.cfg.standards[record - 1];
@@ -180,7 +179,7 @@ void RunHvDialogue(AppContext &ctx, const RunDescription &d, SampleTable &table,
         s.foundWorkingPoint = s.cfg.mainHv;
         setMainHv(ctx, HvCommand::Op1, s.cfg.mainHv);
         guardAndWait(ctx);
-        if (s.runState != RunStopped)
+        if (s.runState != RunState::Stopped)
             settle(ctx, d, onRow1);
         return;
     }
@@ -203,11 +202,11 @@ void RunHvDialogue(AppContext &ctx, const RunDescription &d, SampleTable &table,
         }
         ctx.dialogs->message(QStringLiteral("Hodnota VN nebyla stanovena, měření bude ukončeno"),
                              QStringLiteral("Chyba..."), MsgIcon::Error);
-        s.runState = RunStopped;
+        s.runState = RunState::Stopped;
         break;
     }
     ctx.services.minimizePlateauWindow();
-    if (s.runState != RunStopped)
+    if (s.runState != RunState::Stopped)
         settle(ctx, d, onRow1);
 }
 

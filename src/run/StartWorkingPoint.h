@@ -4,11 +4,12 @@
 namespace orva {
 
 class AppContext;
+struct AppState;
 class SampleTable;
 struct RunDescription;
 
 // Chooses the method's record of the standard table and takes its voltages.
-void SelectStandardEntry(AppContext &ctx);
+void SelectStandardEntry(AppState &s);
 
 // The high-voltage dialogue (or, in the aerosol window, the voltages set without asking), then the
 // settle text and wait. onRow1: the dialogue runs because row 1 holds no standard (not because

@@ -75,7 +75,7 @@ QString rowCaption(const MethodDescription &d, const SampleTable &t, int row)
 EditPlan planCellEdit(const MethodDescription &d, const SampleTable &t, AppContext &ctx, int row, int column)
 {
     EditPlan plan;
-    if (ctx.state.runState == RunMeasuring || row < 1 || row >= t.rowCount() || column < 1 || column >= t.columnCount())
+    if (ctx.state.runState == RunState::Measuring || row < 1 || row >= t.rowCount() || column < 1 || column >= t.columnCount())
         return plan;
     ctx.state.methodId = int16_t(d.methodId);
     const InputRule &rule = d.input(column);

@@ -57,10 +57,46 @@ struct ColumnDescription {
     InputRule input;
 };
 
+// What an evaluation formed for a sample row besides the cells it wrote: the counting quantities
+// behind its limits, exactly as the method took them (the ISO 11929 limits are built on them).
+struct SampleBasis {
+    int row = 0;                        // where the results were written
+    double grossCounts = 0;             // N of the row
+    double grossTime = 0;               // its live time n · t, s
+    double backgroundCounts = 0;        // Nb as the method took it
+    double backgroundTime = 0;          // Tb, s
+    double factor = 0;                  // K of A = (N/T − Nb/Tb) / K, every factor of the method in it
+    double relativeUncertainty = 0;     // the method's s, taken as the relative uncertainty of K
+    double quantileNva = 0;             // the quantile that enters the method's NVA
+    double quantileNda = 0;             // and the one of its NDA
+    double activity = 0, nva = 0, nda = 0, uncertainty = 0;   // the method's own results
+};
+
+// An efficiency an evaluation measured on a standard row: (N/T − Nb/Tb) / activity.
+struct StandardEfficiency {
+    int row = 0;
+    double counts = 0, time = 0;                      // N and n · t of the standard
+    double backgroundCounts = 0, backgroundTime = 0;  // Nb, Tb
+    double activity = 0;                              // what the net rate was divided by
+    double efficiency = 0;
+};
+
 // How an evaluation is asked for: by the "Analýza dat" button, or by the series run after a row.
 struct EvaluationRequest {
     bool fromRun = false;          // dr_vyh = 1: per-row evaluation during the series
     int row = 0;                   // the row just measured when fromRun
+    // Listeners for what the evaluation formed; empty ones are not told.
+    std::function<void(const SampleBasis &)> sampleBasis;
+    std::function<void(const StandardEfficiency &)> standardEfficiency;
+
+    // The per-row evaluation of the series run after the given row.
+    static EvaluationRequest afterRow(int measuredRow)
+    {
+        EvaluationRequest r;
+        r.fromRun = true;
+        r.row = measuredRow;
+        return r;
+    }
 };
 
 // Returns false when the evaluation was abandoned (a question answered No).

@@ -93,6 +93,12 @@ MethodWindow::MethodWindow(const MethodDescription &d, AppContext &ctx, const Wi
         connect(a, &QAction::triggered, this, s.run);
         buttons_[s.b] = a;
     }
+    if (d.evaluate) {
+        iso_ = toolbar_->addAction(style()->standardIcon(QStyle::SP_FileDialogInfoView), QStringLiteral("ISO 11929"));
+        iso_->setToolTip(QStringLiteral("meze podle ISO 11929 vedle NVA a NDA metody"));
+        iso_->setObjectName(QStringLiteral("iso"));
+        connect(iso_, &QAction::triggered, this, &MethodWindow::showIso11929);
+    }
     if (d.repeatMenu) {
         auto *menu = new QMenu(this);
         nov_ = menu->addAction(QStringLiteral("Nové měření"), this, &MethodWindow::newMeasurement);
@@ -205,7 +211,7 @@ void MethodWindow::startMeasurement()
         return;
     if (d_.startSetsMethod)
         ctx_.state.methodId = int16_t(d_.methodId);
-    ctx_.state.runEntered = 0;
+    ctx_.state.runEntered = false;
     showExpectedEnd();
     table_.setSelection({1, 1, 1, 1});
     view_->showCurrentFromTable();
@@ -235,14 +241,14 @@ void MethodWindow::startMeasurement()
     setWindowTitle(startCaption(d_, path, ctx_.clock->now()));
     // Told now, while the operator is here, not by every save of the run.
     warnUnstored(ctx_, path, unstoredCells(d_.methodId, table_));
-    ctx_.state.runState = RunMeasuring;
+    ctx_.state.runState = RunState::Measuring;
     ctx_.state.requestedTime = 1;
     ctx_.state.seriesRunning = true;
     hooks_.runSeries(d_, table_);
     ctx_.state.seriesRunning = false;
     showExpectedEnd();
     if (d_.methodId == 1 || d_.methodId == 13)
-        ctx_.state.runEntered = 0;
+        ctx_.state.runEntered = false;
 }
 
 void MethodWindow::stopMeasurement()
@@ -250,7 +256,7 @@ void MethodWindow::stopMeasurement()
     if (d_.stopRule == StopRule::StopThenEnable || d_.stopRule == StopRule::StopOnly) {
         hooks_.stopMeasurement();
     }
-    ctx_.state.runState = RunStopped;
+    ctx_.state.runState = RunState::Stopped;
     if (d_.stopRule == StopRule::StopOnly)
         return;
     hooks_.endSpectrumWait();
@@ -271,6 +277,8 @@ void MethodWindow::applyLocks()
         if (b != Stop)
             buttons_[b]->setEnabled(!runLocked_ && !(b == Save && stopSaveOff));
     buttons_[Stop]->setEnabled(!commandLocked_ && (runLocked_ || !stopSaveOff));
+    if (iso_)
+        iso_->setEnabled(!runLocked_);
     view_->setEnabled(!runLocked_);
 }
 
@@ -405,6 +413,11 @@ void MethodWindow::exportTable()
     showExpectedEnd();
 }
 
+void MethodWindow::showIso11929()
+{
+    hooks_.showIso11929(output(), this);
+}
+
 void MethodWindow::editCell(int row, int column)
 {
     if (refusedDuringRun())
@@ -412,7 +425,7 @@ void MethodWindow::editCell(int row, int column)
     table_.setCurrent(row, column);
     const EditPlan plan = planCellEdit(d_, table_, ctx_, row, column);
     // The aerosol window sets the voltages of its standard with every edit (never during a run).
-    if (d_.editSelectsStandard && ctx_.state.runState != RunMeasuring)
+    if (d_.editSelectsStandard && ctx_.state.runState != RunState::Measuring)
         hooks_.selectStandardEntry();
     QString answer;
     switch (plan.action) {

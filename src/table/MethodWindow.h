@@ -34,6 +34,7 @@ public:
     SampleTable &table() { return table_; }
     SampleTableView *grid() const { return view_; }
     QAction *button(Button b) const { return buttons_[b]; }
+    QAction *isoAction() const { return iso_; }   // nullptr in a window that evaluates nothing
     QAction *newMeasurementAction() const { return nov_; }
     QAction *repeatMeasurementAction() const { return opa_; }
     QString statusText() const;
@@ -52,6 +53,7 @@ public:
     void printTable();
     void analyse();
     void exportTable();
+    void showIso11929();
     // grid_DblClick: edit a cell (double-click and Enter).
     void editCell(int row, int column);
     // ShowExpectedEnd.
@@ -96,6 +98,7 @@ private:
     QLabel *statusLabel_;
     QAction *buttons_[ButtonCount] = {};
     QAction *nov_ = nullptr;
+    QAction *iso_ = nullptr;
     QAction *opa_ = nullptr;
     QPointer<RepeatResultsDialog> repeat_;
     QString resultPath_;

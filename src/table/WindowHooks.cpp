@@ -5,7 +5,7 @@ namespace orva {
 
 WindowHooks::WindowHooks(AppContext &ctx)
     : runSeries([&ctx](const MethodDescription &, SampleTable &) {
-          ctx.state.runState = RunIdle;   // the window set it for a run that cannot start
+          ctx.state.runState = RunState::Idle;   // the window set it for a run that cannot start
           notYetAvailable(ctx, QStringLiteral("Měření série"));
       }),
       stopMeasurement([] {}),
@@ -15,6 +15,9 @@ WindowHooks::WindowHooks(AppContext &ctx)
       }),
       exportTable([&ctx](const TableOutput &) {
           notYetAvailable(ctx, QStringLiteral("Export do tabulkového programu"));
+      }),
+      showIso11929([&ctx](const TableOutput &, QWidget *) {
+          notYetAvailable(ctx, QStringLiteral("Pohled ISO 11929"));
       }),
       showSpectra([](const QString &) { return false; }),
       closeSpectra([] {}),

@@ -5,6 +5,8 @@
 #include "MethodDescription.h"
 #include <functional>
 
+class QWidget;
+
 namespace orva {
 
 // What printing and export get of a window.
@@ -25,6 +27,8 @@ struct WindowHooks {
     std::function<void()> endSpectrumWait;     // a spectrum window waiting for the run
     std::function<void(const TableOutput &)> print;
     std::function<void(const TableOutput &)> exportTable;
+    // The "ISO 11929" view of the window's table, opened beside the window.
+    std::function<void(const TableOutput &, QWidget *window)> showIso11929;
     std::function<bool(const QString &spectrumPath)> showSpectra;
     std::function<void()> closeSpectra;        // the spectrum window, if one is open
     // SelectStandardEntry: the working-point voltages of the current method's standard record.

@@ -51,12 +51,12 @@ protected:
 TEST_F(ExitTest, NoKeepsTheProgramRunningAndWritesNothing)
 {
     QFile::remove(t.ctx.path("AUTOMAT.CFG"));
-    t.ctx.state.linkUp = 1;
+    t.ctx.state.linkUp = true;
     t.dialogs->script = {{question, MsgResult::No, std::nullopt}};
     EXPECT_FALSE(ConfirmExit(t.ctx));
     EXPECT_EQ(t.dialogs->shown.at(0).title, "Dotaz");
     EXPECT_EQ(t.dialogs->shown.at(0).buttons, MsgButtons::YesNo);
-    EXPECT_EQ(t.ctx.state.exitRequested, 0);
+    EXPECT_FALSE(t.ctx.state.exitRequested);
     EXPECT_FALSE(exitTimerTick(t.ctx));
     EXPECT_EQ(exits, 0);
     EXPECT_TRUE(sim->automaton().frames().empty());
@@ -65,12 +65,12 @@ TEST_F(ExitTest, NoKeepsTheProgramRunningAndWritesNothing)
 
 TEST_F(ExitTest, YesWithoutLinkSendsNothingAndTheTimerEndsWithTwoTones)
 {
-    t.ctx.state.linkUp = 0;
+    t.ctx.state.linkUp = false;
     t.ctx.state.cfg.currentMethod = MethodPo210;
     t.dialogs->script = {{question, MsgResult::Yes, std::nullopt}};
     EXPECT_TRUE(ConfirmExit(t.ctx));
     EXPECT_EQ(parseConfig(readFile(t.ctx.path("AUTOMAT.CFG"))).cfg.currentMethod, MethodPo210);
-    EXPECT_EQ(t.ctx.state.exitRequested, -1);
+    EXPECT_TRUE(t.ctx.state.exitRequested);
     EXPECT_TRUE(sim->automaton().frames().empty());
     EXPECT_TRUE(exitTimerTick(t.ctx));
     EXPECT_EQ(exits, 1);
@@ -96,11 +96,11 @@ TEST_F(ExitTest, YesWithLinkStopsTheCountAndTakesBothVoltagesDown)
             cfg.detector = c.detector;
             cfg.portNumber = 1;
         });
-        fresh.ctx.state.linkUp = 1;
-        fresh.ctx.state.runState = c.measuring ? RunMeasuring : RunIdle;
+        fresh.ctx.state.linkUp = true;
+        fresh.ctx.state.runState = c.measuring ? RunState::Measuring : RunState::Idle;
         fresh.dialogs->script = {{question, MsgResult::Yes, std::nullopt}};
         EXPECT_TRUE(ConfirmExit(fresh.ctx));
-        EXPECT_EQ(fresh.ctx.state.runState, RunIdle);
+        EXPECT_EQ(fresh.ctx.state.runState, RunState::Idle);
         EXPECT_EQ(sim->automaton().commands(), c.sent) << "detector " << c.detector;
         EXPECT_EQ(sim->automaton().count(85), 1 + int(c.sent.size()) - (c.measuring ? 1 : 0))
             << "the refresh, then one link test before each voltage";
@@ -108,19 +108,19 @@ TEST_F(ExitTest, YesWithLinkStopsTheCountAndTakesBothVoltagesDown)
             const auto &frames = sim->automaton().frames();
             EXPECT_GT(frames.back().time - frames[frames.size() - 3].time, 1.0) << "the second between the voltages";
         }
-        EXPECT_EQ(fresh.ctx.state.exitRequested, -1);
+        EXPECT_TRUE(fresh.ctx.state.exitRequested);
     }
 }
 
 TEST_F(ExitTest, AutomatonSilentAtTheLastRefreshSendsNothing)
 {
-    t.ctx.state.linkUp = 1;
+    t.ctx.state.linkUp = true;
     sim->automaton().addFault(orva::sim::Fault{});   // no answer to anything
     t.dialogs->script = {{question, MsgResult::Yes, std::nullopt}};
     EXPECT_TRUE(ConfirmExit(t.ctx));
-    EXPECT_EQ(t.ctx.state.linkUp, 0);
+    EXPECT_FALSE(t.ctx.state.linkUp);
     EXPECT_TRUE(commands().empty());
-    EXPECT_EQ(t.ctx.state.exitRequested, -1);
+    EXPECT_TRUE(t.ctx.state.exitRequested);
 }
 
 } // namespace

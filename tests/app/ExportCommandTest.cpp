@@ -99,3 +99,37 @@ TEST(ExportCommand, WritesTheWorkbookAndRefusesWhatItCannotDo)
     EXPECT_EQ(orvaCz({"export", home.dir.filePath("none.ABM"), "--method", "8", "--out", home.dir.filePath("x.xlsx"),
                       "--home", home.dir.path()}).code, 1);
 }
+
+TEST(ExportCommand, Iso11929ViewAsWorkbookAndPrintout)
+{
+    ExportHome home;
+    // ČSN 75 7613: a background and a sample with K = 0.5 · 1, so y = (1100 − 300) / 1000 / 0.5.
+    SampleTable t;
+    t.resize(3, int(methodDescription(12)->columns.size()));
+    const QStringList rows[] = {{"1", "POZ", "", "", "1000", "1", "", "", "", "", "300"},
+                                {"2", "VZO", "S-2", "", "1000", "1", "", "", "1", "0,5", "1100"}};
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 0; c < rows[r - 1].size(); ++c)
+            t.setText(r, c, rows[r - 1][c]);
+    const QString input = home.dir.filePath("BETA_7613/SERIE.BER");
+    QDir().mkpath(home.dir.filePath("BETA_7613"));
+    ASSERT_TRUE(writeFileAtomically(input, encodeResultText(t, 1, "13.12.2026 08:00")));
+    auto run = [&](const QString &out) {
+        return orvaCz({"export", input, "--method", "12", "--out", home.dir.filePath(out), "--home", home.dir.path(),
+                       "--iso11929"});
+    };
+    const CliRun r = run("iso.xlsx");
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QMap<QString, XlsxCell> cells = readSheet(home.dir.filePath("iso.xlsx"));
+    EXPECT_EQ(cells.value("C2").value, "S-2");
+    EXPECT_EQ(cells.value("H1").value, "y [Bq/l]");
+    EXPECT_EQ(cells.value("H2").type, "n");
+    EXPECT_EQ(cells.value("H2").value, "1.6");
+    EXPECT_FALSE(cells.contains("A3")) << "only the sample row";
+
+    ASSERT_EQ(run("iso.pdf").code, 0);
+    const QString page = pdfPageText(home.dir.filePath("iso.pdf"), 1);
+    EXPECT_TRUE(page.contains("ISO 11929")) << page.toStdString();
+    EXPECT_TRUE(page.contains("y*"));
+    EXPECT_TRUE(page.contains("S-2"));
+}

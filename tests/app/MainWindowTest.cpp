@@ -65,10 +65,10 @@ protected:
 TEST_F(MainWindowTest, MenuStateModes)
 {
     AutomatConfig &cfg = t.ctx.state.cfg;
-    cfg.offerTrev = -1;
-    cfg.offerPb210 = 0;
-    cfg.offerBetaAlfa = 0;
-    cfg.offerPo210 = -1;
+    cfg.offerTrev = true;
+    cfg.offerPb210 = false;
+    cfg.offerBetaAlfa = false;
+    cfg.offerPo210 = true;
     // Ids 2, 10, 12, 13, 14 belong to no mode: a disabled one stays disabled throughout.
     w->methodAction(10)->setEnabled(false);
 
@@ -191,7 +191,7 @@ TEST_F(MainWindowTest, ServisLeavesTheStatusBarWithTheServiceMenu)
 
 TEST_F(MainWindowTest, UncheckingPb210ClosesItsOpenWindow)
 {
-    t.ctx.state.cfg.offerPb210 = -1;
+    t.ctx.state.cfg.offerPb210 = true;
     w->applyMethodFlags();
     ASSERT_TRUE(w->serviceAction(38)->isChecked());
     w->openMethodWindow(7);
@@ -200,7 +200,7 @@ TEST_F(MainWindowTest, UncheckingPb210ClosesItsOpenWindow)
     w->serviceAction(38)->trigger();
     EXPECT_FALSE(w->serviceAction(38)->isChecked());
     EXPECT_FALSE(w->methodAction(7)->isEnabled());
-    EXPECT_EQ(t.ctx.state.cfg.offerPb210, 0);
+    EXPECT_FALSE(t.ctx.state.cfg.offerPb210);
     EXPECT_EQ(t.ctx.state.cfg.currentMethod, 1);
     EXPECT_EQ(w->methodWindow(7), nullptr);
     EXPECT_EQ(w->statusText(), "SERVIS");
@@ -208,7 +208,7 @@ TEST_F(MainWindowTest, UncheckingPb210ClosesItsOpenWindow)
     w->serviceAction(38)->trigger();
     EXPECT_TRUE(w->serviceAction(38)->isChecked());
     EXPECT_TRUE(w->methodAction(7)->isEnabled());
-    EXPECT_EQ(t.ctx.state.cfg.offerPb210, -1);
+    EXPECT_TRUE(t.ctx.state.cfg.offerPb210);
 }
 
 TEST_F(MainWindowTest, WaitForOperatorToggleSetsBothFlags)
@@ -216,12 +216,12 @@ TEST_F(MainWindowTest, WaitForOperatorToggleSetsBothFlags)
     w->setWaitForOperatorChecked(false);
     w->serviceAction(33)->trigger();
     EXPECT_TRUE(w->serviceAction(33)->isChecked());
-    EXPECT_EQ(t.ctx.state.cfg.waitForOperator, -1);
-    EXPECT_EQ(t.ctx.state.cfg.waitForOperatorAlpha, -1);
+    EXPECT_TRUE(t.ctx.state.cfg.waitForOperator);
+    EXPECT_TRUE(t.ctx.state.cfg.waitForOperatorAlpha);
     w->serviceAction(33)->trigger();
     EXPECT_FALSE(w->serviceAction(33)->isChecked());
-    EXPECT_EQ(t.ctx.state.cfg.waitForOperator, 0);
-    EXPECT_EQ(t.ctx.state.cfg.waitForOperatorAlpha, 0);
+    EXPECT_FALSE(t.ctx.state.cfg.waitForOperator);
+    EXPECT_FALSE(t.ctx.state.cfg.waitForOperatorAlpha);
 }
 
 TEST_F(MainWindowTest, DetectorCaptionAndUnbuiltCommands)
@@ -268,11 +268,11 @@ TEST_F(MainWindowTest, ClosingAsksFirstAndLeavesTheEndToTheExitTimer)
     const QString question = "Chcete ukončit program ORVA-CZ ?";
     t.dialogs->script = {{question, MsgResult::No, std::nullopt}};
     EXPECT_FALSE(w->close());
-    EXPECT_EQ(t.ctx.state.exitRequested, 0);
+    EXPECT_FALSE(t.ctx.state.exitRequested);
 
     t.dialogs->script = {{question, MsgResult::Yes, std::nullopt}};
     EXPECT_FALSE(w->close());   // the exit timer ends the program, not the close itself
-    EXPECT_EQ(t.ctx.state.exitRequested, -1);
+    EXPECT_TRUE(t.ctx.state.exitRequested);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(exits, 0);
 }

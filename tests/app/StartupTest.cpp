@@ -84,7 +84,7 @@ TEST_F(StartupTest, DemonstrationModeSkipsTheLinkAndSetsMenusFromTheStoredDetect
         ASSERT_EQ(run(), StartResult::Running);
         EXPECT_EQ(linkChecks, 0);
         EXPECT_EQ(detections, 0);
-        EXPECT_EQ(t.ctx.state.linkUp, 0);
+        EXPECT_FALSE(t.ctx.state.linkUp);
         EXPECT_FALSE(t.status->linkUpVisible);
         EXPECT_TRUE(t.status->noLinkVisible);
         EXPECT_EQ(menuModes, c.modes) << "detector " << c.detector;
@@ -131,14 +131,14 @@ TEST_F(StartupTest, OpeningAnOfferedMethodSetsItsFlagButRadiumKeepsItsOwn)
     storeConfig(t, [](AutomatConfig &cfg) { cfg.currentMethod = 27; });   // Pb-210 plateau code
     ASSERT_EQ(run(), StartResult::Running);
     EXPECT_EQ(opened, std::vector<int>{7});
-    EXPECT_EQ(t.ctx.state.cfg.offerPb210, -1);
-    EXPECT_EQ(t.ctx.state.cfg.offerTrev, 0);
+    EXPECT_TRUE(t.ctx.state.cfg.offerPb210);
+    EXPECT_FALSE(t.ctx.state.cfg.offerTrev);
 
     opened.clear();
     storeConfig(t, [](AutomatConfig &cfg) { cfg.currentMethod = MethodRadium; });
     ASSERT_EQ(run(), StartResult::Running);
     EXPECT_EQ(opened, std::vector<int>{2});
-    EXPECT_EQ(t.ctx.state.cfg.offerRadium, 0);
+    EXPECT_FALSE(t.ctx.state.cfg.offerRadium);
 }
 
 TEST_F(StartupTest, MissingResultFoldersAreCreatedAndExistingOnesKept)

@@ -191,9 +191,9 @@ TEST(ConfigChecks, ValuesAndFlags)
     EXPECT_FLOAT_EQ(c.chemicalYield, 1);
     EXPECT_FLOAT_EQ(c.quantileAlpha, 2.326f);
     EXPECT_FLOAT_EQ(c.quantileBeta, 2.326f);
-    EXPECT_EQ(c.waitForOperator, -1);
-    EXPECT_EQ(c.offerTrev, 0);
-    EXPECT_EQ(c.offerRadium, 0);
+    EXPECT_TRUE(c.waitForOperator);
+    EXPECT_FALSE(c.offerTrev);
+    EXPECT_FALSE(c.offerRadium);
     EXPECT_EQ(c.upsMinutes, 9999);
     EXPECT_FLOAT_EQ(c.pb210Efficiency, 0);
     EXPECT_EQ(c.serviceMeasureTime, 1);

@@ -28,7 +28,7 @@ TEST(WaitUntil, EndsOnTheFirstOfConditionStopAndLimitInThatOrder)
         const double start = t.clock->monotonic;
         t.pump->onPoll = [&] {
             if (c.stopAt >= 0 && t.clock->monotonic - start >= c.stopAt)
-                t.ctx.state.runState = RunStopped;
+                t.ctx.state.runState = RunState::Stopped;
         };
         WaitRules rules;
         rules.endsOnStop = c.endsOnStop;
@@ -45,7 +45,7 @@ TEST(WaitUntil, LooksAtTheConditionBeforeAnyEventRuns)
     TestContext t;
     EXPECT_EQ(waitUntil(t.ctx, 5, [] { return true; }), WaitEnd::Done);
     EXPECT_EQ(t.pump->polls, 0);
-    t.ctx.state.runState = RunStopped;
+    t.ctx.state.runState = RunState::Stopped;
     EXPECT_EQ(waitUntil(t.ctx, 5, [] { return false; }), WaitEnd::Stopped);
     EXPECT_EQ(t.pump->polls, 0);
 }
@@ -77,7 +77,7 @@ TEST(BusyWait, LetsNoEventsRunAndPassesItsTime)
     EXPECT_GT(t.clock->monotonic - start, 0.25);
     EXPECT_LT(t.clock->monotonic - start, 0.26);
 
-    t.ctx.state.runState = RunStopped;
+    t.ctx.state.runState = RunState::Stopped;
     BusyWait(t.ctx, 10);
     EXPECT_LT(t.clock->monotonic - start, 0.3);   // a stop ends it at once
 }

@@ -61,9 +61,8 @@ protected:
 TEST_F(DataBlockTest, Block256Decoded)
 {
     st().cfg.currentMethod = MethodAlpha4;
-    st().runState = RunStopped;
-    st().receiveBuffer = makeBlock(256);
-    ParseDataBlock(t.ctx);
+    st().runState = RunState::Stopped;
+    ParseDataBlock(t.ctx, makeBlock(256));
     EXPECT_EQ(st().cfg.detector, 2);
     EXPECT_EQ(st().lastCounts.impVedl, 258);
     EXPECT_EQ(st().lastCounts.impHlav, 16777217);
@@ -88,27 +87,24 @@ TEST_F(DataBlockTest, WindowFollowsTheMethod)
     };
     for (const Row &r : rows) {
         st().cfg.currentMethod = int16_t(r.method);
-        st().receiveBuffer = makeBlock(256);
-        ParseDataBlock(t.ctx);
+        ParseDataBlock(t.ctx, makeBlock(256));
         EXPECT_EQ(st().lastCounts.impAco, r.sum) << r.method;
     }
 }
 
 TEST_F(DataBlockTest, Block256LengthRules)
 {
-    st().runState = RunIdle;
+    st().runState = RunState::Idle;
     st().measureTime = 33;
     // Four stray bytes in front: the last 1036 bytes are the block.
-    st().receiveBuffer = QByteArray(4, char(0x77)) + makeBlock(256);
     st().cfg.currentMethod = MethodAlpha4;
-    ParseDataBlock(t.ctx);
+    ParseDataBlock(t.ctx, QByteArray(4, char(0x77)) + makeBlock(256));
     EXPECT_EQ(st().lastCounts.impAco, 55);
     EXPECT_EQ(st().measureTime, 33);   // RunState 0 keeps the time in 256-channel mode
 
     // A short block changes nothing.
     st().lastCounts = CountSet{7, 8, 9, 10};
-    st().receiveBuffer = makeBlock(256).left(1000);
-    ParseDataBlock(t.ctx);
+    ParseDataBlock(t.ctx, makeBlock(256).left(1000));
     EXPECT_EQ(st().lastCounts.impAco, 7);
     EXPECT_EQ(st().lastCounts.impHlav, 9);
     QString why;
@@ -131,11 +127,10 @@ TEST_F(DataBlockTest, Block1024SumsFourRawChannelsAndWritesSpectrumFile)
 {
     st().cfg.adcChannels = 4096;
     st().cfg.currentMethod = MethodAlpha4;
-    st().runState = RunIdle;
+    st().runState = RunState::Idle;
     int captions = 0;
     t.ctx.services.updateDetectorCaption = [&] { ++captions; };
-    st().receiveBuffer = makeBlock(4096, 1);
-    ParseDataBlock(t.ctx);
+    ParseDataBlock(t.ctx, makeBlock(4096, 1));
     EXPECT_EQ(st().spectrum[0], 1 + 2 + 3 + 4);
     EXPECT_EQ(st().spectrum[1], 5 + 6 + 7 + 8);
     EXPECT_EQ(st().spectrum[1023], 4093 + 4094 + 4095 + 4096);
@@ -161,9 +156,8 @@ TEST_F(DataBlockTest, Block1024SumsFourRawChannelsAndWritesSpectrumFile)
     EXPECT_EQ(lines[4102], " 4096 \r");
 
     // Any other length leaves everything as it was, the file included.
-    st().receiveBuffer = makeBlock(4096).left(16395);
     st().lastCounts.impAco = -5;
-    ParseDataBlock(t.ctx);
+    ParseDataBlock(t.ctx, makeBlock(4096).left(16395));
     EXPECT_EQ(st().lastCounts.impAco, -5);
 }
 
@@ -173,8 +167,7 @@ TEST_F(DataBlockTest, EmptyBlockFabricatesCounts)
     const RandomSource half = [] { return 0.5; };
     st().measureTime = 10;
     st().cfg.currentMethod = MethodAlpha4;
-    st().receiveBuffer.clear();
-    ParseDataBlock(t.ctx, half);
+    ParseDataBlock(t.ctx, {}, half);
     EXPECT_EQ(t.tone->played, (std::vector<std::pair<int, int>>{{500, 100}}));
     EXPECT_EQ(st().lastCounts.impAco, 40);
     EXPECT_EQ(st().lastCounts.impVedl, 6);
@@ -195,13 +188,13 @@ TEST_F(DataBlockTest, EmptyBlockFabricatesCounts)
         st().cfg.currentMethod = 19;
         st().mainHvSet = int16_t(r.hv);
         st().lastCounts.impAco = 100;
-        ParseDataBlock(t.ctx, half);
+        ParseDataBlock(t.ctx, {}, half);
         EXPECT_EQ(st().lastCounts.impAco, 100 + r.added) << r.hv;
     }
 
     st().cfg.currentMethod = MethodAlpha4;
     st().currentSampleCode = QStringLiteral("KCL");
-    ParseDataBlock(t.ctx, half);
+    ParseDataBlock(t.ctx, {}, half);
     EXPECT_EQ(st().lastCounts.impAco, 4000);
 }
 
@@ -213,15 +206,14 @@ TEST_F(DataBlockTest, DemonstrationSpectrumShapes)
     // 1024 channels, r = 0: raw k = round((16384 - (4k - 3)) / 100000): 0 for all k.
     // r = 0.5: floor(0.5 * 10 * 1200 / 500) + 1 = 13; raw 1 = round(16383 * 13 / 100000) = 2.
     st().cfg.adcChannels = 1024;
-    ParseDataBlock(t.ctx, [] { return 0.5; });
+    ParseDataBlock(t.ctx, {}, [] { return 0.5; });
     EXPECT_EQ(st().rawChannels[0], 2);
     EXPECT_EQ(st().rawChannels[4095], 0);   // 16384 - 16381 = 3 -> round(0.00039) = 0
     EXPECT_EQ(st().lastCounts.impAco, 40);   // the fabricated count, not the spectrum sum
 
     // 256 channels: a real-length block in demonstration mode gets channels 1..10.
     st().cfg.adcChannels = 256;
-    st().receiveBuffer = makeBlock(256);
-    ParseDataBlock(t.ctx, [] { return 0.95; });
+    ParseDataBlock(t.ctx, makeBlock(256), [] { return 0.95; });
     EXPECT_EQ(st().spectrum[0], 10);
     EXPECT_EQ(st().lastCounts.impAco, 100);
 }

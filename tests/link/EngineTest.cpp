@@ -97,7 +97,7 @@ TEST_F(LinkTest, LinkCheckCountsAttemptsUntilTheEchoComes)
     EXPECT_TRUE(LinkCheck(t.ctx));
     EXPECT_EQ(t.status->texts, (QStringList{"Kontrola komunikace (1)", "Kontrola komunikace (2)",
                                             "Kontrola komunikace (3)", "Přišla odpověď."}));
-    EXPECT_EQ(st().linkUp, 1);
+    EXPECT_TRUE(st().linkUp);
     EXPECT_TRUE(port->isOpen());   // left open for the command
 }
 
@@ -107,12 +107,12 @@ TEST_F(LinkTest, LinkCheckRejectsADoubleEchoAndGivesUpAfterFour)
         port->sendAfter(0.02, f + f);
         return true;
     };
-    st().runState = RunMeasuring;
+    st().runState = RunState::Measuring;
     EXPECT_FALSE(LinkCheck(t.ctx));
     EXPECT_EQ(port->written.size(), 4u);
     EXPECT_EQ(t.status->statusText(), QStringLiteral("Nepřišla odpověď !"));
-    EXPECT_EQ(st().linkUp, 0);
-    EXPECT_EQ(st().runState, RunIdle);
+    EXPECT_FALSE(st().linkUp);
+    EXPECT_EQ(st().runState, RunState::Idle);
 }
 
 TEST_F(LinkTest, LinkCheckAtMidnightEndsTheWaitInsteadOfHanging)
@@ -127,7 +127,7 @@ TEST_F(LinkTest, LinkCheckAtMidnightEndsTheWaitInsteadOfHanging)
 TEST_F(LinkTest, SetTimeSendsSplitValueAndLogsBothWays)
 {
     st().measureTime = 600;
-    AutomatCommandValue(t.ctx, 3, 600);
+    AutomatCommandValue(t.ctx, CommandCode::MeasureTime, 600);
     EXPECT_EQ(port->commands(), (std::vector<QByteArray>{bytes({3, 2, 88})}));
     EXPECT_EQ(t.status->statusText(), QStringLiteral("Čas nastaven."));
     EXPECT_TRUE(statusSeen(QStringLiteral("Nastavení času měření  t=600 [s] (1)")));
@@ -138,7 +138,7 @@ TEST_F(LinkTest, SetTimeSendsSplitValueAndLogsBothWays)
 TEST_F(LinkTest, LogGoesBesideTheResultFile)
 {
     st().resultFilePath = t.ctx.path(QStringLiteral("12031015.BET"));
-    AutomatCommand(t.ctx, 2, 3, 32);
+    AutomatCommand(t.ctx, CommandCode::GuardHv, 3, 32);
     EXPECT_EQ(readLog(t.ctx.path("12031015.KOM")).size(), 2);
     EXPECT_FALSE(QFile::exists(t.ctx.path("KOMAUTO.KOM")));
 }
@@ -150,7 +150,7 @@ TEST_F(LinkTest, WrongAnswerFiveTimesIsAFailureWithBoxAndRowText)
             port->sendAfter(0.02, bytes({2}));
         return f.size() == 3;
     };
-    AutomatCommand(t.ctx, 1, 4, 226);
+    EXPECT_EQ(AutomatCommand(t.ctx, CommandCode::MainHvProportional, 4, 226).result, CommandResult::Failed);
     EXPECT_EQ(port->commands().size(), 5u);
     EXPECT_TRUE(statusSeen(QStringLiteral("Nastavení VN na hlavním PROPOR. detektoru U=0,0 [V] (5)"))
                 || statusSeen(QStringLiteral("Nastavení VN na hlavním PROPOR. detektoru U=0.0 [V] (5)")));
@@ -166,23 +166,23 @@ TEST_F(LinkTest, WrongAnswerFiveTimesIsAFailureWithBoxAndRowText)
 TEST_F(LinkTest, SilenceToACommandStopsTheRunAfterThreeAttemptsWithoutBox)
 {
     script = [](const QByteArray &f) { return f.size() == 3; };
-    st().runState = RunMeasuring;
-    AutomatCommand(t.ctx, 3, 0, 10);
+    st().runState = RunState::Measuring;
+    EXPECT_EQ(AutomatCommand(t.ctx, CommandCode::MeasureTime, 0, 10).result, CommandResult::NoAnswer);
     EXPECT_EQ(port->commands().size(), 3u);
     EXPECT_EQ(t.status->texts.count(QStringLiteral("Nepřišla žádná odpověď !")), 3);
-    EXPECT_EQ(st().runState, RunStopped);
-    EXPECT_EQ(st().linkUp, 0);
+    EXPECT_EQ(st().runState, RunState::Stopped);
+    EXPECT_FALSE(st().linkUp);
     EXPECT_TRUE(boxes().isEmpty());
 }
 
 TEST_F(LinkTest, DeadLineAtTheLinkTestStopsTheRun)
 {
     script = [](const QByteArray &) { return true; };
-    st().runState = RunMeasuring;
-    AutomatCommand(t.ctx, 3, 0, 10);
+    st().runState = RunState::Measuring;
+    EXPECT_EQ(AutomatCommand(t.ctx, CommandCode::MeasureTime, 0, 10).result, CommandResult::NoLink);
     EXPECT_TRUE(port->commands().empty());
-    EXPECT_EQ(st().linkUp, 0);
-    EXPECT_EQ(st().runState, RunStopped);   // the run must not go on to record counts
+    EXPECT_FALSE(st().linkUp);
+    EXPECT_EQ(st().runState, RunState::Stopped);   // the run must not go on to record counts
     EXPECT_TRUE(t.status->noLinkVisible);
 }
 
@@ -193,14 +193,16 @@ TEST_F(LinkTest, StartAnswersTable)
         QByteArray answer;
         int detectorBefore;
         int runState, detectorAfter;
+        CommandResult result;
         const char *box;
         const char *status;
     } rows[] = {
-        {5, bytes({5, 5}), 1, 2, 1, "Je otevřené víko, měření nebylo nastartováno!", nullptr},
-        {55, bytes({5, 5}), 1, 2, 1, "", "Je otevřené víko, měření nebylo nastartováno!"},
-        {5, bytes({5, 2}), 1, 2, 2, "Byl změněn detektor, start musí být opakován.", nullptr},
-        {5, bytes({5, 3}), 1, 2, 1, "Byl odebrán detektor, měření bude ukončeno.", nullptr},
-        {5, bytes({5, 4}), 1, 0, 0, "", "Byl změněn detektor na polovodičový, start nebyl proveden z důvodu nevyčerpání komory."},
+        {5, bytes({5, 5}), 1, 2, 1, CommandResult::Stopped, "Je otevřené víko, měření nebylo nastartováno!", nullptr},
+        {55, bytes({5, 5}), 1, 2, 1, CommandResult::Stopped, "", "Je otevřené víko, měření nebylo nastartováno!"},
+        {5, bytes({5, 2}), 1, 2, 2, CommandResult::Stopped, "Byl změněn detektor, start musí být opakován.", nullptr},
+        {5, bytes({5, 3}), 1, 2, 1, CommandResult::Stopped, "Byl odebrán detektor, měření bude ukončeno.", nullptr},
+        {5, bytes({5, 4}), 1, 0, 0, CommandResult::Refused, "",
+         "Byl změněn detektor na polovodičový, start nebyl proveden z důvodu nevyčerpání komory."},
     };
     for (const Row &r : rows) {
         TestContext fresh;
@@ -212,13 +214,13 @@ TEST_F(LinkTest, StartAnswersTable)
         fresh.ctx.state.cfg.detector = int16_t(r.detectorBefore);
         const QByteArray answer = r.answer;
         sp->onWrite = [&](const QByteArray &f) { sp->sendAfter(0.02, f.size() == 1 ? f : answer); };
-        AutomatCommand(fresh.ctx, r.code);
-        EXPECT_EQ(fresh.ctx.state.runState, r.runState);
+        EXPECT_EQ(AutomatCommand(fresh.ctx, CommandCode(r.code)).result, r.result);
+        EXPECT_EQ(int(fresh.ctx.state.runState), r.runState);
         EXPECT_EQ(fresh.ctx.state.cfg.detector, r.detectorAfter);
         EXPECT_EQ(fresh.dialogs->texts().join(u'|'), QString::fromUtf8(r.box));
         if (r.status)
             EXPECT_EQ(fresh.status->statusText(), QString::fromUtf8(r.status));
-        EXPECT_EQ(fresh.ctx.state.linkUp, 1);
+        EXPECT_TRUE(fresh.ctx.state.linkUp);
         EXPECT_FALSE(sp->isOpen());
         EXPECT_EQ(sp->commands().size(), 1u);
     }
@@ -231,7 +233,7 @@ TEST_F(LinkTest, StartAnsweredWithTheSameDetectorIsResentThenFails)
             port->sendAfter(0.02, bytes({5, 1}));
         return f.size() == 3;
     };
-    AutomatCommand(t.ctx, 5);
+    AutomatCommand(t.ctx, CommandCode::Start);
     EXPECT_EQ(port->commands().size(), 4u);
     EXPECT_EQ(boxes(), QStringList{QStringLiteral("Nastala chyba v procedůře komunikace s automatem ORVA !\r")});
     EXPECT_EQ(t.hooks->cells.at(0).second, QStringLiteral("PC-ORVA (start)"));
@@ -243,8 +245,8 @@ TEST_F(LinkTest, MeasurementEndsNormallyAndCountsDown)
     st().repeatIndex = 2;
     st().currentPlanchet = 7;
     countSeconds = 3;
-    AutomatCommand(t.ctx, 5);
-    EXPECT_EQ(st().runState, RunIdle);
+    EXPECT_EQ(AutomatCommand(t.ctx, CommandCode::Start).result, CommandResult::Done);
+    EXPECT_EQ(st().runState, RunState::Idle);
     EXPECT_EQ(t.status->statusText(), QStringLiteral("Měření bylo úspěšně ukončeno..."));
     EXPECT_TRUE(statusSeen(QStringLiteral("Probíhá měření, zbývající čas:3 s    Opakované měření č.:2   Miska č.7")));
     EXPECT_TRUE(statusSeen(QStringLiteral("Probíhá měření, zbývající čas:1 s    Opakované měření č.:2   Miska č.7")));
@@ -275,8 +277,8 @@ TEST_F(LinkTest, EndBytesOtherThanFifteen)
                 sp->sendAfter(1, bytes({r.byte}));
             }
         };
-        AutomatCommand(fresh.ctx, 5);
-        EXPECT_EQ(fresh.ctx.state.runState, RunStopped);
+        AutomatCommand(fresh.ctx, CommandCode::Start);
+        EXPECT_EQ(fresh.ctx.state.runState, RunState::Stopped);
         EXPECT_EQ(fresh.dialogs->texts(), QStringList{QString::fromUtf8(r.box)});
         EXPECT_EQ(fresh.dialogs->shown[0].title, QStringLiteral("Pozor..."));
         EXPECT_EQ(sp->written.back() == bytes({6}), r.stopSent) << r.byte;
@@ -286,10 +288,10 @@ TEST_F(LinkTest, EndBytesOtherThanFifteen)
 TEST_F(LinkTest, MissingEndByteIsEndedFromThePcSixtySecondsLate)
 {
     st().measureTime = 10;
-    st().runState = RunMeasuring;
+    st().runState = RunState::Measuring;
     countSeconds = 1e9;
-    AutomatCommand(t.ctx, 5);
-    EXPECT_EQ(st().runState, RunEndedFromPc);
+    EXPECT_EQ(AutomatCommand(t.ctx, CommandCode::Start).result, CommandResult::EndedFromPc);
+    EXPECT_EQ(st().runState, RunState::EndedFromPc);
     EXPECT_TRUE(statusSeen(QStringLiteral("Měření bylo ukončeno z PC.")));
     EXPECT_EQ(st().measureTime, 70);
     EXPECT_EQ(port->commands().back(), bytes({6}));   // the stop went out
@@ -300,8 +302,8 @@ TEST_F(LinkTest, MeasurementAcrossMidnightKeepsCountingDown)
     t.clock->seconds = 86400 - 5;
     st().measureTime = 10;
     countSeconds = 1e9;   // no end byte: ends 60 s late, measured across midnight
-    AutomatCommand(t.ctx, 5);
-    EXPECT_EQ(st().runState, RunEndedFromPc);
+    AutomatCommand(t.ctx, CommandCode::Start);
+    EXPECT_EQ(st().runState, RunState::EndedFromPc);
     EXPECT_EQ(st().measureTime, 70);
     EXPECT_TRUE(statusSeen(QStringLiteral("Probíhá měření, zbývající čas:0 s    Opakované měření č.:0   Miska č.0")));
     EXPECT_LT(t.clock->seconds, 80);
@@ -316,8 +318,8 @@ TEST_F(LinkTest, ACountOverADaylightSavingChangeEndsByItsEndByte)
         if (++polls == 2000)
             t.clock->seconds += 3600;   // the wall clock springs forward 20 s into the count
     };
-    AutomatCommand(t.ctx, 5);
-    EXPECT_EQ(st().runState, RunIdle);
+    AutomatCommand(t.ctx, CommandCode::Start);
+    EXPECT_EQ(st().runState, RunState::Idle);
     EXPECT_EQ(st().measureTime, 100);
     EXPECT_EQ(t.status->statusText(), QStringLiteral("Měření bylo úspěšně ukončeno..."));
     EXPECT_EQ(port->commands().back(), bytes({5, 0, 0}));   // no stop sent
@@ -330,10 +332,10 @@ TEST_F(LinkTest, UserStopDuringTheMeasurement)
     int polls = 0;
     t.pump->onPoll = [&] {
         if (++polls == 2000)   // 20 s into the count
-            st().runState = RunStopped;
+            st().runState = RunState::Stopped;
     };
-    AutomatCommand(t.ctx, 5);
-    EXPECT_EQ(st().runState, RunStopped);
+    EXPECT_EQ(AutomatCommand(t.ctx, CommandCode::Start).result, CommandResult::Stopped);
+    EXPECT_EQ(st().runState, RunState::Stopped);
     EXPECT_EQ(t.status->statusText(), QStringLiteral("Měření bylo ukončeno příkazem STOP !"));
     EXPECT_NEAR(st().measureTime, 20, 1);
     EXPECT_EQ(port->commands().back(), bytes({6}));
@@ -356,14 +358,16 @@ TEST_F(LinkTest, StalledBlockTimesOutAfterThreeSecondsAndIsFetchedAgain)
         }
         return true;
     };
-    AutomatCommand(t.ctx, 7);
+    const CommandOutcome out = AutomatCommand(t.ctx, CommandCode::Transfer);
+    EXPECT_EQ(out.result, CommandResult::Done);
+    EXPECT_EQ(out.answer, block);
     EXPECT_EQ(transfers, 2);
     EXPECT_NEAR(retryAt - firstByteAt, 0.5 + 3 + 0.05, 0.2);   // 3 s after the last byte, then the link test
     EXPECT_TRUE(statusSeen(QStringLiteral("Nepřišla žádná odpověď !")));
     EXPECT_EQ(st().receiveBuffer.size(), 1036);
     EXPECT_EQ(t.status->progressMax, 1036);
     EXPECT_FALSE(t.status->progressVisible);
-    EXPECT_EQ(st().linkUp, 1);
+    EXPECT_TRUE(st().linkUp);
     const QStringList log = readLog(t.ctx.path("KOMAUTO.KOM"));
     ASSERT_EQ(log.size(), 3);   // frame, frame again, the block
     EXPECT_TRUE(log[2].contains(QStringLiteral(" ... ")));
@@ -378,7 +382,7 @@ TEST_F(LinkTest, StrayByteBeforeTheBlockForcesARetry)
         port->sendAfter(0.05, ++transfers == 1 ? bytes({0}) + block : block);
         return true;
     };
-    AutomatCommand(t.ctx, 7);
+    AutomatCommand(t.ctx, CommandCode::Transfer);
     EXPECT_EQ(transfers, 2);
     EXPECT_EQ(st().receiveBuffer, block);
 }
@@ -387,14 +391,14 @@ TEST_F(LinkTest, MechanicsStatusAfterInitAndMove)
 {
     struct Row {
         int code, p1, status;
-        int runState;
+        RunState runState;
         QStringList boxes;
         bool marked;
         const char *text;
     } rows[] = {
-        {8, 0, 0x00, RunMeasuring, {}, false, "Automat je připraven."},
-        {9, 3, 0x40, RunMeasuring, {}, true, "Miska č.3 najíždí do měřící polohy"},
-        {9, 0, 0x50, RunStopped,
+        {8, 0, 0x00, RunState::Measuring, {}, false, "Automat je připraven."},
+        {9, 3, 0x40, RunState::Measuring, {}, true, "Miska č.3 najíždí do měřící polohy"},
+        {9, 0, 0x50, RunState::Stopped,
          {QStringLiteral("Nastala chyba mechaniky :E2 miska neni v poloze,E4 nedostatečný tlak vzduchu,\r\r Měření bylo přerušeno ! ")},
          true, nullptr},
     };
@@ -405,13 +409,13 @@ TEST_F(LinkTest, MechanicsStatusAfterInitAndMove)
         fresh.ctx.port = std::move(p);
         fresh.ctx.state.cfg.portNumber = 1;
         fresh.ctx.state.cfg.currentMethod = MethodBeta7612;
-        fresh.ctx.state.runState = RunMeasuring;
+        fresh.ctx.state.runState = RunState::Measuring;
         sp->onWrite = [&](const QByteArray &f) {
             sp->sendAfter(0.02, f.size() == 1 ? f : f.left(1));
             if (f.size() == 3)
                 sp->sendAfter(5, bytes({r.status}));
         };
-        AutomatCommand(fresh.ctx, r.code, r.p1);
+        AutomatCommand(fresh.ctx, CommandCode(r.code), r.p1);
         SCOPED_TRACE(r.code);
         EXPECT_EQ(fresh.ctx.state.runState, r.runState);
         EXPECT_EQ(fresh.dialogs->texts(), r.boxes);
@@ -423,7 +427,7 @@ TEST_F(LinkTest, MechanicsStatusAfterInitAndMove)
         if (r.text)
             EXPECT_TRUE(fresh.status->texts.contains(QString::fromUtf8(r.text)));
         EXPECT_EQ(fresh.ctx.state.currentPlanchet, r.code == 9 ? r.p1 : 0);
-        if (r.runState == RunStopped)
+        if (r.runState == RunState::Stopped)
             EXPECT_EQ(sp->written.back(), bytes({6}));   // the run's count was stopped
     }
 }
@@ -437,8 +441,8 @@ TEST_F(LinkTest, StatusByteThatNeverComesEndsAfterSixMinutes)
         port->sendAfter(0.02, bytes({112}));
         return true;
     };
-    AutomatCommand(t.ctx, 8);
-    EXPECT_EQ(st().runState, RunStopped);
+    AutomatCommand(t.ctx, CommandCode::InitMechanics);
+    EXPECT_EQ(st().runState, RunState::Stopped);
     EXPECT_EQ(boxes(), QStringList{QStringLiteral("Nastala chyba AUTOMATU, neznámý stav ! ")});
     EXPECT_TRUE(statusSeen(QStringLiteral("Nepřišlo stavové slovo z automatu.")));
     EXPECT_EQ(readLog(t.ctx.path("KOMAUTO.KOM")).last(), QStringLiteral("AUTOMAT -> PC :Nepřišla odpověď na příkaz č.:8"));
@@ -447,9 +451,9 @@ TEST_F(LinkTest, StatusByteThatNeverComesEndsAfterSixMinutes)
 TEST_F(LinkTest, ServiceMechanicsCommandShowsTheStatusBits)
 {
     statusByte = 0x02;
-    AutomatCommand(t.ctx, 13);
+    AutomatCommand(t.ctx, CommandCode::DrawerOut);
     EXPECT_EQ(t.status->statusText(), QStringLiteral("Šuple vysunout (1) [00000010]"));
-    EXPECT_EQ(st().linkUp, 1);
+    EXPECT_TRUE(st().linkUp);
 }
 
 TEST_F(LinkTest, EngineLocksButtonsAndWatchesThePower)
@@ -461,7 +465,7 @@ TEST_F(LinkTest, EngineLocksButtonsAndWatchesThePower)
         ++timerCalls;
     };
     t.power->mains = false;
-    AutomatCommand(t.ctx, 2);
+    AutomatCommand(t.ctx, CommandCode::GuardHv);
     EXPECT_TRUE(timerOn);
     EXPECT_GT(timerCalls, 0);
     EXPECT_TRUE(t.status->batteryVisible);
@@ -474,15 +478,15 @@ TEST_F(LinkTest, DemonstrationModeCountsOnTheClockAndFabricatesData)
     st().measureTime = 5;
     st().repeatIndex = 1;
     st().currentPlanchet = 2;
-    AutomatCommand(t.ctx, 5);
+    EXPECT_EQ(AutomatCommand(t.ctx, CommandCode::Start).result, CommandResult::Demo);
     EXPECT_TRUE(statusSeen(QStringLiteral("DEMO - Probíhá měření , zbývající čas:5 s    Opakované měření č.:1   Miska č.2")));
     EXPECT_EQ(t.status->statusText(), QStringLiteral("Měření bylo ukončeno ."));
     EXPECT_EQ(st().measureTime, 5);
-    AutomatCommand(t.ctx, 7);
-    EXPECT_EQ(st().linkUp, 0);
+    const CommandOutcome out = AutomatCommand(t.ctx, CommandCode::Transfer);
+    EXPECT_FALSE(st().linkUp);
     EXPECT_TRUE(t.status->noLinkVisible);
-    EXPECT_TRUE(st().receiveBuffer.isEmpty());
-    ParseDataBlock(t.ctx, [] { return 0.5; });
+    EXPECT_TRUE(out.answer.isEmpty());
+    ParseDataBlock(t.ctx, out.answer, [] { return 0.5; });
     EXPECT_EQ(st().lastCounts.impAco, 4 * 5);   // floor(6 * 0.5 + 1) * MeasureTime
     EXPECT_TRUE(port->written.empty());
     EXPECT_EQ(readLog(t.ctx.path("KOMAUTO.KOM")), (QStringList{"PC -> AUTOMAT :5 0 0 ", "PC -> AUTOMAT :7 0 0 "}));
@@ -513,7 +517,7 @@ TEST_F(LinkTest, DetectDetectorFollowsAChangedDetectorOnTheSecondCall)
 TEST_F(LinkTest, ShortCountConversation)
 {
     st().requestedTime = 1;
-    st().runState = RunMeasuring;
+    st().runState = RunState::Measuring;
     ShortCountMeasurement(t.ctx);
     EXPECT_EQ(port->commands(), (std::vector<QByteArray>{bytes({3, 0, 1}), bytes({5, 0, 0}), bytes({7, 0, 0})}));
     EXPECT_EQ(st().measureTime, 0);
@@ -523,10 +527,10 @@ TEST_F(LinkTest, ShortCountConversation)
 TEST_F(LinkTest, StopWithoutAnswerStillStops)
 {
     script = [](const QByteArray &) { return true; };
-    st().runState = RunMeasuring;
+    st().runState = RunState::Measuring;
     const double start = t.clock->seconds;
     StopMeasurement(t.ctx);
-    EXPECT_EQ(st().runState, RunStopped);
+    EXPECT_EQ(st().runState, RunState::Stopped);
     EXPECT_EQ(t.status->statusText(), QStringLiteral("Nepřišla odpověď na příkaz STOP."));
     EXPECT_NEAR(t.clock->seconds - start, 3, 0.05);
     EXPECT_TRUE(port->isOpen());
@@ -543,16 +547,16 @@ TEST_F(LinkTest, LinkRefreshShowsTheOutcome)
     LinkRefresh(t.ctx);
     EXPECT_EQ(t.status->statusText(), QStringLiteral("Komunikace nenavázána !"));
     EXPECT_TRUE(t.status->noLinkVisible);
-    EXPECT_EQ(st().linkUp, 0);
+    EXPECT_FALSE(st().linkUp);
 }
 
 TEST_F(LinkTest, StopCommandGoesOutWithoutALinkTestEvenOnAClosedPort)
 {
     ASSERT_FALSE(port->isOpen());
-    st().runState = RunMeasuring;
-    AutomatCommand(t.ctx, 6);
+    st().runState = RunState::Measuring;
+    AutomatCommand(t.ctx, CommandCode::Stop);
     EXPECT_EQ(port->written, (std::vector<QByteArray>{bytes({6})}));
-    EXPECT_EQ(st().runState, RunStopped);
+    EXPECT_EQ(st().runState, RunState::Stopped);
     EXPECT_EQ(t.status->statusText(), QStringLiteral("STOP !"));
     EXPECT_TRUE(t.dialogs->shown.empty());
 }

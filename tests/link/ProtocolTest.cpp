@@ -32,13 +32,13 @@ TEST(Frames, CommandTable)
         {24, 0, 0, QByteArray()},
     };
     for (const Row &r : rows)
-        EXPECT_EQ(buildFrame(r.code, r.p1, r.p2), r.frame) << "code " << r.code;
+        EXPECT_EQ(buildFrame(CommandCode(r.code), r.p1, r.p2), r.frame) << "code " << r.code;
     EXPECT_EQ(SplitWord(600), std::make_pair(uint8_t(2), uint8_t(88)));
-    EXPECT_EQ(expectedAnswerLength(7, 256), 1036);
-    EXPECT_EQ(expectedAnswerLength(7, 4096), 16396);
-    EXPECT_EQ(expectedAnswerLength(7, 1024), 16396);
-    EXPECT_EQ(expectedAnswerLength(6, 256), 1);
-    EXPECT_EQ(expectedAnswerLength(23, 256), 0);
+    EXPECT_EQ(expectedAnswerLength(CommandCode(7), 256), 1036);
+    EXPECT_EQ(expectedAnswerLength(CommandCode(7), 4096), 16396);
+    EXPECT_EQ(expectedAnswerLength(CommandCode(7), 1024), 16396);
+    EXPECT_EQ(expectedAnswerLength(CommandCode(6), 256), 1);
+    EXPECT_EQ(expectedAnswerLength(CommandCode(23), 256), 0);
 }
 
 TEST(Frames, StatusTexts)
@@ -48,14 +48,14 @@ TEST(Frames, StatusTexts)
     s.mainHvSet = 1250;
     s.guardHvSet = 800;
     s.measureTime = 600;
-    EXPECT_EQ(*commandStatusText(1, 0, s), QStringLiteral("Nastavení VN na hlavním PROPOR. detektoru U=1250,0 [V]"));
-    EXPECT_EQ(*commandStatusText(2, 0, s), QStringLiteral("Nastavení VN na ACO sondě U=800,0 [V]"));
-    EXPECT_EQ(*commandStatusText(3, 0, s), QStringLiteral("Nastavení času měření  t=600 [s]"));
-    EXPECT_EQ(*commandStatusText(4, 0, s), QStringLiteral("Nastavení VN na hlavním SCINTI. detektoru U=1250,0 [V]"));
-    EXPECT_EQ(*commandStatusText(9, 0, s), QStringLiteral("Miska se ukládá na dopravník"));
-    EXPECT_EQ(*commandStatusText(9, 7, s), QStringLiteral("Miska č.7 najíždí do měřící polohy"));
-    EXPECT_EQ(*commandStatusText(22, 0, s), QStringLiteral("Posun dopravníku o jednu pozici"));
-    EXPECT_FALSE(commandStatusText(23, 0, s).has_value());
+    EXPECT_EQ(*commandStatusText(CommandCode(1), 0, s), QStringLiteral("Nastavení VN na hlavním PROPOR. detektoru U=1250,0 [V]"));
+    EXPECT_EQ(*commandStatusText(CommandCode(2), 0, s), QStringLiteral("Nastavení VN na ACO sondě U=800,0 [V]"));
+    EXPECT_EQ(*commandStatusText(CommandCode(3), 0, s), QStringLiteral("Nastavení času měření  t=600 [s]"));
+    EXPECT_EQ(*commandStatusText(CommandCode(4), 0, s), QStringLiteral("Nastavení VN na hlavním SCINTI. detektoru U=1250,0 [V]"));
+    EXPECT_EQ(*commandStatusText(CommandCode(9), 0, s), QStringLiteral("Miska se ukládá na dopravník"));
+    EXPECT_EQ(*commandStatusText(CommandCode(9), 7, s), QStringLiteral("Miska č.7 najíždí do měřící polohy"));
+    EXPECT_EQ(*commandStatusText(CommandCode(22), 0, s), QStringLiteral("Posun dopravníku o jednu pozici"));
+    EXPECT_FALSE(commandStatusText(CommandCode(23), 0, s).has_value());
     setDecimalSeparator(QChar());
 }
 
@@ -109,13 +109,13 @@ TEST(Answers, InterpretationTable)
     for (const Row &r : rows) {
         SCOPED_TRACE(testing::Message() << "code " << r.code << " answer " << r.answer.toHex().constData() << " attempt " << r.attempt);
         const int expected = r.code == 7 ? 1036 : 1;
-        const AnswerAction a = interpretAnswer(r.code, r.answer, r.attempt, r.detector, expected);
+        const AnswerAction a = interpretAnswer(CommandCode(r.code), r.answer, r.attempt, r.detector, expected);
         EXPECT_EQ(int(a.verdict), int(r.verdict));
         if (r.status)
             EXPECT_EQ(a.statusText.value_or(QString()), QString::fromUtf8(r.status));
         else
             EXPECT_FALSE(a.statusText.has_value());
-        EXPECT_EQ(a.runState.value_or(-1), r.runState);
+        EXPECT_EQ(a.runState ? int(*a.runState) : -1, r.runState);
         EXPECT_EQ(a.detector.value_or(-1), r.newDetector);
         EXPECT_EQ(a.boxText, QString::fromUtf8(r.box));
     }
@@ -123,9 +123,9 @@ TEST(Answers, InterpretationTable)
 
 TEST(Answers, FailureTexts)
 {
-    EXPECT_EQ(failureText(7), QStringLiteral("PC-ORVA (přenos)"));
-    EXPECT_EQ(failureText(55), QStringLiteral("PC-ORVA (start)"));
-    EXPECT_EQ(failureText(3), QStringLiteral("PC-ORVA (komunikace - příkaz č.:3)"));
+    EXPECT_EQ(failureText(CommandCode(7)), QStringLiteral("PC-ORVA (přenos)"));
+    EXPECT_EQ(failureText(CommandCode(55)), QStringLiteral("PC-ORVA (start)"));
+    EXPECT_EQ(failureText(CommandCode(3)), QStringLiteral("PC-ORVA (komunikace - příkaz č.:3)"));
 }
 
 TEST(Answers, LockedWindowByMethod)

@@ -43,14 +43,14 @@ TEST_F(PtyLink, LinkCheckAndOneSecondCount)
     ctx.state.cfg.adcChannels = 256;
     ctx.state.cfg.detector = 2;
     ctx.state.measureTime = 1;
-    AutomatCommandValue(ctx, 3, 1);
+    AutomatCommandValue(ctx, CommandCode::MeasureTime, 1);
     EXPECT_EQ(t_.status->statusText(), QStringLiteral("Čas nastaven."));
-    AutomatCommand(ctx, 5);
+    AutomatCommand(ctx, CommandCode::Start);
     EXPECT_EQ(t_.status->statusText(), QStringLiteral("Měření bylo úspěšně ukončeno..."));
-    EXPECT_EQ(ctx.state.runState, RunIdle);
-    AutomatCommand(ctx, 7);
-    ASSERT_EQ(ctx.state.receiveBuffer.size(), 1036);
-    ParseDataBlock(ctx);
+    EXPECT_EQ(ctx.state.runState, RunState::Idle);
+    const CommandOutcome block = AutomatCommand(ctx, CommandCode::Transfer);
+    ASSERT_EQ(block.answer.size(), 1036);
+    ParseDataBlock(ctx, block.answer);
     EXPECT_EQ(ctx.state.cfg.detector, 2);
     EXPECT_EQ(ctx.state.measureTime, 1);
     EXPECT_GT(ctx.state.lastCounts.impHlav, 0);
@@ -65,11 +65,11 @@ TEST_F(PtyLink, Transfer1024Channels)
     ctx.state.cfg.adcChannels = 4096;
     ctx.state.cfg.detector = 2;
     ctx.state.requestedTime = 2;
-    ctx.state.runState = RunMeasuring;
+    ctx.state.runState = RunState::Measuring;
     ShortCountMeasurement(ctx);
     ASSERT_EQ(ctx.state.receiveBuffer.size(), 16396);
     EXPECT_EQ(ctx.state.measureTime, 0);
-    EXPECT_NE(ctx.state.runState, RunStopped);
+    EXPECT_NE(ctx.state.runState, RunState::Stopped);
     int64_t sum = 0;
     for (int32_t v : ctx.state.spectrum)
         sum += v;

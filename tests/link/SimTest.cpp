@@ -79,20 +79,20 @@ TEST(SimConversation, FaultAndAnswerTable)
         t.ctx.state.cfg.currentMethod = MethodAlpha4;
         t.ctx.state.measureTime = int16_t(r.measureTime);
         if (r.code == 5 || r.code == 55) {
-            AutomatCommandValue(t.ctx, 3, r.measureTime);   // the time a start counts
+            AutomatCommandValue(t.ctx, CommandCode::MeasureTime, r.measureTime);   // the time a start counts
             ASSERT_EQ(sim.automaton().countTime(), r.measureTime);
             sim.automaton().clearRecord();
             t.status->texts.clear();
         }
-        AutomatCommand(t.ctx, r.code, r.p1, r.p2);
+        AutomatCommand(t.ctx, CommandCode(r.code), r.p1, r.p2);
 
         const AppState &s = t.ctx.state;
-        EXPECT_EQ(s.runState, r.runState);
-        EXPECT_EQ(s.linkUp, r.linkUp);
+        EXPECT_EQ(int(s.runState), r.runState);
+        EXPECT_EQ(int(s.linkUp), r.linkUp);
         EXPECT_EQ(s.cfg.detector, r.detector);
         EXPECT_EQ(t.dialogs->texts().join(u'|'), QString::fromUtf8(r.box));
         EXPECT_TRUE(t.status->texts.contains(QString::fromUtf8(r.status))) << t.status->texts.join(u'\n').toStdString();
-        const int first = uint8_t(buildFrame(r.code, r.p1, r.p2)[0]);
+        const int first = uint8_t(buildFrame(CommandCode(r.code), r.p1, r.p2)[0]);
         EXPECT_EQ(framesWithByte(sim.automaton(), first), r.sends);
     }
 }
@@ -103,7 +103,7 @@ TEST(SimConversation, FailureMarksTheRowAndLogsEveryFrame)
     sim::SimPort &sim = attachSimulator(t);
     sim.automaton().addFault(fault("answer 1 2"));
     t.ctx.state.cfg.currentMethod = MethodBeta7612;
-    AutomatCommand(t.ctx, 1, 4, 226);
+    AutomatCommand(t.ctx, CommandCode::MainHvProportional, 4, 226);
     ASSERT_EQ(t.hooks->cells.size(), 1u);
     EXPECT_EQ(t.hooks->cells[0], std::make_pair(3, QStringLiteral("PC-ORVA (komunikace - příkaz č.:1)")));
     EXPECT_TRUE(t.status->statusText() == QStringLiteral("Nastavení VN na hlavním PROPOR. detektoru U=1250,0 [V] (5)")
@@ -153,7 +153,7 @@ TEST(SimConversation, ShortCountTranscript)
     TestContext t;
     sim::SimPort &sim = attachSimulator(t);
     t.ctx.state.requestedTime = 1;
-    t.ctx.state.runState = RunMeasuring;
+    t.ctx.state.runState = RunState::Measuring;
     ShortCountMeasurement(t.ctx);
     EXPECT_EQ(sim.automaton().commands(),
               (std::vector<QByteArray>{QByteArray("\x03\x00\x01", 3), QByteArray("\x05\x00\x00", 3), QByteArray("\x07\x00\x00", 3)}));
@@ -168,9 +168,9 @@ TEST(SimConversation, StopWithoutAnswer)
     TestContext t;
     sim::SimPort &sim = attachSimulator(t);
     sim.automaton().addFault(fault("no-stop-answer"));
-    t.ctx.state.runState = RunMeasuring;
+    t.ctx.state.runState = RunState::Measuring;
     StopMeasurement(t.ctx);
-    EXPECT_EQ(t.ctx.state.runState, RunStopped);
+    EXPECT_EQ(t.ctx.state.runState, RunState::Stopped);
     EXPECT_EQ(t.status->statusText(), QStringLiteral("Nepřišla odpověď na příkaz STOP."));
     EXPECT_EQ(sim.automaton().count(6), 1);
 }

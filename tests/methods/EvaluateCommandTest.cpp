@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace orva;
 using namespace orva::test;
@@ -22,10 +24,12 @@ struct Home {
     QTemporaryDir dir;
     MethodFixture fx;
     QString input;
-    explicit Home(const char *fixture)
+    explicit Home(const char *fixture, const std::function<void(AutomatConfig &)> &change = {})
     {
         AutomatConfig cfg = defaultDemoConfig();
         EXPECT_TRUE(loadMethodFixture(QString::fromLatin1(fixture), cfg, fx));
+        if (change)
+            change(cfg);
         EXPECT_TRUE(writeFileAtomically(dir.filePath("AUTOMAT.CFG"), serializeConfig({}, cfg)));
         Settings s;
         s.load(dir.filePath("ORVA-CZ.INI"));
@@ -84,6 +88,50 @@ TEST(EvaluateCommand, RadiumWriteBacksNeedTheOption)
     ASSERT_TRUE(readConfig(ctx, ConfigOptions{false}).ok());
     EXPECT_FLOAT_EQ(ctx.state.cfg.radiumBackgroundTime, 2000);
     EXPECT_NEAR(ctx.state.cfg.radiumEfficiency, 0.39 / (2.7509922 * 0.3635031), 1e-6);
+}
+
+TEST(EvaluateCommand, Iso11929LinesBesideAnUnchangedTable)
+{
+    // The values themselves are checked in process against fixtures/*.iso; here: the line form,
+    // "none", the order of the rows, nothing else on stdout and not a cell changed.
+    for (float s : {0.15f, 0.7f}) {   // 1.645 · 0.7 ≥ 1: no detection limit
+        Home home("beta7612", [s](AutomatConfig &cfg) { cfg.methodUncertainty[2] = s; });
+        const QString plain = home.dir.filePath("plain.txt"), withIso = home.dir.filePath("iso.txt");
+        ASSERT_EQ(orvaCz(home.args({"--out", plain})).code, 0);
+        const CliRun r = orvaCz(home.args({"--out", withIso, "--iso11929"}));
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        QByteArray a, b;
+        ASSERT_TRUE(readWholeFile(plain, a) && readWholeFile(withIso, b));
+        EXPECT_EQ(a, b) << "the limits must not change a cell";
+
+        const QStringList lines = r.lines();
+        ASSERT_EQ(lines.size(), 3) << r.out.toStdString();
+        const QRegularExpression form(QStringLiteral(
+            "^ISO11929 row=(\\d+) y=(\\S+) u=(\\S+) ystar=(\\S+) yhash=(\\S+) best=(\\S+) ubest=(\\S+) lower=(\\S+) upper=(\\S+)$"));
+        QList<int> rows;
+        for (const QString &line : lines) {
+            const auto m = form.match(line);
+            ASSERT_TRUE(m.hasMatch()) << line.toStdString();
+            rows << m.captured(1).toInt();
+            for (int i = 2; i <= 9; ++i) {
+                if (i == 5 && s > 0.5f) {
+                    EXPECT_EQ(m.captured(i), QStringLiteral("none"));
+                    continue;
+                }
+                bool ok = false;
+                m.captured(i).toDouble(&ok);
+                EXPECT_TRUE(ok && !m.captured(i).contains(u',')) << line.toStdString();
+            }
+        }
+        EXPECT_EQ(rows, (QList<int>{2, 4, 5}));
+    }
+    // Without --out the table comes first, then the lines.
+    Home home("iso1a");
+    const CliRun both = orvaCz(home.args({"--iso11929"}));
+    ASSERT_EQ(both.code, 0);
+    const QStringList lines = both.lines();
+    ASSERT_EQ(lines.size(), 4 + 2 + 1);
+    EXPECT_TRUE(lines.last().startsWith(QLatin1String("ISO11929 row=2 y=15.49074")));
 }
 
 TEST(EvaluateCommand, RefusesWhatItCannotDo)

@@ -116,7 +116,7 @@ TEST_F(Edge, WrongUraniumConstantsAreReplacedByOneForTheNextEvaluation)
     cfg().p5Efficiency = 0.25f;
     cfg().p5UraniumMass = 0;
     cfg().p5UraniumActivity = 25;
-    cfg().waitForOperatorAlpha = 0;
+    cfg().waitForOperatorAlpha = false;
     const QStringList rows{"1 | 1 POZ | 4 1000 | 5 1 | 10 100", "2 | 1 URA | 4 1000 | 5 1 | 10 600",
                            "3 | 1 VZO | 4 1000 | 5 1 | 10 500"};
     SampleTable t = tableFrom(3, 21, rows);
@@ -207,7 +207,7 @@ TEST_F(Edge, RunEvaluationStopsAtTheFirstStandard)
     // ČSN 75 7612 with the KCl standard on planchet 1: only row 1 is evaluated.
     SampleTable beta = tableFrom(3, 21, {"1 | 1 KCL | 4 1000 | 5 1 | 10 1600", "2 | 1 POZ | 4 1000 | 5 1 | 10 100",
                                          "3 | 1 VZO | 4 1000 | 5 1 | 10 500"});
-    EXPECT_TRUE(evaluateBeta7612(beta, tc.ctx, EvaluationRequest{true, 1}));
+    EXPECT_TRUE(evaluateBeta7612(beta, tc.ctx, EvaluationRequest::afterRow(1)));
     EXPECT_EQ(beta.text(1, 9), QStringLiteral("0,5172"));   // (1.6 - 0.1) / 2.9
     EXPECT_EQ(beta.text(3, 9), QStringLiteral("0,5172"));
     EXPECT_TRUE(beta.text(3, 11).isEmpty());
@@ -217,7 +217,7 @@ TEST_F(Edge, RunEvaluationStopsAtTheFirstStandard)
     // ČSN 7611 §5: the sample above the standard is evaluated, the one below is not.
     SampleTable alpha = tableFrom(4, 21, {"1 | 1 POZ | 4 1000 | 5 1 | 10 100", "2 | 1 VZO | 4 1000 | 5 1 | 10 500",
                                           "3 | 1 URA | 4 1000 | 5 1 | 10 600", "4 | 1 VZO | 4 1000 | 5 1 | 10 500"});
-    EXPECT_TRUE(evaluateAlpha5(alpha, tc.ctx, EvaluationRequest{true, 3}));
+    EXPECT_TRUE(evaluateAlpha5(alpha, tc.ctx, EvaluationRequest::afterRow(3)));
     EXPECT_FALSE(alpha.text(2, 11).isEmpty());
     EXPECT_TRUE(alpha.text(4, 11).isEmpty());
     EXPECT_EQ(alpha.text(4, 9), QStringLiteral("0,5000"));
@@ -226,10 +226,10 @@ TEST_F(Edge, RunEvaluationStopsAtTheFirstStandard)
     const QStringList rows{"1 | 1 POZ | 4 1000 | 5 1 | 10 100", "2 | 1 URA | 4 1000 | 5 1 | 10 600",
                            "4 | 1 POZ | 4 1000 | 5 1 | 10 100", "5 | 1 KCL | 4 1000 | 5 1 | 10 1600"};
     SampleTable ba = tableFrom(5, 21, rows);
-    EXPECT_TRUE(evaluateBetaAlfa(ba, tc.ctx, EvaluationRequest{true, 2}));
+    EXPECT_TRUE(evaluateBetaAlfa(ba, tc.ctx, EvaluationRequest::afterRow(2)));
     EXPECT_EQ(ba.text(2, 9), QStringLiteral("0,5000"));
     EXPECT_TRUE(ba.text(5, 9).isEmpty());
-    EXPECT_TRUE(evaluateBetaAlfa(ba, tc.ctx, EvaluationRequest{true, 5}));
+    EXPECT_TRUE(evaluateBetaAlfa(ba, tc.ctx, EvaluationRequest::afterRow(5)));
     EXPECT_EQ(ba.text(5, 9), QStringLiteral("0,5172"));
 }
 
@@ -239,21 +239,21 @@ TEST_F(Edge, EfficiencyCheckAnsweredNoAbandonsTheRun)
     cfg().betaEfficiency = 0.5f;
     cfg().kclMass = 0.2f;
     cfg().kclActivity = 14.5f;
-    cfg().waitForOperator = -1;
+    cfg().waitForOperator = true;
     int menuMode = -99;
     tc.ctx.services.applyMenuState = [&](MenuMode mode) { menuMode = int(mode); };
-    tc.ctx.state.runState = RunMeasuring;
+    tc.ctx.state.runState = RunState::Measuring;
     tc.dialogs->script.push_back({QStringLiteral("Změřená účinnost pro BETA="), MsgResult::No, {}});
     SampleTable t = tableFrom(3, 21, {"1 | 1 POZ | 4 1000 | 5 1 | 10 100", "2 | 1 KCL | 4 1000 | 5 1 | 10 1600",
                                       "3 | 1 VZO | 4 1000 | 5 1 | 10 500"});
-    EXPECT_FALSE(evaluateBeta7612(t, tc.ctx, EvaluationRequest{true, 2}));
+    EXPECT_FALSE(evaluateBeta7612(t, tc.ctx, EvaluationRequest::afterRow(2)));
     ASSERT_EQ(tc.dialogs->shown.size(), 1u);
     EXPECT_EQ(tc.dialogs->shown[0].text,
               QStringLiteral("Pozor\rZměřená účinnost pro BETA=0,5172\rVámi zadaná účinnost BETA=0,5000\rMěření pokračuje."));
     EXPECT_EQ(tc.dialogs->shown[0].title, QStringLiteral("Pozor"));
     EXPECT_EQ(tc.dialogs->shown[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(menuMode, 1);
-    EXPECT_EQ(tc.ctx.state.runState, RunIdle);
+    EXPECT_EQ(tc.ctx.state.runState, RunState::Idle);
     EXPECT_TRUE(t.text(2, 9).isEmpty());
 
     // Yes goes on to the samples.

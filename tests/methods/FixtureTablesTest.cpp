@@ -1,6 +1,12 @@
 // Each method's small table evaluated and compared cell by cell with the texts worked out by
 // fixtures/expected.py (a separate computation; run it again after changing a fixture).
+#include "ConfigFile.h"
 #include "Evaluations.h"
+#include "Iso11929.h"
+#include "QuietEvaluation.h"
+#include <QFile>
+#include <cmath>
+#include <map>
 #include "Fakes.h"
 #include "MethodFixture.h"
 #include "Numbers.h"
@@ -55,9 +61,55 @@ TEST_P(FixtureTables, EvaluatesToTheWorkedOutCells)
         EXPECT_NE(s.icon, MsgIcon::Error) << s.text.toStdString();
 }
 
+// NAME.iso: "row y u ystar yhash best ubest lower upper" for every row the method evaluates as a
+// sample, worked out by fixtures/expected.py from the counts, background and K the method takes.
+std::map<int, QStringList> expectedIsoLines(const QString &fixture)
+{
+    std::map<int, QStringList> lines;
+    QFile f(QStringLiteral(METHOD_FIXTURES "/%1.iso").arg(fixture));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << fixture.toStdString();
+    for (const QString &line : QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        QStringList v = line.split(u' ');
+        lines[v.takeFirst().toInt()] = v;
+    }
+    return lines;
+}
+
+TEST_P(FixtureTables, Iso11929LimitsOnTheMethodsOwnBasis)
+{
+    TestContext tc;
+    MethodFixture fx;
+    ASSERT_TRUE(loadMethodFixture(QString::fromLatin1(GetParam()), tc.ctx.state.cfg, fx));
+    const SampleTable before = fx.table;
+    const AutomatConfig cfgBefore = tc.ctx.state.cfg;
+    const EvaluationRecord record = evaluateQuietly(evaluationFor(fx.method), fx.table, tc.ctx.state.cfg);
+    for (int r = 0; r < before.rowCount(); ++r)
+        for (int c = 0; c < before.columnCount(); ++c)
+            ASSERT_EQ(fx.table.text(r, c), before.text(r, c)) << "a quiet evaluation works on a copy";
+    EXPECT_EQ(serializeConfig({}, tc.ctx.state.cfg), serializeConfig({}, cfgBefore));
+
+    const std::map<int, QStringList> want = expectedIsoLines(QString::fromLatin1(GetParam()));
+    ASSERT_EQ(record.samples.size(), want.size());
+    for (const auto &[row, values] : want) {
+        ASSERT_TRUE(record.samples.count(row)) << "row " << row;
+        const auto l = iso11929::characteristicLimits(iso11929::inputsOf(record.samples.at(row)));
+        ASSERT_TRUE(l) << "row " << row;
+        const double got[] = {l->y, l->u, l->decisionThreshold, l->detectionLimit.value_or(NAN), l->best,
+                              l->bestUncertainty, l->lower, l->upper};
+        for (int i = 0; i < 8; ++i) {
+            const double w = values[i].toDouble();
+            EXPECT_NEAR(got[i], w, 1e-8 * std::fabs(w)) << GetParam() << " row " << row << " value " << i;
+        }
+        // The method's own results come along, as stored.
+        const SampleBasis &b = record.samples.at(row);
+        EXPECT_GT(b.nda, 0);
+        EXPECT_GE(b.nda, 2 * b.nva);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Methods, FixtureTables,
                          ::testing::Values("alpha4", "radium", "alpha5", "beta7612", "trev", "pb210", "betaalfa",
-                                           "po210", "aerosol", "beta7613"));
+                                           "po210", "aerosol", "beta7613", "iso1a", "iso3a"));
 
 double cellNumber(const SampleTable &t, int r, int c)
 {
@@ -124,14 +176,14 @@ TEST(ReportPerStandard, ClearShowsTheNumberWhereSetShowsTheLimit)
     } cases[] = {{"po210", 4, 11}, {"alpha5", 6, 11}, {"beta7612", 5, 11}, {"pb210", 5, 11},
                  {"aerosol", 5, 11}, {"beta7613", 4, 11}};
     for (const auto &c : cases) {
-        for (int16_t flag : {int16_t(0), int16_t(-1)}) {
+        for (bool flag : {false, true}) {
             TestContext tc;
             MethodFixture fx;
             ASSERT_TRUE(loadMethodFixture(QString::fromLatin1(c.fixture), tc.ctx.state.cfg, fx));
             tc.ctx.state.cfg.reportPerStandard = flag;
             evaluationFor(fx.method)(fx.table, tc.ctx, EvaluationRequest{});
             const QString a = fx.table.text(c.row, c.column);
-            if (flag == 0)
+            if (!flag)
                 EXPECT_TRUE(a.startsWith(u'<')) << c.fixture << ": " << a.toStdString();
             else
                 EXPECT_TRUE(a.contains(u'E') && !a.contains(u'<')) << c.fixture << ": " << a.toStdString();

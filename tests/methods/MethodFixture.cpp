@@ -17,7 +17,8 @@ bool setConfigValue(AutomatConfig &cfg, const QString &name, float value)
         {"kclActivity", &AutomatConfig::kclActivity}, {"pb210Efficiency", &AutomatConfig::pb210Efficiency},
         {"radiumEfficiency", &AutomatConfig::radiumEfficiency}, {"radiumBackgroundRate", &AutomatConfig::radiumBackgroundRate},
         {"radiumBackgroundTime", &AutomatConfig::radiumBackgroundTime}};
-    static const std::map<QString, int16_t AutomatConfig::*> flags = {
+    // Flags as the file keeps them: -1 set, 0 not.
+    static const std::map<QString, bool AutomatConfig::*> flags = {
         {"reportPerStandard", &AutomatConfig::reportPerStandard}, {"waitForOperator", &AutomatConfig::waitForOperator},
         {"waitForOperatorAlpha", &AutomatConfig::waitForOperatorAlpha}};
     if (auto f = floats.find(name); f != floats.end()) {
@@ -25,7 +26,7 @@ bool setConfigValue(AutomatConfig &cfg, const QString &name, float value)
         return true;
     }
     if (auto f = flags.find(name); f != flags.end()) {
-        cfg.*(f->second) = int16_t(value);
+        cfg.*(f->second) = value != 0;
         return true;
     }
     if (name.startsWith(QLatin1String("uncertainty"))) {

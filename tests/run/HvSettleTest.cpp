@@ -45,7 +45,7 @@ TEST(HvSettleWait, WithoutAWindowWaitsTheCountdownOnTheClockAndEndsOnStop)
     const double again = t.clock->seconds;
     t.pump->onPoll = [&] {
         if (t.clock->seconds - again > 30)
-            t.ctx.state.runState = RunStopped;
+            t.ctx.state.runState = RunState::Stopped;
     };
     HvSettleWait(t.ctx);
     EXPECT_LT(t.clock->seconds - again, 31);

@@ -18,7 +18,7 @@ struct PlanchetBench : RunBench {
         s.requestedTime = 10;
         s.cfg.mainHv = 910;
         s.cfg.guardHv = 510;
-        AutomatCommandValue(t.ctx, 4, 910);
+        AutomatCommandValue(t.ctx, CommandCode::MainHvScintillation, 910);
         sim->automaton().clearRecord();
     }
 };
@@ -96,18 +96,18 @@ TEST(ChamberCommand, FillingCountsDownAndKeepsAStopRequest)
 {
     PlanchetBench b;
     b.t.ctx.state.cfg.fillingTime = 90;
-    b.t.ctx.state.runState = RunIdle;
+    b.t.ctx.state.runState = RunState::Idle;
     b.t.pump->pollStep = 0.5;
     ChamberCommand(b.t.ctx, 2);
     const auto &texts = b.t.status->texts;
     EXPECT_TRUE(texts.contains("Automat čeká na napuštění komory t=90 s"));
     EXPECT_TRUE(texts.contains("Automat čeká na napuštění komory t=45 s"));
     EXPECT_EQ(texts.last(), "komora napuštěna");
-    EXPECT_EQ(b.t.ctx.state.runState, RunIdle);
+    EXPECT_EQ(b.t.ctx.state.runState, RunState::Idle);
 
-    b.t.pump->onPoll = [&] { b.t.ctx.state.runState = RunStopped; };
+    b.t.pump->onPoll = [&] { b.t.ctx.state.runState = RunState::Stopped; };
     const double start = b.t.clock->seconds;
     ChamberCommand(b.t.ctx, 2);
     EXPECT_LT(b.t.clock->seconds - start, 10);
-    EXPECT_EQ(b.t.ctx.state.runState, RunStopped);
+    EXPECT_EQ(b.t.ctx.state.runState, RunState::Stopped);
 }

@@ -59,7 +59,7 @@ TEST(PtySeries, MethodFiveSeriesOverTheSerialLine)
         EXPECT_EQ(b.table.text(r, d.countColumnBase + 2), "");
         EXPECT_EQ(b.table.text(r, d.totalColumn), formatNumber(r, d.totalFormat));
     }
-    EXPECT_EQ(b.t.ctx.state.runState, RunIdle);
+    EXPECT_EQ(b.t.ctx.state.runState, RunState::Idle);
     EXPECT_TRUE(b.t.dialogs->shown.size() <= 1u);   // only the voltage question
 
     // The saved table is the one on screen, after the last row.

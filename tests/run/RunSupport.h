@@ -80,14 +80,14 @@ struct RunBench {
         s.cfg.planchetCount = int16_t(rows);
         s.cfg.measureInterval = 2;
         s.cfg.hvSettleTime = 5;
-        s.cfg.saveSpectra = -1;
+        s.cfg.saveSpectra = true;
         for (auto &w : s.cfg.windows)
             w = DiscriminatorWindow{1, 256};
         for (int i = 0; i < 6; ++i) {
             s.cfg.standards[i].mainHv = int16_t(900 + 10 * i);
             s.cfg.standards[i].secondaryHv = int16_t(500 + 10 * i);
         }
-        s.runState = RunMeasuring;
+        s.runState = RunState::Measuring;
         QDir(t.ctx.home).mkpath(QStringLiteral("EP"));
         s.resultFilePath = QDir(t.ctx.home).filePath(QStringLiteral("EP/SERIE.DEP"));
         savedPath = s.resultFilePath;

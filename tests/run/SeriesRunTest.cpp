@@ -99,7 +99,7 @@ TEST_P(WholeSeries, MeasuresWritesAndSavesEveryRowOfTheWindow)
     EXPECT_GE(b.saves, 4);
     EXPECT_TRUE(b.savedFile().contains("\t60\t"));
     EXPECT_EQ(s.startPlanchet, d.planchetEveryRow ? 4 : 3);
-    EXPECT_EQ(s.runState, RunIdle);
+    EXPECT_EQ(s.runState, RunState::Idle);
 
     // The spectrum file of row 3: 20 s and 60 counts in repeat 1's channels.
     const QString ext = d.variant == RunVariant::Aerosol ? ".SPA" : ".SPK";
@@ -162,8 +162,8 @@ TEST(SeriesRun, StopDuringRepeatThreeOfFiveKeepsTwoRepeatsAndReturnsThePlanchet)
     b.t.pump->onPoll = [&] {
         if (thirdStart < 0 && sim.count(5) == 3 && sim.counting())
             thirdStart = b.t.clock->seconds;
-        if (thirdStart >= 0 && b.t.clock->seconds - thirdStart > 30 && b.t.ctx.state.runState == RunMeasuring)
-            b.t.ctx.state.runState = RunStopped;   // the Stop button
+        if (thirdStart >= 0 && b.t.clock->seconds - thirdStart > 30 && b.t.ctx.state.runState == RunState::Measuring)
+            b.t.ctx.state.runState = RunState::Stopped;   // the Stop button
     };
     EXPECT_FALSE(b.run(5));   // Mereni4
 
@@ -179,7 +179,7 @@ TEST(SeriesRun, StopDuringRepeatThreeOfFiveKeepsTwoRepeatsAndReturnsThePlanchet)
     EXPECT_EQ(b.commands().back(), B({113, 0, 0}));
     EXPECT_TRUE(b.evaluations.empty());
     EXPECT_EQ(b.t.ctx.state.startPlanchet, 1);   // a resumed series starts at the stopped row
-    EXPECT_EQ(b.t.ctx.state.runState, RunIdle);
+    EXPECT_EQ(b.t.ctx.state.runState, RunState::Idle);
     // What is on disk already holds the interrupted row.
     const QString onDisk = fromCp1250(b.savedFile());
     EXPECT_TRUE(onDisk.contains("\tPOZOR, měření přerušeno t[s]=3"));
@@ -199,7 +199,7 @@ TEST(SeriesRun, StopDuringTheConditionsWaitCountsNothing)
             moved = b.t.clock->seconds;
         if (moved >= 0 && stoppedAt < 0 && b.t.clock->seconds - moved > 20) {
             stoppedAt = b.t.clock->seconds;
-            b.t.ctx.state.runState = RunStopped;
+            b.t.ctx.state.runState = RunState::Stopped;
         }
     };
     b.run(1);
@@ -435,7 +435,7 @@ TEST(SeriesRun, RefusedVoltageOrUnmeasuredStandardEndsBeforeAnyCount)
         std::vector<std::tuple<int, int, int>> calls;
         b.t.ctx.services.measurePlateauStandard = [&](int method, int row) {
             calls.emplace_back(method, row, b.t.ctx.state.cfg.currentMethod);
-            AutomatCommandValue(b.t.ctx, 4, 910);   // the working point it found
+            AutomatCommandValue(b.t.ctx, CommandCode::MainHvScintillation, 910);   // the working point it found
             return true;
         };
         EXPECT_TRUE(b.run(9));
@@ -506,7 +506,7 @@ TEST(SeriesRun, LongRowIsCountedIn15000SecondParts)
     EXPECT_TRUE(b.commandsWith(3).empty());
     EXPECT_EQ(b.table.text(2, 15), "");
     EXPECT_EQ(b.commands().back(), B({113, 0, 0}));
-    EXPECT_EQ(b.t.ctx.state.runState, RunIdle);
+    EXPECT_EQ(b.t.ctx.state.runState, RunState::Idle);
 }
 
 TEST(StartSeries, InterruptedSeriesIsSavedWithItsStartPlanchetAndResumes)
@@ -523,9 +523,9 @@ TEST(StartSeries, InterruptedSeriesIsSavedWithItsStartPlanchetAndResumes)
     auto &sim = b.sim->automaton();
     b.t.pump->onPoll = [&] {
         if (sim.count(5) == 5 && sim.counting())   // the test count, then rows 1..3, then row 4
-            s.runState = RunStopped;
+            s.runState = RunState::Stopped;
     };
-    s.runState = RunMeasuring;
+    s.runState = RunState::Measuring;
     runSeriesFromWindow(b.t.ctx, *md, b.table);
 
     const auto cmds = b.commands();
@@ -550,7 +550,7 @@ TEST(StartSeries, InterruptedSeriesIsSavedWithItsStartPlanchetAndResumes)
     b.t.pump->onPoll = nullptr;
     sim.clearRecord();
     b.t.dialogs->script.push_back({"Pokud stlačíte Ok", MsgResult::Ok, QString("4")});
-    s.runState = RunMeasuring;
+    s.runState = RunState::Measuring;
     runSeriesFromWindow(b.t.ctx, *md, fresh);
     EXPECT_EQ(b.commandsWith(113), (std::vector<QByteArray>{B({113, 4, 0}), B({113, 5, 0}), B({113, 6, 0}), B({113, 0, 0})}));
     EXPECT_EQ(fresh.text(6, 15), "60");
@@ -590,7 +590,7 @@ TEST(StartSeries, BetaAlfaSeriesWithSampleNumbersBeyond16BitsReachesItsFile)
     QDir(b.t.ctx.home).mkpath("BETA_ALFA");
     s.resultFilePath = QDir(b.t.ctx.home).filePath("BETA_ALFA/SERIE.ABM");
     b.t.dialogs->script.push_back({"Chcete pokračovat v měření ?", MsgResult::Yes, {}});
-    s.runState = RunMeasuring;
+    s.runState = RunState::Measuring;
     runSeriesFromWindow(b.t.ctx, *md, b.table);
 
     QByteArray bytes;
@@ -609,7 +609,7 @@ TEST(SeriesRun, ServiceRowsAndTheReentryLine)
         RunBench b(2);
         b.row(1, "POZ", 10, 1);
         b.row(2, "ser", 10, 1);
-        b.t.ctx.state.runEntered = -1;   // a run already entered
+        b.t.ctx.state.runEntered = true;   // a run already entered
         EXPECT_TRUE(b.run(method));
         EXPECT_EQ(b.commandsWith(113).size(), 2u);   // row 1 and the return
         const bool text = method != 5;
@@ -628,7 +628,7 @@ TEST(SeriesRun, MendedEndings)
         b.row(1, "POZ");
         std::vector<int> series;
         b.t.ctx.services.lockSeriesButtons = [&](SeriesLock mode) { series.push_back(int(mode)); };
-        b.t.ctx.state.runState = RunStopped;
+        b.t.ctx.state.runState = RunState::Stopped;
         EXPECT_FALSE(b.run(1));
         EXPECT_EQ(series, (std::vector<int>{0, 1}));
         EXPECT_FALSE(b.hooks->seriesLocks.back());

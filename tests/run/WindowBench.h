@@ -48,7 +48,7 @@ struct WindowBench {
         : b((ensureApplication(), rows), detector, capacity), windows(b.t.ctx)
     {
         AppState &s = b.t.ctx.state;
-        s.runState = RunIdle;
+        s.runState = RunState::Idle;
         s.resultFilePath.clear();
         installSeriesHooks(b.t.ctx, windows.hooks());
         // The command engine and the run reach the window the way the program does.

@@ -45,7 +45,7 @@ TEST(WindowRun, MechanicsFaultsMarkTheRunsRowInTheRealWindow)
         EXPECT_EQ(t.text(2, 3), mechanicsFaultText(0x50));
         EXPECT_EQ(t.text(3, 15), QString());
         EXPECT_FALSE(wb.returned()) << "no return command after a fatal mechanics fault";
-        EXPECT_EQ(wb.state().runState, RunIdle);
+        EXPECT_EQ(wb.state().runState, RunState::Idle);
     }
 }
 
@@ -232,7 +232,7 @@ TEST(WindowRun, ClosingDuringTheSeries)
         EXPECT_EQ(wb.table().text(3, 15), QString());
         EXPECT_TRUE(exitTimerTick(wb.b.t.ctx));
         EXPECT_TRUE(exited);
-        EXPECT_EQ(wb.b.t.ctx.state.exitRequested, -1);
+        EXPECT_TRUE(wb.b.t.ctx.state.exitRequested);
     }
 }
 
@@ -258,7 +258,7 @@ TEST(WindowRun, SilentAutomatonAtStartIsReported)
     wb.fault("silent");
     wb.start();
     EXPECT_TRUE(wb.b.t.dialogs->texts().contains(QStringLiteral("ORVA nekomunikuje, měření nebylo zahájeno.")));
-    EXPECT_EQ(wb.state().runState, RunIdle);
+    EXPECT_EQ(wb.state().runState, RunState::Idle);
     EXPECT_TRUE(wb.w->button(MethodWindow::Start)->isEnabled());
     EXPECT_TRUE(wb.w->grid()->isEnabled());
     EXPECT_TRUE(wb.b.commandsWith(112).empty());

@@ -37,7 +37,7 @@ TEST(WindowStart, StartRunsTheSeriesIntoTheResultFileAndUnlocksTheWindow)
         new QApplication(argc, nullptr);
     RunBench b(3);
     AppState &s = b.t.ctx.state;
-    s.runState = RunIdle;
+    s.runState = RunState::Idle;
     MethodWindows windows(b.t.ctx);
     installSeriesHooks(b.t.ctx, windows.hooks());
     MethodWindow *w = windows.window(3);
@@ -59,6 +59,6 @@ TEST(WindowStart, StartRunsTheSeriesIntoTheResultFileAndUnlocksTheWindow)
     EXPECT_EQ(t.text(3, 15), "30");
     EXPECT_EQ(b.commandsWith(113).back(), B({113, 0, 0}));
     EXPECT_EQ(b.commandsWith(112).size(), 1u);
-    EXPECT_EQ(s.runState, RunIdle);
+    EXPECT_EQ(s.runState, RunState::Idle);
     EXPECT_EQ(s.startPlanchet, 3);
 }

@@ -146,9 +146,9 @@ TEST_F(EditFixture, DialogChoiceByColumnAndRow)
     EXPECT_EQ(planCellEdit(*d, t, tc.ctx, 2, 11).action, EditAction::Nothing);
     EXPECT_EQ(planCellEdit(*d, t, tc.ctx, 2, 2).maxLength, 10);
 
-    tc.ctx.state.runState = RunMeasuring;   // nothing opens while a series runs
+    tc.ctx.state.runState = RunState::Measuring;   // nothing opens while a series runs
     EXPECT_EQ(planCellEdit(*d, t, tc.ctx, 2, 3).action, EditAction::Nothing);
-    tc.ctx.state.runState = RunIdle;
+    tc.ctx.state.runState = RunState::Idle;
 
     use(13);
     EXPECT_EQ(planCellEdit(*d, t, tc.ctx, 1, 2).maxLength, 0);   // general windows: unlimited

@@ -161,7 +161,7 @@ TEST_F(WindowFixture, NewFileAndCellEditsGoThroughTheDialogs)
     EXPECT_EQ(inputs->asked.last(), QStringLiteral("čas měření [s]|Miska č.:2||5"));   // the empty cell above
 
     // While a series runs nothing opens.
-    tc.ctx.state.runState = RunMeasuring;
+    tc.ctx.state.runState = RunState::Measuring;
     const int asked = int(inputs->asked.size());
     w->editCell(2, 2);
     EXPECT_EQ(inputs->asked.size(), asked);
@@ -187,21 +187,21 @@ TEST_F(WindowFixture, StartPreparesTheResultFileAndCaption)
                                     + QStringLiteral(" Uloženo: 13.12.2026 10:05"));
     EXPECT_EQ(tc.ctx.state.methodId, 3);
     // Without the series run the operator is told so, and nothing runs.
-    EXPECT_EQ(tc.ctx.state.runState, RunIdle);
+    EXPECT_EQ(tc.ctx.state.runState, RunState::Idle);
 
     // With it, the run is called in the measuring state.
     int runs = 0;
     windows.hooks().runSeries = [&](const MethodDescription &d, SampleTable &) {
         ++runs;
         EXPECT_EQ(d.methodId, 3);
-        EXPECT_EQ(tc.ctx.state.runState, RunMeasuring);
+        EXPECT_EQ(tc.ctx.state.runState, RunState::Measuring);
     };
     inputs->answers = {QStringLiteral("druha")};
     w->startMeasurement();
     EXPECT_EQ(runs, 1);
 
     // Cancelling the name leaves everything as it was.
-    tc.ctx.state.runState = RunIdle;
+    tc.ctx.state.runState = RunState::Idle;
     const QString title = w->windowTitle();
     w->startMeasurement();
     EXPECT_EQ(w->windowTitle(), title);
@@ -259,7 +259,7 @@ TEST_F(WindowFixture, ExpectedEndInTheStatusBarAndSeriesLock)
     w->setRunLock(false);
     w->stopMeasurement();
     EXPECT_TRUE(w->button(MethodWindow::Save)->isEnabled());
-    EXPECT_EQ(tc.ctx.state.runState, RunStopped);
+    EXPECT_EQ(tc.ctx.state.runState, RunState::Stopped);
     w->markCurrentRow(3);
     EXPECT_EQ(w->table().currentRow(), 3);
     w->setCurrentRowCell(3, "x");
@@ -358,10 +358,10 @@ TEST_F(WindowFixture, AerosolEditsSelectTheStandardEntryFirst)
     aero->editCell(1, 6);
     aero->editCell(1, 12);   // a result column opens nothing, but the voltages are chosen all the same
     EXPECT_EQ(selected, 2);
-    tc.ctx.state.runState = RunMeasuring;
+    tc.ctx.state.runState = RunState::Measuring;
     aero->editCell(1, 6);
     EXPECT_EQ(selected, 2);
-    tc.ctx.state.runState = RunIdle;
+    tc.ctx.state.runState = RunState::Idle;
     MethodWindow *other = open(3);
     inputs->answers = {QStringLiteral("2,5")};
     other->editCell(1, 6);

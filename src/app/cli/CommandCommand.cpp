@@ -79,17 +79,18 @@ int run(const QStringList &argsIn)
     if (time && code != 5 && code != 55)
         s.measureTime = int16_t(*time);
 
-    orva::AutomatCommand(ctx, code, p1, p2);
+    // The code as typed: one the automaton does not know goes out as the program would send it.
+    const orva::CommandOutcome out = orva::AutomatCommand(ctx, static_cast<orva::CommandCode>(code), p1, p2);
 
-    print("LinkUp", QString::number(s.linkUp));
-    print("RunState", QString::number(s.runState));
+    print("LinkUp", QString::number(s.linkUp ? 1 : 0));
+    print("RunState", QString::number(int(s.runState)));
     print("Detector", QString::number(s.cfg.detector));
     print("MeasureTime", QString::number(s.measureTime));
     print("CurrentPlanchet", QString::number(s.currentPlanchet));
     print("Status", ctx.status->statusText());
     print("ReceiveBuffer", decimalBytes(s.receiveBuffer));
     if (code == 7) {
-        orva::ParseDataBlock(ctx);
+        orva::ParseDataBlock(ctx, out.answer);
         print("ImpAco", QString::number(s.lastCounts.impAco));
         print("ImpVedl", QString::number(s.lastCounts.impVedl));
         print("ImpHlav", QString::number(s.lastCounts.impHlav));

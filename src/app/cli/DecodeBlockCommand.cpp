@@ -62,7 +62,7 @@ int run(const QStringList &argsIn)
     if (method)
         s.cfg.currentMethod = int16_t(*method);
     s.cfg.portNumber = 1;   // a real block: no demonstration numbers
-    s.runState = orva::RunStopped;
+    s.runState = orva::RunState::Stopped;
 
     const bool mode1024 = s.channels1024();
     QByteArray bytes = block;
@@ -76,8 +76,7 @@ int run(const QStringList &argsIn)
         std::fprintf(stderr, "error: wrong length: %s\n", why.toUtf8().constData());
         return 2;
     }
-    s.receiveBuffer = block;
-    orva::ParseDataBlock(ctx);
+    orva::ParseDataBlock(ctx, block);
 
     std::printf("Detector=%d\nImpAco=%d\nImpVedl=%d\nImpHlav=%d\nMeasureTime=%d\n", int(s.cfg.detector),
                 int(s.lastCounts.impAco), int(s.lastCounts.impVedl), int(s.lastCounts.impHlav), int(s.measureTime));

@@ -1,16 +1,20 @@
-// orva-cz evaluate FILE --method N [--home DIR] [--out FILE] [--write-config]: evaluates a result
-// file by a method with the home folder's configuration and writes the evaluated table as a text
-// result file. Questions get fixed answers: efficiency checks go on; radium's write-backs into
-// AUTOMAT.CFG are refused unless --write-config. Every box and notice goes to stderr.
+// orva-cz evaluate FILE --method N [--home DIR] [--out FILE] [--write-config] [--iso11929]:
+// evaluates a result file by a method with the home folder's configuration and writes the
+// evaluated table as a text result file. Questions get fixed answers: efficiency checks go on;
+// radium's write-backs into AUTOMAT.CFG are refused unless --write-config. Every box and notice
+// goes to stderr. --iso11929 adds one line of ISO 11929 limits per evaluated sample row.
 #include "Cli.h"
 #include "ConfigFile.h"
 #include "Evaluations.h"
 #include "Files.h"
 #include "HeadlessSeams.h"
+#include "Iso11929.h"
 #include "MethodRegistry.h"
 #include "Numbers.h"
 #include "ResultFiles.h"
+#include "QuietEvaluation.h"
 #include "ResultText.h"
+#include <charconv>
 #include <cstdio>
 
 namespace {
@@ -38,8 +42,33 @@ private:
 
 int usage()
 {
-    std::fprintf(stderr, "usage: orva-cz evaluate FILE --method N [--home DIR] [--out FILE] [--write-config]\n");
+    std::fprintf(stderr, "usage: orva-cz evaluate FILE --method N [--home DIR] [--out FILE] [--write-config] [--iso11929]\n");
     return 2;
+}
+
+// The shortest text that reads back as the same double, with a point.
+std::string shortest(double v)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
+void printIsoLines(const orva::EvaluationRecord &record)
+{
+    for (const auto &[row, basis] : record.samples) {
+        const auto l = orva::iso11929::characteristicLimits(orva::iso11929::inputsOf(basis));
+        if (!l) {
+            std::fprintf(stderr, "warning: row %d: no ISO 11929 limits without positive times and factor K\n", row);
+            continue;
+        }
+        const std::string yhash = l->detectionLimit ? shortest(*l->detectionLimit) : std::string("none");
+        std::printf("ISO11929 row=%d y=%s u=%s ystar=%s yhash=%s best=%s ubest=%s lower=%s upper=%s\n", row,
+                    shortest(l->y).c_str(), shortest(l->u).c_str(), shortest(l->decisionThreshold).c_str(),
+                    yhash.c_str(), shortest(l->best).c_str(), shortest(l->bestUncertainty).c_str(),
+                    shortest(l->lower).c_str(), shortest(l->upper).c_str());
+    }
+    std::fflush(stdout);
 }
 
 int run(const QStringList &argsIn)
@@ -47,11 +76,12 @@ int run(const QStringList &argsIn)
     QStringList args = argsIn;
     const QString home = orva::takeHomeOption(args);
     orva::FileCommandArgs parsed;
-    if (!orva::parseFileCommand(args, {QStringLiteral("--write-config")}, parsed))
+    if (!orva::parseFileCommand(args, {QStringLiteral("--write-config"), QStringLiteral("--iso11929")}, parsed))
         return usage();
     const QString &file = parsed.file, &out = parsed.out;
     const int method = parsed.method;
-    const bool writeConfig = !parsed.flags.isEmpty();
+    const bool writeConfig = parsed.flags.contains(QStringLiteral("--write-config"));
+    const bool iso = parsed.flags.contains(QStringLiteral("--iso11929"));
     const orva::MethodDescription *description = orva::methodDescription(method);
     if (file.isEmpty() || !description)
         return usage();
@@ -77,8 +107,9 @@ int run(const QStringList &argsIn)
     ctx.state.startPlanchet = int16_t(read.startPlanchet);
 
     bool abandoned = false;
+    orva::EvaluationRecord record;
     if (description->evaluate)
-        abandoned = !description->evaluate(table, ctx, orva::EvaluationRequest{});
+        abandoned = !description->evaluate(table, ctx, iso ? orva::recordingRequest(record) : orva::EvaluationRequest{});
 
     const QByteArray result = orva::encodeResultText(table, read.startPlanchet, read.stamp);
     if (out.isEmpty()) {
@@ -88,6 +119,8 @@ int run(const QStringList &argsIn)
         std::fprintf(stderr, "error: %s\n", error.toUtf8().constData());
         return 1;
     }
+    if (iso)
+        printIsoLines(record);
     return abandoned ? 3 : 0;
 }
 

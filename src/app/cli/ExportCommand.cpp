@@ -1,11 +1,13 @@
-// orva-cz export FILE --method N --out OUT.xlsx|OUT.pdf [--home DIR]: loads a result file as the
-// window of method N would and writes its table as a spreadsheet workbook or its printout as a
-// PDF, for laboratories that file their results automatically. Boxes go to stderr.
+// orva-cz export FILE --method N --out OUT.xlsx|OUT.pdf [--home DIR] [--iso11929]: loads a result
+// file as the window of method N would and writes its table as a spreadsheet workbook or its
+// printout as a PDF, for laboratories that file their results automatically. With --iso11929 the
+// table of the window's "ISO 11929" view goes out instead. Boxes go to stderr.
 #include "AppContext.h"
 #include "Cli.h"
 #include "ExportSheet.h"
 #include "Files.h"
 #include "HeadlessSeams.h"
+#include "Iso11929Report.h"
 #include "MethodRegistry.h"
 #include "ResultFiles.h"
 #include "ResultOutput.h"
@@ -20,7 +22,7 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: orva-cz export FILE --method N --out OUT.xlsx|OUT.pdf [--home DIR]\n");
+    std::fprintf(stderr, "usage: orva-cz export FILE --method N --out OUT.xlsx|OUT.pdf [--home DIR] [--iso11929]\n");
     return 2;
 }
 
@@ -35,8 +37,9 @@ int run(const QStringList &argsIn)
     QStringList args = argsIn;
     const QString home = orva::takeHomeOption(args);
     orva::FileCommandArgs parsed;
-    if (!orva::parseFileCommand(args, {}, parsed))
+    if (!orva::parseFileCommand(args, {QStringLiteral("--iso11929")}, parsed))
         return usage();
+    const bool iso = !parsed.flags.isEmpty();
     const QString &file = parsed.file, &out = parsed.out;
     const int method = parsed.method;
     const QString suffix = QFileInfo(out).suffix().toLower();
@@ -65,6 +68,13 @@ int run(const QStringList &argsIn)
     ctx.state.startPlanchet = int16_t(read.startPlanchet);
     if (description->afterLoad)
         description->afterLoad(table, ctx);
+    // The view's rows: the method's results and the limits, as "Analýza dat" gives them.
+    if (iso) {
+        const orva::Iso11929Report report = orva::iso11929Report(*description, table, ctx.state.cfg);
+        for (const QString &m : report.messages)
+            std::fprintf(stderr, "[evaluation] %s\n", m.toUtf8().constData());
+        table = report.table;
+    }
 
     if (!pdf) {
         if (!orva::writeSheet(out, table, &error))
@@ -75,6 +85,8 @@ int run(const QStringList &argsIn)
     QString caption = orva::readerCaption(method, orva::resultTextCount(bytes).has_value(), path, read.stamp);
     if (caption.isEmpty())
         caption = orva::savedCaption(*description, path, read.stamp);
+    if (iso)
+        caption += QStringLiteral(" – ISO 11929");
     const orva::PrintOutcome printed = orva::printToPdf(out, caption, table, margins.margins, QFont().pointSizeF());
     if (!printed.printed)
         return fail(1, printed.error);

@@ -1,0 +1,69 @@
+// The "Kontrola kvality" window offscreen: what it lists, the reference period it recomputes
+// with, and the report it saves.
+#include "ControlChartView.h"
+#include "Fakes.h"
+#include "QcFolder.h"
+#include "QualityControlWindow.h"
+#include <QApplication>
+#include <QChart>
+#include <QListWidget>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+using namespace orva;
+using namespace orva::qa;
+
+namespace {
+
+TEST(QualityControlWindow, ListsTheFolderRecomputesAndSaves)
+{
+    test::QcFolder folder;
+    test::TestContext tc;
+    tc.ctx.home = folder.dir.path();
+    tc.ctx.state.cfg = folder.cfg;
+    QualityControlWindow w(tc.ctx);
+
+    // The whole history: five series, the period spanning the files that were read.
+    EXPECT_EQ(w.seriesList()->count(), 5);
+    EXPECT_EQ(w.problemList()->count(), 2);
+    EXPECT_EQ(w.dispersionTable()->rowCount(), 1) << "only the flagged row";
+    EXPECT_EQ(w.report().options.from, QDate(2026, 3, 2));
+    EXPECT_EQ(w.report().options.to, QDate(2026, 3, 16));
+    EXPECT_FALSE(w.chartView()->chart()->series().isEmpty());
+
+    // The KCl efficiency against A1 alone: A2's value lies far off the Poisson limits.
+    int kcl = -1;
+    for (int i = 0; i < w.seriesList()->count(); ++i)
+        if (w.seriesList()->item(i)->text().contains(QStringLiteral("účinnost KCL")))
+            kcl = i;
+    ASSERT_GE(kcl, 0);
+    w.setReference(QDate(2026, 3, 1), QDate(2026, 3, 3));
+    w.applyReference();
+    w.seriesList()->setCurrentRow(kcl);
+    const SeriesReport &s = w.report().series[size_t(kcl)];
+    ASSERT_TRUE(s.chart.ok);
+    EXPECT_NEAR(s.chart.mean, (1.19 - 0.155) / 2.9, 1e-6);
+    EXPECT_EQ(s.chart.referencePoints, 1);
+    EXPECT_TRUE(s.chart.points[1].rules & BeyondAction);
+    ASSERT_EQ(w.signalTable()->rowCount(), 1);
+    EXPECT_EQ(w.signalTable()->item(0, 1)->text(), QStringLiteral("BETA/A2.BET"));
+
+    // Saved as CSV where the operator chose.
+    const QString csv = folder.path("zprava.csv");
+    tc.dialogs->script.push_back({QString(), MsgResult::Ok, csv});
+    w.saveReport();
+    QByteArray bytes;
+    ASSERT_TRUE(readWholeFile(csv, bytes));
+    EXPECT_TRUE(bytes.startsWith("record,method,block,detector"));
+    EXPECT_EQ(bytes, reportCsv(w.report()));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
