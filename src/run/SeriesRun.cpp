@@ -359,7 +359,9 @@ void SeriesRun::interrupted(int row, int repeat, const QString &code)
     table_.setText(row, 5, formatNumber(s.repeatCount, d_.repeatFormat));
     if (!isEr(row)) {
         const QString note = QStringLiteral("POZOR, měření přerušeno t[s]=") + formatNumber(s.measureTime, "###0");
-        if (d_.noteAppend)
+        // A failed command's text (written by the command engine) stays before the note.
+        const bool failureNoted = table_.text(row, d_.noteColumn).startsWith(QStringLiteral("PC-ORVA ("));
+        if (d_.noteAppend || failureNoted)
             table_.setText(row, d_.noteColumn, table_.text(row, d_.noteColumn) + " " + note);
         else
             table_.setText(row, d_.noteColumn, note);

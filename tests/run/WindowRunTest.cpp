@@ -263,3 +263,23 @@ TEST(WindowRun, SilentAutomatonAtStartIsReported)
     EXPECT_TRUE(wb.w->grid()->isEnabled());
     EXPECT_TRUE(wb.b.commandsWith(112).empty());
 }
+
+// A move that fails after its retries ends the series in order: the row keeps the failure text and
+// gets no counts, nothing after it is measured, the table is saved.
+TEST(WindowRun, FailedMoveEndsTheSeriesInOrder)
+{
+    WindowBench wb(Alpha5, 3);
+    wb.fault("answer 113 7 skip 1 x4");   // row 1's move passes; row 2's four attempts are answered wrongly
+    wb.start();
+    SampleTable &t = wb.table();
+    EXPECT_EQ(t.text(1, 15), QStringLiteral("10"));
+    EXPECT_TRUE(t.text(2, 3).startsWith(QStringLiteral("PC-ORVA (komunikace - příkaz č.:9)"))) << t.text(2, 3).toStdString();
+    EXPECT_TRUE(t.text(2, 3).contains(QStringLiteral("POZOR, měření přerušeno")));
+    EXPECT_EQ(t.text(2, 15), QString());
+    EXPECT_EQ(t.text(2, 10), QString());
+    EXPECT_EQ(t.text(3, 15), QString());
+    EXPECT_TRUE(wb.b.commandsWith(5).size() == 2u) << "no start after the failed move";
+    EXPECT_TRUE(wb.savedText().contains(QStringLiteral("PC-ORVA (komunikace")));
+    EXPECT_TRUE(wb.returned());
+    EXPECT_EQ(wb.state().runState, RunState::Idle);
+}
