@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (BUILD_DIR overrides).
+# Configures and builds into build/ (BUILD_DIR overrides; BUILD_TYPE and ORVA_CMAKE_ARGS are
+# used when the folder is configured for the first time).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} "${launcher[@]}" >/dev/null
+  # shellcheck disable=SC2086
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} "${launcher[@]}" \
+    ${ORVA_CMAKE_ARGS:-} >/dev/null
 fi
 cmake --build "$BUILD_DIR" --parallel "$(nproc)"

@@ -1,8 +1,30 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds, and runs every test.
+# Sets up the machine, builds, and runs every test: once in build/, then once more in build-asan/
+# under AddressSanitizer and UndefinedBehaviorSanitizer (ORVA_NO_SANITIZERS=1 skips that pass).
+# The second pass covers the parsers, file readers and writers and the evaluations (the core,
+# config, table and methods tests and the fuzz entry point over its seed corpus), which keeps CI
+# on two cores well inside its hour; ORVA_SANITIZE_ALL=1 builds and runs every test there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)"
+
+[ -n "${ORVA_NO_SANITIZERS:-}" ] && exit 0
+# Exported before the build too: the test lists are read from the instrumented executables.
+# Leaks are reported, minus Qt's own at exit (scripts/lsan.supp says which and why).
+export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:abort_on_error=0
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+asan_targets=(test_core test_config test_table test_methods fuzz_readers)
+[ -n "${ORVA_SANITIZE_ALL:-}" ] && asan_targets=(all)
+if [ ! -f build-asan/build.ninja ]; then
+  launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "${launcher[@]}" \
+    -DORVA_ASAN=ON -DORVA_BUILD_BENCH=OFF >/dev/null
+fi
+cmake --build build-asan --parallel "$(nproc)" --target "${asan_targets[@]}"
+# Executables left unbuilt stand in ctest's list as *_NOT_BUILT.
+ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" -E '_NOT_BUILT$'

@@ -1,5 +1,5 @@
 #include "Scenario.h"
-#include <QFile>
+#include "Files.h"
 #include <QRegularExpression>
 #include <cmath>
 
@@ -546,12 +546,15 @@ std::optional<Scenario> Scenario::parse(const QString &text, QString *error)
 
 std::optional<Scenario> Scenario::load(const QString &path, QString *error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        fail(error, QStringLiteral("cannot read ") + path);
+    // A scenario is a page of settings; a larger file, a pipe or a device is refused unread.
+    constexpr qint64 maxScenario = 1 << 20;
+    QByteArray bytes;
+    QString why;
+    if (!readWholeFile(path, maxScenario, bytes, &why)) {
+        fail(error, QStringLiteral("cannot read ") + path + QStringLiteral(": ") + why);
         return std::nullopt;
     }
-    return parse(QString::fromUtf8(f.readAll()), error);
+    return parse(QString::fromUtf8(bytes), error);
 }
 
 } // namespace orva::sim

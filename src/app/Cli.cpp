@@ -81,18 +81,25 @@ bool parseFileCommand(const QStringList &args, const QStringList &allowedFlags, 
     return true;
 }
 
+void loadFolderSettings(AppContext &ctx)
+{
+    const QString why = ctx.settings.load(ctx.path(QStringLiteral("ORVA-CZ.INI")));
+    if (!why.isEmpty())
+        printStderr(QStringLiteral("warning: ") + why);
+}
+
 bool prepareFolderContext(AppContext &ctx, const QString &homeOption, std::unique_ptr<UserDialogs> dialogs)
 {
     ctx.home = resolveHome(homeOption);
-    ctx.settings.load(ctx.path(QStringLiteral("ORVA-CZ.INI")));
+    loadFolderSettings(ctx);
     if (!ctx.settings.decimalSeparator().isEmpty())
         setDecimalSeparator(ctx.settings.decimalSeparator().at(0));
     ctx.dialogs = std::move(dialogs);
     const ConfigResult cfg = readConfig(ctx, ConfigOptions{false});
     for (const QString &p : cfg.problems)
-        std::fprintf(stderr, "warning: %s\n", qPrintable(p));
+        printStderr(QStringLiteral("warning: ") + p);
     if (!cfg.ok()) {
-        std::fprintf(stderr, "error: %s\n", cfg.message.toUtf8().constData());
+        printStderr(QStringLiteral("error: ") + cfg.message);
         return false;
     }
     return true;

@@ -26,6 +26,10 @@ QString takeHomeOption(QStringList &args);
 // The program folder: --home, else the executable's folder when writable, else the per-user data folder.
 QString resolveHome(const QString &homeOption);
 
+// ORVA-CZ.INI of ctx.home into ctx.settings; a file that cannot be read is reported on stderr
+// as a warning and the defaults stay.
+void loadFolderSettings(AppContext &ctx);
+
 // "FILE --method N [--out OUT] [FLAG...]" after --home was taken out; false on anything else.
 struct FileCommandArgs {
     QString file, out;

@@ -102,7 +102,7 @@ PrintOutcome printToPdf(const QString &path, const QString &caption, const Sampl
         out = printResultsTo(printer, caption, table, margins, gridFontPoints);
     }
     QByteArray bytes;
-    if (out.printed && !(readWholeFile(drawn, bytes, &out.error) && writeFileAtomically(path, bytes, &out.error)))
+    if (out.printed && !(readWholeFile(drawn, kMaxScratchOutputBytes, bytes, &out.error) && writeFileAtomically(path, bytes, &out.error)))
         out.printed = false;
     return out;
 }

@@ -3,6 +3,7 @@
 #include "Link.h"
 #include "SideFiles.h"
 #include "MethodCatalog.h"
+#include "StaleCopies.h"
 #include <QDir>
 #include <QFileInfo>
 #include <exception>
@@ -64,12 +65,56 @@ void checkResultFolders(AppContext &ctx)
     }
 }
 
+// Copies of files the program was writing when it was killed: the newer ones are kept under a
+// recovery name, the others removed, and the operator is told which.
+void clearStaleCopiesAtStart(AppContext &ctx)
+{
+    const QDir home(ctx.home);
+    QStringList folders{QString()};
+    folders << resultFolders();
+    QStringList kept, removed, failed;
+    for (const QString &folder : folders) {
+        const StaleCopies c = clearStaleCopies(home.filePath(folder));
+        const QString prefix = folder.isEmpty() ? QString() : folder + u'/';
+        for (const QString &k : c.kept)
+            kept << prefix + k;
+        for (const QString &r : c.removed)
+            removed << prefix + r;
+        for (const QString &f : c.failed)
+            failed << prefix + f;
+    }
+    if (kept.isEmpty() && removed.isEmpty() && failed.isEmpty())
+        return;
+    QString text = QStringLiteral("Program minule skončil uprostřed zápisu souboru.");
+    if (!kept.isEmpty())
+        text += QStringLiteral("\rNovější než uložený soubor, proto uchováno pod jménem:\r") + kept.join(u'\r');
+    if (!removed.isEmpty())
+        text += QStringLiteral("\rStarší dočasné kopie odstraněny:\r") + removed.join(u'\r');
+    if (!failed.isEmpty())
+        text += QStringLiteral("\rNelze uklidit:\r") + failed.join(u'\r');
+    ctx.dialogs->closeSplash();
+    ctx.dialogs->message(text, QStringLiteral("Upozornění"),
+                         kept.isEmpty() && failed.isEmpty() ? MsgIcon::Information : MsgIcon::Warning);
+}
+
+// ORVA-CZ.INI that could not be read: the defaults are in force and the file is left as it is.
+void reportSettingsError(AppContext &ctx)
+{
+    if (ctx.settings.loadError().isEmpty())
+        return;
+    ctx.dialogs->closeSplash();
+    ctx.dialogs->message(ctx.settings.loadError() + QStringLiteral("\rPlatí výchozí nastavení."),
+                         QStringLiteral("Upozornění"), MsgIcon::Warning);
+}
+
 StartResult steps(AppContext &ctx, StartupView &view)
 {
     AppState &s = ctx.state;
     AutomatConfig &cfg = s.cfg;
 
     view.showSplash();                                           // 1
+    reportSettingsError(ctx);
+    clearStaleCopiesAtStart(ctx);
 
     const PrintMarginsResult margins = ReadPrintMargins(ctx.home);   // 2
     if (!margins.ok())

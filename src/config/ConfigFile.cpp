@@ -29,12 +29,15 @@ QString shortestFloat(float v)
     return QString::fromLatin1(buf, int(res.ptr - buf));
 }
 
-// Control characters as \xNN so a listing stays one line per field; padding blanks dropped.
+// Control characters as \xNN so a listing stays one line per field and sends no terminal
+// controls; padding blanks dropped. The bytes code page 1250 leaves undefined (0x81, 0x83, 0x88,
+// 0x90, 0x98) decode to the C1 controls U+0080..U+009F and are escaped with their byte value.
 QString printable(const QString &text)
 {
     QString out;
     for (QChar ch : text) {
-        if (ch.unicode() < 0x20 || ch.unicode() == 0x7f || ch == u'\\')
+        const char16_t u = ch.unicode();
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || ch == u'\\')
             out += QStringLiteral("\\x%1").arg(ch.unicode(), 2, 16, QLatin1Char('0'));
         else
             out += ch;
@@ -265,7 +268,7 @@ QString findConfigFile(const QString &folder)
 bool CopyFileTo(AppContext &ctx, const QString &source, const QString &target)
 {
     QByteArray bytes;
-    const bool ok = readWholeFile(source, bytes) && writeFileAtomically(target, bytes);
+    const bool ok = readWholeFile(source, configMaximumSize(), bytes) && writeFileAtomically(target, bytes);
     if (ok)
         ctx.dialogs->message(QStringLiteral("Soubor ") + source + u8(" byl překopírován do ") + target,
                              u8("Oznamení"), MsgIcon::Information);
@@ -299,7 +302,7 @@ ConfigResult readConfig(AppContext &ctx, const ConfigOptions &options)
 
     QByteArray bytes;
     QString error;
-    if (!readWholeFile(path, bytes, &error)) {
+    if (!readWholeFile(path, configMaximumSize(), bytes, &error)) {
         res.status = ConfigStatus::ReadError;
         showIoError(ctx, res, error, options.interactive);
         return res;
@@ -330,7 +333,7 @@ ConfigResult writeConfig(AppContext &ctx)
     applyWriteVoltageRule(ctx.state.cfg);
     const AutomatConfig &cfg = ctx.state.cfg;
     QString error;
-    if (!patchFile(path, [&cfg](QByteArray &bytes) { bytes = serializeConfig(bytes, cfg); }, &error)) {
+    if (!patchFile(path, configMaximumSize(), [&cfg](QByteArray &bytes) { bytes = serializeConfig(bytes, cfg); }, &error)) {
         res.status = ConfigStatus::WriteError;
         showIoError(ctx, res, error);
         return res;

@@ -1,4 +1,5 @@
 #include "ConfigLayout.h"
+#include <algorithm>
 
 namespace orva {
 namespace {
@@ -181,6 +182,23 @@ const std::vector<ConfigField> &configFields()
 {
     static const std::vector<ConfigField> fields = build();
     return fields;
+}
+
+qint64 configMaximumSize()
+{
+    constexpr qint64 longestSettings = 32767;
+    qint64 end = ConfigMinimumSize;
+    for (const ConfigField &f : configFields()) {
+        qint64 size = 0;
+        switch (f.type) {
+        case FieldType::I16: case FieldType::SettingsLength: size = 2; break;
+        case FieldType::I32: case FieldType::F32: size = 4; break;
+        case FieldType::Text: case FieldType::Raw: size = f.width; break;
+        case FieldType::Settings: size = longestSettings; break;
+        }
+        end = std::max(end, f.offset + size + (f.afterSettings ? longestSettings : 0));
+    }
+    return end;
 }
 
 } // namespace orva

@@ -37,4 +37,8 @@ constexpr int ConfigMinimumSize = MeasureIntervalOffset + 2;
 // Every field in file order (by offset; MeasureInterval comes last).
 const std::vector<ConfigField> &configFields();
 
+// The largest file the layout can describe: the last tail field moved by the longest settings
+// text (32767 bytes). The reader refuses anything larger.
+qint64 configMaximumSize();
+
 } // namespace orva

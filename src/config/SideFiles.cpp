@@ -62,7 +62,7 @@ PrintMarginsResult ReadPrintMargins(const QString &folder)
         return {};
     QByteArray bytes;
     QString error;
-    if (!readWholeFile(path, bytes, &error)) {
+    if (!readWholeFile(path, PrintMarginsMaxSize, bytes, &error)) {
         PrintMarginsResult res;
         res.error = error;
         return res;
@@ -75,9 +75,13 @@ QString startupErrorText(const QString &description)
     return QStringLiteral("Nastala chyba - ") + description;
 }
 
-void WriteLastPath(const QString &folder, const QString &path)
+QString WriteLastPath(const QString &folder, const QString &path)
 {
-    writeFileAtomically(QDir(folder).filePath(QStringLiteral("automat.pro")), joinLinesCp1250({path}));
+    const QString file = QDir(folder).filePath(QStringLiteral("automat.pro"));
+    QString error;
+    if (writeFileAtomically(file, joinLinesCp1250({path}), &error))
+        return {};
+    return QStringLiteral("Soubor %1 nelze zapsat: %2").arg(QDir::toNativeSeparators(file), error);
 }
 
 } // namespace orva

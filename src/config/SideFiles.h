@@ -12,6 +12,9 @@ struct PrintMarginsResult {
     bool ok() const { return error.isEmpty(); }
 };
 
+// TISK.CFG holds four short lines; a larger file is refused unread.
+constexpr qint64 PrintMarginsMaxSize = 64 * 1024;
+
 // Lines 2 and 4 of TISK.CFG (lines 1 and 3 are labels); a value not greater than 1 becomes 1.
 PrintMarginsResult parsePrintMargins(const QByteArray &bytes);
 // Reads folder/TISK.CFG; a missing file gives 1, 1.
@@ -20,7 +23,9 @@ PrintMarginsResult ReadPrintMargins(const QString &folder);
 // "Nastala chyba - " and the description: the box that ends start-up.
 QString startupErrorText(const QString &description);
 
-// Writes the path as the only line of folder/automat.pro; errors are ignored.
-void WriteLastPath(const QString &folder, const QString &path);
+// Writes the path as the only line of folder/automat.pro (replaced whole, so a failed write keeps
+// the previous line). Nothing depends on the file: the caller only reports the error returned
+// (empty when written).
+QString WriteLastPath(const QString &folder, const QString &path);
 
 } // namespace orva

@@ -2,13 +2,22 @@
 #include <cstdio>
 
 namespace orva {
+
+void printStderr(const QString &line)
+{
+    QString t = line;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    const QByteArray bytes = t.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
 namespace {
 
 void say(const QString &title, const QString &text)
 {
-    QString t = text;
-    t.replace(u'\r', u'\n');
-    std::fprintf(stderr, "[%s] %s\n", title.toUtf8().constData(), t.toUtf8().constData());
+    printStderr(u'[' + title + QStringLiteral("] ") + text);
 }
 
 MsgResult button(MsgButtons buttons, int index)

@@ -5,6 +5,11 @@
 
 namespace orva {
 
+// One line on stderr, UTF-8. The program's multi-line texts break their lines with a carriage
+// return alone; on a terminal that would draw the second half over the first, so every CR (and
+// CR LF) becomes a line feed.
+void printStderr(const QString &line);
+
 class StderrDialogs : public UserDialogs {
 public:
     // Boxes answer with their default button; inputs and file choices are cancelled.

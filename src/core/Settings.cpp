@@ -1,11 +1,17 @@
 #include "Settings.h"
+#include "Files.h"
+#include <QDir>
 #include <QSettings>
 
 namespace orva {
 
-void Settings::load(const QString &iniPath)
+QString Settings::load(const QString &iniPath)
 {
+    *this = Settings{};
     path_ = iniPath;
+    loadError_ = unreadableFileReason(iniPath, MaxFileSize);
+    if (!loadError_.isEmpty())
+        return loadError_;
     QSettings ini(iniPath, QSettings::IniFormat);
     servicePassword_ = ini.value("service/password", QString::fromLatin1(DefaultServicePassword)).toString();
     decimalSeparator_ = ini.value("display/decimalSeparator").toString();
@@ -18,12 +24,19 @@ void Settings::load(const QString &iniPath)
             ports_[n] = ini.value(key).toString();
     }
     ini.endGroup();
+    if (ini.status() != QSettings::NoError)
+        loadError_ = QStringLiteral("Soubor %1 nelze přečíst.").arg(QDir::toNativeSeparators(iniPath));
+    return loadError_;
 }
 
-bool Settings::save() const
+QString Settings::save() const
 {
     if (path_.isEmpty())
-        return false;
+        return QStringLiteral("Soubor nastavení není určen.");
+    if (!loadError_.isEmpty())
+        return loadError_;
+    if (const QString why = unreadableFileReason(path_, MaxFileSize); !why.isEmpty())
+        return why;
     QSettings ini(path_, QSettings::IniFormat);
     ini.setValue("service/password", servicePassword_);
     ini.setValue("display/decimalSeparator", decimalSeparator_);
@@ -32,7 +45,9 @@ bool Settings::save() const
         ini.setValue(QString::number(it.key()), it.value());
     ini.endGroup();
     ini.sync();
-    return ini.status() == QSettings::NoError;
+    if (ini.status() != QSettings::NoError)
+        return QStringLiteral("Soubor %1 nelze zapsat.").arg(QDir::toNativeSeparators(path_));
+    return {};
 }
 
 QString Settings::portDevice(int portNumber) const

@@ -8,8 +8,16 @@ namespace orva {
 
 class Settings {
 public:
-    void load(const QString &iniPath);
-    bool save() const;
+    // A few short lines; a larger file (or a folder, pipe or device by that name) is not read.
+    static constexpr qint64 MaxFileSize = 64 * 1024;
+
+    // Reads the file; a missing file leaves the defaults. A file that cannot be read leaves the
+    // defaults too, and its reason is returned (and kept: save() then refuses, so the file is
+    // never overwritten with defaults).
+    QString load(const QString &iniPath);
+    QString loadError() const { return loadError_; }
+    // Empty when written, else why not.
+    QString save() const;
     QString iniPath() const { return path_; }
 
     // Device name for "Com n" on this computer.
@@ -25,6 +33,7 @@ public:
 
 private:
     QString path_;
+    QString loadError_;
     QString servicePassword_ = DefaultServicePassword;
     QString decimalSeparator_;
     QMap<int, QString> ports_;

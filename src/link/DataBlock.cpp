@@ -49,22 +49,37 @@ QVector<int32_t> demoRaw(const AppState &s, const RandomSource &random)
     return raw;
 }
 
-void writeSpectrumFile(AppContext &ctx, const QVector<int32_t> &raw)
+// A failed write leaves the previous file whole; the counts in memory are what matters, so the
+// run goes on and the reason is returned for the status text.
+QString writeSpectrumFile(AppContext &ctx, const QVector<int32_t> &raw)
 {
     const AppState &s = ctx.state;
-    // A failed write leaves the previous file; the counts in memory are what matters.
+    QString error;
     writeFileAtomically(ctx.path(QStringLiteral("SPEKTRUM.TXT")),
                         spectrumFileText(s.measureTime, s.lastCounts.impHlav, s.lastCounts.impVedl, s.cfg.mainHv,
-                                         s.cfg.guardHv, raw));
+                                         s.cfg.guardHv, raw),
+                        &error);
+    return error;
 }
 
-// The 1024-channel spectrum from the given raw channels (zeros, or the demonstration shape).
-void buildSpectrum1024(AppContext &ctx, QVector<int32_t> raw, const RandomSource &random)
+// The 1024-channel spectrum from the given raw channels (zeros, or the demonstration shape);
+// returns why SPEKTRUM.TXT could not be written (empty when written).
+QString buildSpectrum1024(AppContext &ctx, QVector<int32_t> raw, const RandomSource &random)
 {
     if (ctx.state.cfg.portNumber == 0)
         raw = demoRaw(ctx.state, random);
     fillSpectrumFromRaw(ctx.state, raw);
-    writeSpectrumFile(ctx, raw);
+    return writeSpectrumFile(ctx, raw);
+}
+
+// The counts stay on the status bar; a file that could not be written is added after them.
+void showCounts(AppContext &ctx, bool demo, const QString &fileError)
+{
+    const AppState &s = ctx.state;
+    QString text = countsStatusText(demo, s.lastCounts, s.measureTime);
+    if (!fileError.isEmpty())
+        text += QStringLiteral("   ") + fileError;
+    ctx.status->setStatusText(text);
 }
 
 void fabricate(AppContext &ctx, const RandomSource &random)
@@ -89,10 +104,10 @@ void fabricate(AppContext &ctx, const RandomSource &random)
     c.impVedl = int32_t(std::floor(10 * random() + 1));
     c.impHlav = c.impAco - c.impVedl;
     c.time = s.measureTime;
-    ctx.status->setStatusText(countsStatusText(true, c, s.measureTime));
     const int32_t aco = c.impAco;
-    buildSpectrum1024(ctx, QVector<int32_t>(Raw1024, 0), random);
+    const QString fileError = buildSpectrum1024(ctx, QVector<int32_t>(Raw1024, 0), random);
     c.impAco = aco;
+    showCounts(ctx, true, fileError);
 }
 
 } // namespace
@@ -205,9 +220,10 @@ bool ParseDataBlock(AppContext &ctx, const QByteArray &bytesIn, const RandomSour
     s.cfg.detector = int16_t(block->detector);
     if (s.runState == RunState::Stopped || (mode1024 && s.runState == RunState::Idle))
         s.measureTime = int16_t(roundHalfEven(block->timeQuarters / 4.0));
+    QString fileError;
     if (mode1024) {
         ctx.services.updateDetectorCaption();
-        buildSpectrum1024(ctx, block->channels, random);
+        fileError = buildSpectrum1024(ctx, block->channels, random);
     } else {
         s.spectrum.fill(0, 1024);
         for (int ch = 0; ch < 256; ++ch)
@@ -215,7 +231,7 @@ bool ParseDataBlock(AppContext &ctx, const QByteArray &bytesIn, const RandomSour
     }
     c.impAco = windowSum(s.spectrum, discriminatorWindow(s.cfg.currentMethod, s.cfg, mode1024));
     c.time = s.measureTime;
-    ctx.status->setStatusText(countsStatusText(false, c, s.measureTime));
+    showCounts(ctx, false, fileError);
     return true;
 }
 

@@ -50,7 +50,9 @@ bool evaluateAerosol(SampleTable &table, AppContext &ctx, const EvaluationReques
         return true;
     }
     const Constants k = constantsFor(tr, cfg);
+    EfficiencySweep sweep(table, rows, ColEff, {QStringLiteral("VZO"), QStringLiteral("UCA")});
     for (int r = rows.first; r <= rows.last; ++r) {
+        sweep.reach(r);
         const AeroRow a = readRow(table, r, cfg.p5Efficiency);
         if (a.c.code == QLatin1String("UCA")) {
             const float standard = TextToNumber(table.text(r, ColStandard));
@@ -64,11 +66,7 @@ bool evaluateAerosol(SampleTable &table, AppContext &ctx, const EvaluationReques
             if (calc.failed() || !std::isfinite(float(eps)))
                 continue;   // the standard row cannot be evaluated; the efficiencies stay
             reportStandardEfficiency(req, r, a.c, bg.Nb, bg.Tb, standard, eps);
-            for (int q = rows.first; q <= rows.last; ++q) {
-                const QString code = table.code(q);
-                const bool keeps = code == QLatin1String("VZO") || code == QLatin1String("UCA");
-                table.setText(q, ColEff, keeps ? formatStored(eps, "0.0000") : QString());
-            }
+            sweep.fill(r, formatStored(eps, "0.0000"));
             if (req.fromRun)
                 return true;
         } else if (a.c.code == QLatin1String("VZO")) {

@@ -62,6 +62,41 @@ RowRange planchetRows(const SampleTable &table)
     return {1, table.rowCount() - 1};
 }
 
+EfficiencySweep::EfficiencySweep(SampleTable &table, RowRange rows, int column, QStringList keepingCodes)
+    : table_(table), rows_(rows), column_(column), keeping_(std::move(keepingCodes)), reached_(rows.first - 1)
+{
+}
+
+EfficiencySweep::~EfficiencySweep()
+{
+    if (!text_)
+        return;
+    // Rows up to the last standard were reached before it; rows past the last one reached were
+    // never read.
+    for (int r = rows_.first; r <= filledAt_; ++r)
+        write(r);
+    for (int r = std::max(reached_ + 1, filledAt_ + 1); r <= rows_.last; ++r)
+        write(r);
+}
+
+void EfficiencySweep::fill(int row, const QString &text)
+{
+    text_ = text;
+    filledAt_ = row;
+}
+
+void EfficiencySweep::reach(int row)
+{
+    if (text_ && row > filledAt_)
+        write(row);
+    reached_ = row;
+}
+
+void EfficiencySweep::write(int row)
+{
+    table_.setText(row, column_, keeping_.contains(table_.code(row)) ? *text_ : QString());
+}
+
 RowCounts readCounts(const SampleTable &table, int row, int countColumn)
 {
     RowCounts c;

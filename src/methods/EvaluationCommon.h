@@ -7,6 +7,7 @@
 #include "MethodDescription.h"
 #include "SampleTable.h"
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace orva::eval {
@@ -75,6 +76,36 @@ struct RowRange {
     int last = 0;
 };
 RowRange planchetRows(const SampleTable &table);
+
+// A standard row puts the efficiency it measured into the efficiency column of every row of the
+// range whose code keeps it (the others get an empty cell). Written out at once, every standard
+// would rewrite the whole column, and a long table of standards would take time growing with the
+// square of its rows. This keeps the latest value and writes each cell once, with the same
+// result: a row the evaluation has not reached yet gets the value just before it is read
+// (reach), every other row when the evaluation ends, however it ends (the destructor).
+class EfficiencySweep {
+public:
+    EfficiencySweep(SampleTable &table, RowRange rows, int column, QStringList keepingCodes);
+    ~EfficiencySweep();
+    EfficiencySweep(const EfficiencySweep &) = delete;
+    EfficiencySweep &operator=(const EfficiencySweep &) = delete;
+
+    // The standard in 'row' measured the efficiency shown as 'text'.
+    void fill(int row, const QString &text);
+    // The evaluation is about to read 'row' (rows in ascending order).
+    void reach(int row);
+
+private:
+    void write(int row);
+
+    SampleTable &table_;
+    const RowRange rows_;
+    const int column_;
+    const QStringList keeping_;
+    std::optional<QString> text_;
+    int filledAt_ = 0;     // the last standard row
+    int reached_ = 0;      // the last row reached
+};
 
 // t, n and N of a row, as every method reads them.
 struct RowCounts {

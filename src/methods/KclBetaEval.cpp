@@ -66,7 +66,9 @@ bool evaluateKcl(SampleTable &table, AppContext &ctx, RowRange rows, const KclVa
     }
     const Constants k = constantsFor(var.tr, cfg);
     float eps = 0;
+    EfficiencySweep sweep(table, rows, ColEff, {QStringLiteral("VZO"), QStringLiteral("KCL")});
     for (int r = rows.first; r <= rows.last; ++r) {
+        sweep.reach(r);
         const BetaRow b = readBetaRow(table, r, var);
         const double T = b.c.T();
         if (b.c.code == QLatin1String("KCL")) {
@@ -90,8 +92,7 @@ bool evaluateKcl(SampleTable &table, AppContext &ctx, RowRange rows, const KclVa
             if (!EfficiencyCheckMessage(ctx, var.tr, QStringLiteral("Změřená účinnost pro BETA="), eps,
                                         QStringLiteral("Vámi zadaná účinnost BETA="), cfg.betaEfficiency))
                 return false;
-            for (int q = rows.first; q <= rows.last; ++q)
-                table.setText(q, ColEff, isSampleOrStandard(table.code(q)) ? formatStored(eps, "###0.0000") : QString());
+            sweep.fill(r, formatStored(eps, "###0.0000"));
             if (untilFirstStandard)
                 return true;
         } else if (b.c.code == QLatin1String("VZO")) {

@@ -30,7 +30,9 @@ bool evaluatePb210(SampleTable &table, AppContext &ctx, const EvaluationRequest 
     }
     const Constants k = constantsFor(tr, cfg);
     float eps = 0;   // the efficiency in force
+    EfficiencySweep sweep(table, rows, ColEff, {QStringLiteral("VZO"), QStringLiteral("PBB")});
     for (int r = rows.first; r <= rows.last; ++r) {
+        sweep.reach(r);
         const RowCounts c = readCounts(table, r, ColN);
         const float V = readVolume(r);
         const double T = c.T();
@@ -56,11 +58,7 @@ bool evaluatePb210(SampleTable &table, AppContext &ctx, const EvaluationRequest 
             if (!EfficiencyCheckMessage(ctx, tr, QStringLiteral("Změřená účinnost pro Pb210="), eps,
                                         QStringLiteral("Vámi zadaná účinnost Pb210="), cfg.pb210Efficiency))
                 return false;
-            for (int q = rows.first; q <= rows.last; ++q) {
-                const QString code = table.code(q);
-                const bool keeps = code == QLatin1String("VZO") || code == QLatin1String("PBB");
-                table.setText(q, ColEff, keeps ? formatStored(eps, "###0.0000") : QString());
-            }
+            sweep.fill(r, formatStored(eps, "###0.0000"));
             if (req.fromRun)
                 return true;
         } else if (c.code == QLatin1String("VZO")) {

@@ -76,7 +76,9 @@ bool evaluateUranium(SampleTable &table, AppContext &ctx, RowRange rows, const U
             bg.add(a.c);
     }
     const Constants k = constantsFor(var.tr, cfg);
+    EfficiencySweep sweep(table, rows, ColEff, {QStringLiteral("VZO"), QStringLiteral("URA")});
     for (int r = rows.first; r <= rows.last; ++r) {
+        sweep.reach(r);
         const AlphaRow a = readAlphaRow(table, r, cfg.p5Efficiency);
         if (a.c.code == QLatin1String("URA")) {
             const float M = cfg.p5UraniumMass * cfg.p5UraniumActivity;
@@ -96,11 +98,7 @@ bool evaluateUranium(SampleTable &table, AppContext &ctx, RowRange rows, const U
             if (!EfficiencyCheckMessage(ctx, var.tr, QString::fromUtf8(var.measuredText), eps,
                                         QString::fromUtf8(var.configuredText), cfg.p5Efficiency))
                 return false;
-            for (int q = rows.first; q <= rows.last; ++q) {
-                const QString code = table.code(q);
-                const bool keeps = code == QLatin1String("VZO") || code == QLatin1String("URA");
-                table.setText(q, ColEff, keeps ? formatStored(eps, "0.0000") : QString());
-            }
+            sweep.fill(r, formatStored(eps, "0.0000"));
             if (untilFirstStandard)
                 return true;
         } else if (a.c.code == QLatin1String("VZO")) {

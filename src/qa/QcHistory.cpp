@@ -62,7 +62,7 @@ public:
         const QString name = QDir(o_.home).relativeFilePath(path);
         QByteArray bytes;
         QString error;
-        if (!readWholeFile(path, bytes, &error))
+        if (!readWholeFile(path, kMaxResultFileBytes, bytes, &error))
             return problem(name, error);
         SampleTable table;
         table.resize(1, int(d.columns.size()));
@@ -84,7 +84,8 @@ public:
         detector_ = Detector::Unknown;
         QByteArray log;
         const QString logPath = commLogPath(path, o_.home);
-        if (QFileInfo::exists(logPath) && readWholeFile(logPath, log))
+        // A series' log is far smaller than the largest result file; a larger one is not read.
+        if (QFileInfo::exists(logPath) && readWholeFile(logPath, kMaxResultFileBytes, log))
             detector_ = detectorFromLog(log);
 
         const std::vector<Block> blocks = blocksOf(d.methodId, table);

@@ -144,7 +144,7 @@ bool writeReportPdf(const QString &path, const Report &report, QString *error)
     }
     QByteArray bytes;
     QString why;
-    if (!readWholeFile(drawn, bytes, &why) || !writeFileAtomically(path, bytes, &why)) {
+    if (!readWholeFile(drawn, kMaxScratchOutputBytes, bytes, &why) || !writeFileAtomically(path, bytes, &why)) {
         if (error)
             *error = why;
         return false;

@@ -197,7 +197,9 @@ void MeasurePlanchet(AppContext &ctx, int repeatIndex, const QString &spectrumPa
 
     if (s.cfg.saveSpectra && !spectrumPath.isEmpty()) {
         // A file that cannot be written leaves the counts in memory; the run goes on.
-        patchFile(spectrumPath, [&](QByteArray &bytes) { writeSpectrumRecord(ctx.state, bytes); });
+        // The record is 20498 bytes; an old file may be longer (its surplus is kept), never this long.
+        constexpr qint64 maxSpectrumFile = 1 << 20;
+        patchFile(spectrumPath, maxSpectrumFile, [&](QByteArray &bytes) { writeSpectrumRecord(ctx.state, bytes); });
     }
 }
 

@@ -111,7 +111,7 @@ bool writeSheet(const QString &path, const SampleTable &table, QString *error)
 
     QByteArray bytes;
     QString why;
-    if (!readWholeFile(scratch.filePath(QStringLiteral("sheet.xlsx")), bytes, &why))
+    if (!readWholeFile(scratch.filePath(QStringLiteral("sheet.xlsx")), kMaxScratchOutputBytes, bytes, &why))
         return fail(why);
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))

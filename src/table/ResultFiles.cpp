@@ -45,7 +45,7 @@ SaveOutcome SaveTable(AppContext &ctx, int methodId, const SampleTable &table, c
     if (methodId == MethodBetaAlfa) {
         // The old bytes are kept: the file is patched, not truncated.
         QByteArray bytes;
-        bool ok = !QFile::exists(path) || readWholeFile(path, bytes, &error);
+        bool ok = !QFile::exists(path) || readWholeFile(path, kMaxResultFileBytes, bytes, &error);
         if (ok) {
             out.unstored = writeAbmFields(bytes, table, ctx.state.startPlanchet, stamp);
             ok = writeFileAtomically(path, bytes, &error);
@@ -56,7 +56,7 @@ SaveOutcome SaveTable(AppContext &ctx, int methodId, const SampleTable &table, c
             out.unstored.clear();
             return out;
         }
-    } else if (!writeFileAtomically(path, encodeResultText(table, ctx.state.startPlanchet, stamp), &error)) {
+    } else if (!writeFileAtomically(path, encodeResultText(table, methodId, ctx.state.startPlanchet, stamp), &error)) {
         show(ctx, error, QString(), MsgIcon::Error);
         return out;
     }
@@ -123,7 +123,7 @@ LoadOutcome LoadTable(AppContext &ctx, int methodId, SampleTable &table, const Q
     LoadOutcome out;
     QByteArray bytes;
     QString error;
-    if (!readWholeFile(path, bytes, &error)) {
+    if (!readWholeFile(path, kMaxResultFileBytes, bytes, &error)) {
         show(ctx, error, QString(), MsgIcon::Error);
         return out;
     }
@@ -158,7 +158,9 @@ LoadOutcome LoadTable(AppContext &ctx, int methodId, SampleTable &table, const Q
     out.correctionFile = read.correctionFile;
     if (methodId != MethodAlpha4)
         out.caption = readerCaption(methodId, text, path, read.stamp);
-    WriteLastPath(ctx.home, path);
+    // automat.pro is only a note of the last file: a failed write does not undo the load.
+    if (const QString why = WriteLastPath(ctx.home, path); !why.isEmpty())
+        ctx.status->setStatusText(why);
     // A damaged file: what was intact is in the table; the operator learns what is not.
     if (!read.warning.isEmpty()) {
         if (text)

@@ -2,6 +2,7 @@
 // Saving and loading a method window's table: the thin file layer over the format units
 // (ResultText, LegacyAlphaFiles, BetaResultFiles). Failures are shown through ctx.dialogs with
 // the program's texts and never leave a half-written file or a half-loaded table.
+#include "ResultText.h"
 #include "SampleTable.h"
 #include "TableRead.h"
 #include <QByteArray>
@@ -11,6 +12,11 @@
 namespace orva {
 
 class AppContext;
+
+// The largest result file a window reads: a text file at the cell bound of ResultText.h with 64
+// bytes a cell (real cells hold about ten), far above the largest binary file (.ABM of 32767
+// planchets, under 10 MB). Anything larger, and anything that is not a regular file, is refused.
+constexpr qint64 kMaxResultFileBytes = kMaxResultCells * 64;
 
 struct SaveOutcome {
     bool saved = false;       // false after a failure, which has been shown

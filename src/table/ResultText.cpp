@@ -1,4 +1,5 @@
 #include "ResultText.h"
+#include "AppState.h"
 #include "Files.h"
 #include "Numbers.h"
 #include "RecordFields.h"
@@ -38,13 +39,14 @@ QString cellForFile(QString cell)
 
 } // namespace
 
-QByteArray encodeResultText(const SampleTable &table, int startPlanchet, const QString &stamp)
+QByteArray encodeResultText(const SampleTable &table, int methodId, int startPlanchet, const QString &stamp)
 {
     QStringList lines;
     const int rows = table.rowCount();
     const int cols = table.columnCount();
-    lines << printedNumber(std::max(0, rows - 1)) << printedNumber(cols) << printedNumber(startPlanchet)
-          << stamp;
+    const int rowLines = std::max(0, rows - 1);
+    const int planchets = methodId == MethodBetaAlfa ? rowLines / 2 : rowLines;
+    lines << printedNumber(planchets) << printedNumber(cols) << printedNumber(startPlanchet) << stamp;
     for (int r = 1; r < rows; ++r) {
         QString line = cellForFile(table.text(r, 0));
         for (int c = 1; c < cols; ++c)
@@ -88,7 +90,7 @@ TableRead decodeResultText(const QByteArray &bytes, SampleTable &table, int meth
         out.error = QStringLiteral("Soubor má na 3. řádku nepřípustný údaj (%1).").arg(lines[2].trimmed());
         return out;
     }
-    const long rowLines = methodId == 8 ? 2 * *count + 1 : *count;
+    const long rowLines = methodId == MethodBetaAlfa ? 2 * *count + 1 : *count;
     if ((rowLines + 1) * *cols > kMaxResultCells) {
         out.error = QStringLiteral("Soubor udává nepřípustný počet misek (%1).").arg(*count);
         return out;

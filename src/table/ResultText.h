@@ -13,10 +13,11 @@ namespace orva {
 constexpr int kMaxResultColumns = 256;
 constexpr long kMaxResultCells = 1000000;
 
-// The file as SaveTable writes it. Line 1 is the number of planchet rows (rows less the header),
-// so that the reader always finds as many lines as line 1 announces. Tabs, carriage returns and
-// line feeds inside a cell would break the line structure: each becomes "_".
-QByteArray encodeResultText(const SampleTable &table, int startPlanchet, const QString &stamp);
+// The file as SaveTable writes it for the window of methodId. Line 1 is PlanchetCount, which is
+// what decodeResultText reads back: the rows less the header, and for BETA-ALFA (method 8, 2N + 2
+// rows) the N planchets. Every row below the header follows. Tabs, carriage returns and line feeds
+// inside a cell would break the line structure: each becomes "_".
+QByteArray encodeResultText(const SampleTable &table, int methodId, int startPlanchet, const QString &stamp);
 
 // The planchet count of line 1 when the bytes start like a result file (a positive whole number
 // alone on the first line, blanks around it allowed); nullopt otherwise (a legacy binary file).

@@ -37,9 +37,8 @@ struct ExportHome {
         input = dir.filePath("BETA_ALFA/SERIE.ABM");
         QDir().mkpath(dir.filePath("BETA_ALFA"));
         // A BETA-ALFA text file counts planchets, not rows (2N + 1 row lines follow).
-        QByteArray bytes = encodeResultText(t, 1, "13.12.2026 08:00");
-        EXPECT_TRUE(bytes.startsWith(" 39 \r\n"));
-        bytes.replace(0, 3, " 19");
+        const QByteArray bytes = encodeResultText(t, 8, 1, "13.12.2026 08:00");
+        EXPECT_TRUE(bytes.startsWith(" 19 \r\n"));
         EXPECT_TRUE(writeFileAtomically(input, bytes));
     }
     CliRun exportTo(const QString &out) const
@@ -113,7 +112,7 @@ TEST(ExportCommand, Iso11929ViewAsWorkbookAndPrintout)
             t.setText(r, c, rows[r - 1][c]);
     const QString input = home.dir.filePath("BETA_7613/SERIE.BER");
     QDir().mkpath(home.dir.filePath("BETA_7613"));
-    ASSERT_TRUE(writeFileAtomically(input, encodeResultText(t, 1, "13.12.2026 08:00")));
+    ASSERT_TRUE(writeFileAtomically(input, encodeResultText(t, 12, 1, "13.12.2026 08:00")));
     auto run = [&](const QString &out) {
         return orvaCz({"export", input, "--method", "12", "--out", home.dir.filePath(out), "--home", home.dir.path(),
                        "--iso11929"});

@@ -283,3 +283,37 @@ TEST_F(StartupTest, ServiceMenuOpensOnlyWithThePasswordOfThisComputer)
 }
 
 } // namespace
+
+// A kill between writing a copy and renaming it: start-up keeps the newer copy under a recovery
+// name, removes the older one, and says which before anything else happens; an ORVA-CZ.INI that is
+// no file is reported and its defaults used.
+TEST_F(StartupTest, RecoversStaleCopiesAndReportsAnUnreadableIni)
+{
+    storeConfig(t, [](AutomatConfig &cfg) { cfg.portNumber = 0; });
+    const QDir home(t.ctx.home);
+    ASSERT_TRUE(home.mkpath("BETA"));
+    auto write = [&](const QString &name, const QByteArray &bytes, int age) {
+        QFile f(home.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-age), QFileDevice::FileModificationTime);
+    };
+    write("BETA/S.BET", "saved", 600);
+    write("BETA/S.BET.~orvaKqPzLm", "newer", 60);
+    write("AUTOMAT.CFG.~orvaHbVtRe", "older", 3600);
+    ASSERT_TRUE(home.mkdir("ORVA-CZ.INI"));
+    t.ctx.settings.load(home.filePath("ORVA-CZ.INI"));
+
+    ASSERT_EQ(run(), StartResult::Running);
+    ASSERT_GE(t.dialogs->shown.size(), 2u);
+    EXPECT_TRUE(t.dialogs->shown[0].text.contains("ORVA-CZ.INI"));
+    const QString said = t.dialogs->shown[1].text;
+    EXPECT_TRUE(said.contains("BETA/S.BET.~orvaKqPzLm -> S_obnova.BET")) << said.toStdString();
+    EXPECT_TRUE(said.contains("AUTOMAT.CFG.~orvaHbVtRe")) << said.toStdString();
+    EXPECT_EQ(t.dialogs->shown[1].icon, MsgIcon::Warning);
+    EXPECT_TRUE(QFile::exists(home.filePath("BETA/S_obnova.BET")));
+    EXPECT_FALSE(QFile::exists(home.filePath("AUTOMAT.CFG.~orvaHbVtRe")));
+    EXPECT_FALSE(QFile::exists(home.filePath("BETA/S.BET.~orvaKqPzLm")));
+}

@@ -22,7 +22,7 @@ void writeBytes(const QString &path, const QByteArray &bytes)
 QByteArray readBytes(const QString &path)
 {
     QByteArray b;
-    readWholeFile(path, b);
+    readWholeFile(path, test::kTestFileLimit, b);
     return b;
 }
 

@@ -1,5 +1,6 @@
 // The headless commands, run as the built program.
 #include "ConfigFixture.h"
+#include "Fakes.h"
 #include "ConfigLayout.h"
 #include "CliRun.h"
 #include "Files.h"
@@ -53,12 +54,12 @@ TEST(InitHome, CreatesOnceAndShowConfigReadsIt)
     ASSERT_EQ(orvaCz({"init-home", dir}).code, 0);
     EXPECT_TRUE(QFile::exists(dir + "/ORVA-CZ.INI"));
     QByteArray first;
-    ASSERT_TRUE(readWholeFile(dir + "/AUTOMAT.CFG", first));
+    ASSERT_TRUE(readWholeFile(dir + "/AUTOMAT.CFG", test::kTestFileLimit, first));
     EXPECT_EQ(first.size(), 4097);
     const CliRun again = orvaCz({"init-home", dir});
     EXPECT_EQ(again.code, 2);
     QByteArray second;
-    ASSERT_TRUE(readWholeFile(dir + "/AUTOMAT.CFG", second));
+    ASSERT_TRUE(readWholeFile(dir + "/AUTOMAT.CFG", test::kTestFileLimit, second));
     EXPECT_EQ(second, first);
 
     const CliRun show = orvaCz({"show-config", "--home", dir});

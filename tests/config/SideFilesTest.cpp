@@ -46,7 +46,7 @@ TEST(LastPath, OneCp1250LineReplacingTheOld)
     WriteLastPath(t.homeDir(), QString::fromUtf8("C:\\ORVA\\BETA\\měření.BET"));
     WriteLastPath(t.homeDir(), QString::fromUtf8("C:\\ORVA\\EP\\č1.DEP"));
     QByteArray b;
-    ASSERT_TRUE(readWholeFile(t.ctx.path("automat.pro"), b));
+    ASSERT_TRUE(readWholeFile(t.ctx.path("automat.pro"), test::kTestFileLimit, b));
     EXPECT_EQ(b, QByteArray("C:\\ORVA\\EP\\\xE8" "1.DEP\r\n"));
     WriteLastPath(t.ctx.path("no/such/folder"), QStringLiteral("x"));   // errors are ignored
 }

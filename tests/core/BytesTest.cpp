@@ -1,4 +1,5 @@
 #include "ByteRecord.h"
+#include "Fakes.h"
 #include "Files.h"
 #include "TextCodec.h"
 #include <QDir>
@@ -50,9 +51,9 @@ TEST(Files, AtomicWriteAndPatchKeepUntouchedBytes)
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath("X.BIN");
     ASSERT_TRUE(writeFileAtomically(path, QByteArray("abcdefgh")));
-    ASSERT_TRUE(patchFile(path, [](QByteArray &b) { ByteWriter(b).raw(2, "XY"); }));
+    ASSERT_TRUE(patchFile(path, test::kTestFileLimit, [](QByteArray &b) { ByteWriter(b).raw(2, "XY"); }));
     QByteArray back;
-    ASSERT_TRUE(readWholeFile(path, back));
+    ASSERT_TRUE(readWholeFile(path, test::kTestFileLimit, back));
     EXPECT_EQ(back, QByteArray("abXYefgh"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);   // no temporary left behind
 

@@ -1,5 +1,6 @@
 // "orva-cz evaluate", run as the built program on fixture tables saved as result files.
 #include "CliRun.h"
+#include "Fakes.h"
 #include "ConfigFile.h"
 #include "DefaultConfig.h"
 #include "Files.h"
@@ -34,9 +35,9 @@ struct Home {
         Settings s;
         s.load(dir.filePath("ORVA-CZ.INI"));
         s.setDecimalSeparator(QStringLiteral(","));
-        EXPECT_TRUE(s.save());
+        EXPECT_TRUE(s.save().isEmpty());
         input = dir.filePath("table.txt");
-        EXPECT_TRUE(writeFileAtomically(input, encodeResultText(fx.table, 1, "13.12.2026 08:00")));
+        EXPECT_TRUE(writeFileAtomically(input, encodeResultText(fx.table, fx.method, 1, "13.12.2026 08:00")));
     }
     QStringList args(const QStringList &more) const
     {
@@ -64,21 +65,38 @@ TEST(EvaluateCommand, WritesTheEvaluatedTableAndShowsTheNoticeOnStderr)
     const QString out = home.dir.filePath("out.txt");
     ASSERT_EQ(orvaCz(home.args({"--out", out})).code, 0);
     QByteArray written;
-    ASSERT_TRUE(readWholeFile(out, written));
+    ASSERT_TRUE(readWholeFile(out, test::kTestFileLimit, written));
     EXPECT_EQ(written, r.out);
+}
+
+// The BETA-ALFA table (2N + 2 rows) is written with its planchet count N on line 1, which is what
+// the reader expects: the program's own file loads again.
+TEST(EvaluateCommand, BetaAlfaTextFileLoadsAgain)
+{
+    Home home("betaalfa");
+    const QString out = home.dir.filePath("out.txt");
+    const CliRun r = orvaCz(home.args({"--out", out}));
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QByteArray written;
+    ASSERT_TRUE(readWholeFile(out, test::kTestFileLimit, written));
+    EXPECT_TRUE(written.startsWith(" 3 \r\n 21 \r\n")) << written.left(20).toStdString();
+    expectEvaluated(home.fx, written);
+    const CliRun again = orvaCz({"evaluate", out, "--method", "8", "--home", home.dir.path()});
+    EXPECT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_EQ(again.out, written);
 }
 
 TEST(EvaluateCommand, RadiumWriteBacksNeedTheOption)
 {
     Home home("radium");
     QByteArray before;
-    ASSERT_TRUE(readWholeFile(home.dir.filePath("AUTOMAT.CFG"), before));
+    ASSERT_TRUE(readWholeFile(home.dir.filePath("AUTOMAT.CFG"), test::kTestFileLimit, before));
     const CliRun refused = orvaCz(home.args({}));
     ASSERT_EQ(refused.code, 0) << refused.err.toStdString();
     expectEvaluated(home.fx, refused.out);
     EXPECT_TRUE(refused.err.contains("[Pozor] Pozor\nZměřená hodnota pozadí pro metodu ORVA-Ra226 Np = 0,0500"));
     QByteArray after;
-    ASSERT_TRUE(readWholeFile(home.dir.filePath("AUTOMAT.CFG"), after));
+    ASSERT_TRUE(readWholeFile(home.dir.filePath("AUTOMAT.CFG"), test::kTestFileLimit, after));
     EXPECT_EQ(after, before);
 
     const CliRun accepted = orvaCz(home.args({"--write-config"}));
@@ -101,7 +119,7 @@ TEST(EvaluateCommand, Iso11929LinesBesideAnUnchangedTable)
         const CliRun r = orvaCz(home.args({"--out", withIso, "--iso11929"}));
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         QByteArray a, b;
-        ASSERT_TRUE(readWholeFile(plain, a) && readWholeFile(withIso, b));
+        ASSERT_TRUE(readWholeFile(plain, test::kTestFileLimit, a) && readWholeFile(withIso, test::kTestFileLimit, b));
         EXPECT_EQ(a, b) << "the limits must not change a cell";
 
         const QStringList lines = r.lines();

@@ -109,7 +109,8 @@ TEST_P(FixtureTables, Iso11929LimitsOnTheMethodsOwnBasis)
 
 INSTANTIATE_TEST_SUITE_P(Methods, FixtureTables,
                          ::testing::Values("alpha4", "radium", "alpha5", "beta7612", "trev", "pb210", "betaalfa",
-                                           "po210", "aerosol", "beta7613", "iso1a", "iso3a"));
+                                           "po210", "aerosol", "beta7613", "iso1a", "iso3a", "betaalfa-standards",
+                                           "pb210-standards", "aerosol-standards"));
 
 double cellNumber(const SampleTable &t, int r, int c)
 {

@@ -81,7 +81,7 @@ void series(const QString &home, int method, const QDateTime &when, double backg
         t.setText(r, 8, QStringLiteral("0.5"));
     }
     const QString name = QStringLiteral("%1/%2").arg(d->resultFolder, when.toString(QStringLiteral("ddMMhhmm")));
-    write(QDir(home).filePath(name + d->extension), encodeResultText(t, 1, when.toString(QStringLiteral("dd.MM.yyyy hh:mm"))));
+    write(QDir(home).filePath(name + d->extension), encodeResultText(t, method, 1, when.toString(QStringLiteral("dd.MM.yyyy hh:mm"))));
     write(QDir(home).filePath(name + QStringLiteral(".KOM")), log(detector, when));
 }
 

@@ -1,5 +1,6 @@
 // The history read from the result files of a program folder: which rows give which points,
 // the detector from the logs, the files that cannot be used, and nothing written.
+#include "Fakes.h"
 #include "QcFolder.h"
 #include "QcHistory.h"
 #include <QDirIterator>
@@ -19,7 +20,7 @@ Snapshot snapshot(const QString &root)
     while (it.hasNext()) {
         const QString p = it.next();
         QByteArray bytes;
-        readWholeFile(p, bytes);
+        readWholeFile(p, test::kTestFileLimit, bytes);
         s[p] = {bytes, QFileInfo(p).lastModified()};
     }
     return s;

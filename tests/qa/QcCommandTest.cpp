@@ -1,5 +1,6 @@
 // "orva-cz qc" run as the built program on the test folder.
 #include "CliRun.h"
+#include "Fakes.h"
 #include "QcFolder.h"
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ TEST(QcCommand, CsvPdfAndSummaryOfTheFolder)
     EXPECT_TRUE(r.out.isEmpty());
     EXPECT_TRUE(r.err.contains("unreadable: BETA/broken.BET"));
     QByteArray bytes;
-    ASSERT_TRUE(readWholeFile(csv, bytes));
+    ASSERT_TRUE(readWholeFile(csv, kTestFileLimit, bytes));
     const QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QMap<QString, int> records;
     for (const QString &l : lines)
@@ -41,7 +42,7 @@ TEST(QcCommand, CsvPdfAndSummaryOfTheFolder)
 
     const QString pdf = folder.path("qc.pdf");
     ASSERT_EQ(orvaCz({"qc", "--home", folder.dir.path(), "--method", "5", "--out", pdf}).code, 0);
-    ASSERT_TRUE(readWholeFile(pdf, bytes));
+    ASSERT_TRUE(readWholeFile(pdf, kTestFileLimit, bytes));
     EXPECT_TRUE(bytes.startsWith("%PDF"));
 
     const CliRun summary = orvaCz({"qc", "--home", folder.dir.path(), "--to", "2026-03-10"});

@@ -63,7 +63,7 @@ struct QcFolder {
         }
         for (const auto &[row, note] : notes)
             t.setText(row, 3, note);
-        write(name, encodeResultText(t, 1, stamp));
+        write(name, encodeResultText(t, method, 1, stamp));
     }
 
 private:

@@ -53,7 +53,7 @@ TEST(QualityControlWindow, ListsTheFolderRecomputesAndSaves)
     tc.dialogs->script.push_back({QString(), MsgResult::Ok, csv});
     w.saveReport();
     QByteArray bytes;
-    ASSERT_TRUE(readWholeFile(csv, bytes));
+    ASSERT_TRUE(readWholeFile(csv, test::kTestFileLimit, bytes));
     EXPECT_TRUE(bytes.startsWith("record,method,block,detector"));
     EXPECT_EQ(bytes, reportCsv(w.report()));
 }

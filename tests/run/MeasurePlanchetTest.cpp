@@ -1,5 +1,6 @@
 // One planchet: the conditions wait, the 15000-s parts and the spectrum file.
 #include "MeasurePlanchet.h"
+#include "Fakes.h"
 #include "RunSupport.h"
 #include "Link.h"
 #include <gtest/gtest.h>
@@ -75,7 +76,7 @@ TEST(MeasurePlanchet, SpectrumFileIsPatchedAtItsOffsetsKeepingLaterBytes)
     ASSERT_TRUE(writeFileAtomically(path, QByteArray(20600, char(0xAA))));
     MeasurePlanchet(b.t.ctx, 1, path, &b.table);
     QByteArray bytes;
-    ASSERT_TRUE(readWholeFile(path, bytes));
+    ASSERT_TRUE(readWholeFile(path, test::kTestFileLimit, bytes));
     ASSERT_EQ(bytes.size(), 20600);
     ByteReader r(bytes);
     EXPECT_EQ(r.i16(0), 10);

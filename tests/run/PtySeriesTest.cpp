@@ -1,6 +1,7 @@
 // One series through the real serial stack: the run's own code, QSerialPort on the pseudo-terminal
 // of the orva-sim executable (its clock 50 times faster), the production clock and event pump.
 #include "PtySim.h"
+#include "Fakes.h"
 #include "RunSupport.h"
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -68,7 +69,7 @@ TEST(PtySeries, MethodFiveSeriesOverTheSerialLine)
 
     // Row 3's spectrum: 1 s and 3 counts.
     QByteArray spk;
-    ASSERT_TRUE(readWholeFile(QDir(b.t.ctx.home).filePath("EP/SERIE_03.SPK"), spk));
+    ASSERT_TRUE(readWholeFile(QDir(b.t.ctx.home).filePath("EP/SERIE_03.SPK"), test::kTestFileLimit, spk));
     ASSERT_EQ(spk.size(), SpectrumFileSize);
     ByteReader r(spk);
     EXPECT_EQ(r.i16(0), 1);

@@ -1,5 +1,6 @@
 // Whole series against the in-process automaton with the fake clock.
 #include "RunSupport.h"
+#include "Fakes.h"
 #include "Link.h"
 #include "TextCodec.h"
 #include "MethodRegistry.h"
@@ -104,7 +105,7 @@ TEST_P(WholeSeries, MeasuresWritesAndSavesEveryRowOfTheWindow)
     // The spectrum file of row 3: 20 s and 60 counts in repeat 1's channels.
     const QString ext = d.variant == RunVariant::Aerosol ? ".SPA" : ".SPK";
     QByteArray spk;
-    ASSERT_TRUE(readWholeFile(QDir(b.t.ctx.home).filePath("EP/SERIE_03" + ext), spk));
+    ASSERT_TRUE(readWholeFile(QDir(b.t.ctx.home).filePath("EP/SERIE_03" + ext), test::kTestFileLimit, spk));
     ASSERT_EQ(spk.size(), SpectrumFileSize);
     ByteReader r(spk);
     EXPECT_EQ(r.i16(0), 20);
@@ -489,7 +490,7 @@ TEST(SeriesRun, LongRowIsCountedIn15000SecondParts)
         EXPECT_EQ(b.commandsWith(5).size(), c.times.size());
         EXPECT_EQ(b.table.text(1, 16), QString::number(c.seconds));
         QByteArray spk;
-        ASSERT_TRUE(readWholeFile(QDir(b.t.ctx.home).filePath("EP/SERIE_01.SPK"), spk));
+        ASSERT_TRUE(readWholeFile(QDir(b.t.ctx.home).filePath("EP/SERIE_01.SPK"), test::kTestFileLimit, spk));
         ByteReader r(spk);
         EXPECT_EQ(r.i16(0), c.fileTime);
         int64_t sum = 0;
@@ -594,7 +595,7 @@ TEST(StartSeries, BetaAlfaSeriesWithSampleNumbersBeyond16BitsReachesItsFile)
     runSeriesFromWindow(b.t.ctx, *md, b.table);
 
     QByteArray bytes;
-    ASSERT_TRUE(readWholeFile(s.resultFilePath, bytes));
+    ASSERT_TRUE(readWholeFile(s.resultFilePath, test::kTestFileLimit, bytes));
     SampleTable back;
     ASSERT_TRUE(readAbmFile(bytes, back).ok());
     EXPECT_FALSE(b.table.text(5, 15).isEmpty());
@@ -616,7 +617,7 @@ TEST(SeriesRun, ServiceRowsAndTheReentryLine)
         EXPECT_EQ(b.t.status->texts.contains("Servisní měření misky č.:2"), text);
         EXPECT_EQ(b.t.dialogs->texts().contains("Funkce 'Servisní měření' neni aktivována"), method == 3);
         QByteArray log;
-        readWholeFile(QDir(b.t.ctx.home).filePath("EP/SERIE.KOM"), log);
+        readWholeFile(QDir(b.t.ctx.home).filePath("EP/SERIE.KOM"), test::kTestFileLimit, log);
         EXPECT_EQ(log.contains("Opakovani inic  0  1  1 "), method != 3) << method;
     }
 }

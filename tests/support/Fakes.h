@@ -136,4 +136,7 @@ private:
 
 QByteArray readFixture(const QString &name);
 
+// Bound for reading back what a test wrote (readWholeFile wants one).
+constexpr qint64 kTestFileLimit = qint64(64) << 20;
+
 } // namespace orva::test

@@ -30,7 +30,7 @@ protected:
     QByteArray get(const QString &name) const
     {
         QByteArray b;
-        readWholeFile(file(name), b);
+        readWholeFile(file(name), test::kTestFileLimit, b);
         return b;
     }
 };

@@ -69,7 +69,7 @@ TEST_F(Formats, TextFileBytesAreExactlyTheHeaderAndTabSeparatedRows)
         t.setText(1, c, r1[c]);
         t.setText(2, c, r2[c]);
     }
-    const QByteArray bytes = encodeResultText(t, 2, kStamp);
+    const QByteArray bytes = encodeResultText(t, 3, 2, kStamp);
     // Integers in the printed form (blank, digits, blank); tab, CR and LF inside a cell become "_";
     // "č" is byte E8 in code page 1250; an empty last cell leaves the line ending in a tab.
     EXPECT_EQ(bytes, QByteArray(" 2 \r\n 4 \r\n 2 \r\n12.11.2026 14:05\r\n"
@@ -152,7 +152,7 @@ TEST_F(Formats, RoundTripOfEveryFormatKeepsWhatItStores)
         int clearedTo;
     };
     const std::vector<Case> cases = {
-        {"text", 3, [] { return encodeResultText(sourceTable(2), 1, kStamp); },
+        {"text", 3, [] { return encodeResultText(sourceTable(2), 3, 1, kStamp); },
          [] {
              std::map<int, QString> m;
              const SampleTable s = sourceTable(2);
@@ -429,7 +429,7 @@ TEST_F(Formats, EveryReaderSurvivesMutatedBytes)
         alpha5File({p, p}, 1024, 1, kStamp), alpha5File({p}, 0, 1, kStamp, true),
         alpha4Positioned({p}, 0, 1, kStamp), alpha4Sequential({p, p}, 1, kStamp), trevFile({p}, 1, kStamp),
         beta152File({p}, 1024, 1, kStamp, &corr), betOlderFile({p}, 1, kStamp), abm,
-        encodeResultText(sourceTable(3), 1, kStamp), QByteArray()};
+        encodeResultText(sourceTable(3), 3, 1, kStamp), QByteArray()};
     const int methods[] = {1, 3, 5, 6, 7, 8, 9, 12};
     QRandomGenerator rng(20261213);
     for (int round = 0; round < 400; ++round) {

@@ -4,6 +4,7 @@
 #include "Cli.h"
 #include "ConfigFile.h"
 #include "DataBlock.h"
+#include "HeadlessSeams.h"
 #include "Link.h"
 #include "QtSerialPort.h"
 #include <cstdio>
@@ -30,6 +31,74 @@ int usage()
     return 2;
 }
 
+int refuse(const QString &why)
+{
+    orva::printStderr(QStringLiteral("error: ") + why);
+    return 2;
+}
+
+// Boxes on stderr; an error box (the engine's failure box, a removed detector, an open lid, an
+// interrupted count) marks the command as failed.
+class CommandDialogs : public orva::StderrDialogs {
+public:
+    bool errorShown = false;
+    orva::MsgResult message(const QString &text, const QString &title, orva::MsgIcon icon, orva::MsgButtons buttons,
+                            int defaultButton) override
+    {
+        errorShown = errorShown || icon == orva::MsgIcon::Error;
+        return orva::StderrDialogs::message(text, title, icon, buttons, defaultButton);
+    }
+};
+
+// The longest time the service menu sends; a measurement sends at most 15000 s.
+constexpr int kLongestTime = 16382;
+
+// What each code may carry. Codes 1 to 4 carry a word P1*256+P2 (volts or seconds), code 9 a
+// planchet number in P1; every other code of the command table sends zeros.
+struct CodeRange {
+    int wordMin = 0, wordMax = 0;   // codes 1..4
+    bool word = false;
+    bool planchet = false;          // code 9
+};
+
+std::optional<CodeRange> rangeOf(int code)
+{
+    switch (code) {
+    case 1: return CodeRange{0, 5000, true};            // proportional main detector
+    case 2: return CodeRange{0, 1500, true};            // guard probe
+    case 3: return CodeRange{1, kLongestTime, true};    // measuring time
+    case 4: return CodeRange{0, 1500, true};            // scintillation main detector
+    case 9: return CodeRange{0, 0, false, true};
+    case 55: return CodeRange{};
+    default:
+        if (code >= 5 && code <= 24)
+            return CodeRange{};
+        return std::nullopt;
+    }
+}
+
+// Empty when code, P1 and P2 are what the command table and the folder's changer allow.
+QString checkValues(int code, int p1, int p2, int capacity)
+{
+    const std::optional<CodeRange> range = rangeOf(code);
+    if (!range)
+        return QStringLiteral("code %1 is not in the command table (1..24, 55)").arg(code);
+    if (p1 < 0 || p1 > 255 || p2 < 0 || p2 > 255)
+        return QStringLiteral("P1 and P2 are bytes (0..255), not %1 and %2").arg(p1).arg(p2);
+    if (range->word) {
+        const int word = p1 * 256 + p2;
+        if (word < range->wordMin || word > range->wordMax)
+            return QStringLiteral("code %1 takes P1*256+P2 from %2 to %3, not %4")
+                .arg(code).arg(range->wordMin).arg(range->wordMax).arg(word);
+    } else if (range->planchet) {
+        if (p1 > capacity || p2 != 0)
+            return QStringLiteral("code 9 takes a planchet 0..%1 as P1 and no P2").arg(capacity);
+    } else if (p1 != 0 || p2 != 0) {
+        return QStringLiteral("code %1 takes no values").arg(code);
+    }
+    return {};
+}
+
 int run(const QStringList &argsIn)
 {
     QStringList args = argsIn;
@@ -53,16 +122,25 @@ int run(const QStringList &argsIn)
             return usage();
     }
     const int code = values[0], p1 = values[1], p2 = values[2];
+    if (time && (*time < 1 || *time > kLongestTime))
+        return refuse(QStringLiteral("--time takes 1 to %1 s, not %2").arg(kLongestTime).arg(*time));
 
     orva::AppContext ctx;
     ctx.home = home;
-    ctx.settings.load(ctx.path(QStringLiteral("ORVA-CZ.INI")));
+    orva::loadFolderSettings(ctx);
     const orva::ConfigResult res = orva::readConfig(ctx, orva::ConfigOptions{false});
     if (!res.ok()) {
-        std::fprintf(stderr, "error: %s\n", res.message.toUtf8().constData());
+        orva::printStderr(QStringLiteral("error: ") + res.message);
         return 2;
     }
+    // Checked before anything is sent: a frame byte cannot hold more, and the automaton would
+    // read a value outside its range as something else.
+    if (const QString why = checkValues(code, p1, p2, ctx.state.cfg.changerCapacity); !why.isEmpty())
+        return refuse(why);
     ctx.port = std::make_unique<orva::QtSerialPort>(ctx.settings);
+    auto dialogs = std::make_unique<CommandDialogs>();
+    const CommandDialogs &boxes = *dialogs;
+    ctx.dialogs = std::move(dialogs);
     orva::configurePort(ctx);
 
     // The callers put the value into AppState before they split it into P1, P2.
@@ -97,7 +175,12 @@ int run(const QStringList &argsIn)
         print("CountsStatus", ctx.status->statusText());
     }
     ctx.port->close();
-    return 0;
+    // Failed: no link to a real automaton, the run state the engine leaves after a failure (a
+    // stop, code 6, leaves it there on purpose), or an error box. The demonstration branch always
+    // ends with LinkUp 0.
+    const bool noLink = s.cfg.portNumber > 0 && !s.linkUp;
+    const bool stopped = code != 6 && s.runState == orva::RunState::Stopped;
+    return noLink || stopped || boxes.errorShown ? 3 : 0;
 }
 
 orva::CliRegistrar reg("command", &run);

@@ -1,6 +1,7 @@
 // orva-cz decode-block FILE [--channels 256|1024] [--method N] [--home DIR]: a raw data block
 // decoded as after command 7 with RunState 2 (SPEKTRUM.TXT is written in 1024-channel mode).
 #include "Cli.h"
+#include "HeadlessSeams.h"
 #include "ConfigFile.h"
 #include "DataBlock.h"
 #include "Files.h"
@@ -8,6 +9,10 @@
 #include <cstdio>
 
 namespace {
+
+// A 1024-channel block is 16396 bytes; a 256-channel capture may carry stray bytes before its
+// block. A larger file is no block at all and is refused unread.
+constexpr qint64 kMaxBlockFileBytes = 1 << 20;
 
 int usage()
 {
@@ -40,18 +45,18 @@ int run(const QStringList &argsIn)
 
     QByteArray block;
     QString error;
-    if (!orva::readWholeFile(args[0], block, &error)) {
-        std::fprintf(stderr, "error: %s: %s\n", qPrintable(args[0]), error.toUtf8().constData());
+    if (!orva::readWholeFile(args[0], kMaxBlockFileBytes, block, &error)) {
+        orva::printStderr(QStringLiteral("error: ") + args[0] + QStringLiteral(": ") + error);
         return 2;
     }
 
     orva::AppContext ctx;
     ctx.home = orva::resolveHome(homeOption);
-    ctx.settings.load(ctx.path(QStringLiteral("ORVA-CZ.INI")));
+    orva::loadFolderSettings(ctx);
     if (!orva::findConfigFile(ctx.home).isEmpty()) {
         const orva::ConfigResult res = orva::readConfig(ctx, orva::ConfigOptions{false});
         if (!res.ok())
-            std::fprintf(stderr, "warning: %s\n", res.message.toUtf8().constData());
+            orva::printStderr(QStringLiteral("warning: ") + res.message);
     } else if (!channels) {
         // No configuration: the length says which mode the block is from.
         ctx.state.cfg.adcChannels = block.size() == orva::Block1024Length ? 4096 : 256;
@@ -73,7 +78,7 @@ int run(const QStringList &argsIn)
     }
     QString why;
     if (!orva::decodeBlock(bytes, mode1024, &why)) {
-        std::fprintf(stderr, "error: wrong length: %s\n", why.toUtf8().constData());
+        orva::printStderr(QStringLiteral("error: wrong length: ") + why);
         return 2;
     }
     orva::ParseDataBlock(ctx, block);

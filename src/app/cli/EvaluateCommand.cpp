@@ -29,12 +29,7 @@ public:
         const bool refuse = orva::isConfigWriteBackQuestion(text) && !writeConfig_;
         return orva::StderrDialogs::message(text, title, icon, buttons, refuse ? 1 : 0);
     }
-    void timedNotice(const QString &text, int) override
-    {
-        QString t = text;
-        t.replace(u'\r', u'\n');
-        std::fprintf(stderr, "[notice] %s\n", t.toUtf8().constData());
-    }
+    void timedNotice(const QString &text, int) override { orva::printStderr(QStringLiteral("[notice] ") + text); }
 
 private:
     bool writeConfig_;
@@ -92,8 +87,8 @@ int run(const QStringList &argsIn)
 
     QByteArray bytes;
     QString error;
-    if (!orva::readWholeFile(file, bytes, &error)) {
-        std::fprintf(stderr, "error: %s\n", error.toUtf8().constData());
+    if (!orva::readWholeFile(file, orva::kMaxResultFileBytes, bytes, &error)) {
+        orva::printStderr(QStringLiteral("error: ") + error);
         return 1;
     }
     orva::SampleTable table;
@@ -101,7 +96,7 @@ int run(const QStringList &argsIn)
     bool recognised = true;
     const orva::TableRead read = orva::readResultBytes(method, bytes, table, &recognised);
     if (!read.ok()) {
-        std::fprintf(stderr, "error: %s: %s\n", qPrintable(file), read.error.toUtf8().constData());
+        orva::printStderr(QStringLiteral("error: ") + file + QStringLiteral(": ") + read.error);
         return 1;
     }
     ctx.state.startPlanchet = int16_t(read.startPlanchet);
@@ -111,12 +106,12 @@ int run(const QStringList &argsIn)
     if (description->evaluate)
         abandoned = !description->evaluate(table, ctx, iso ? orva::recordingRequest(record) : orva::EvaluationRequest{});
 
-    const QByteArray result = orva::encodeResultText(table, read.startPlanchet, read.stamp);
+    const QByteArray result = orva::encodeResultText(table, method, read.startPlanchet, read.stamp);
     if (out.isEmpty()) {
         std::fwrite(result.constData(), 1, size_t(result.size()), stdout);
         std::fflush(stdout);
     } else if (!orva::writeFileAtomically(out, result, &error)) {
-        std::fprintf(stderr, "error: %s\n", error.toUtf8().constData());
+        orva::printStderr(QStringLiteral("error: ") + error);
         return 1;
     }
     if (iso)

@@ -28,7 +28,7 @@ int usage()
 
 int fail(int code, const QString &text)
 {
-    std::fprintf(stderr, "error: %s\n", text.toUtf8().constData());
+    orva::printStderr(QStringLiteral("error: ") + text);
     return code;
 }
 
@@ -57,7 +57,7 @@ int run(const QStringList &argsIn)
 
     QByteArray bytes;
     QString error;
-    if (!orva::readWholeFile(file, bytes, &error))
+    if (!orva::readWholeFile(file, orva::kMaxResultFileBytes, bytes, &error))
         return fail(1, error);
     // The table as the window shows it after "Načíst soubor".
     orva::SampleTable table;
@@ -72,7 +72,7 @@ int run(const QStringList &argsIn)
     if (iso) {
         const orva::Iso11929Report report = orva::iso11929Report(*description, table, ctx.state.cfg);
         for (const QString &m : report.messages)
-            std::fprintf(stderr, "[evaluation] %s\n", m.toUtf8().constData());
+            orva::printStderr(QStringLiteral("[evaluation] ") + m);
         table = report.table;
     }
 

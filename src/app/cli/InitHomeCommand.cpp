@@ -4,6 +4,7 @@
 #include "ConfigFile.h"
 #include "DefaultConfig.h"
 #include "Files.h"
+#include "HeadlessSeams.h"
 #include "Settings.h"
 #include <QDir>
 #include <QFileInfo>
@@ -46,7 +47,7 @@ int run(const QStringList &argsIn)
     orva::AutomatConfig cfg = orva::defaultDemoConfig();
     cfg.portNumber = int16_t(port);
     if (!orva::writeFileAtomically(cfgPath, orva::serializeConfig({}, cfg), &error)) {
-        std::fprintf(stderr, "orva-cz: cannot write %s: %s\n", qPrintable(cfgPath), qPrintable(error));
+        orva::printStderr(QStringLiteral("orva-cz: cannot write %1: %2").arg(cfgPath, error));
         return 1;
     }
     // ORVA-CZ.INI with its defaults, unless one is already there.
@@ -54,8 +55,8 @@ int run(const QStringList &argsIn)
     if (!QFileInfo::exists(iniPath)) {
         orva::Settings settings;
         settings.load(iniPath);
-        if (!settings.save()) {
-            std::fprintf(stderr, "orva-cz: cannot write %s\n", qPrintable(iniPath));
+        if (const QString why = settings.save(); !why.isEmpty()) {
+            orva::printStderr(QStringLiteral("orva-cz: ") + why);
             return 1;
         }
     }

@@ -1,5 +1,6 @@
 // orva-cz map-port [--home DIR] N DEVICE: which device "Com N" is on this computer (ORVA-CZ.INI).
 #include "Cli.h"
+#include "HeadlessSeams.h"
 #include "Settings.h"
 #include <QDir>
 #include <cstdio>
@@ -19,8 +20,8 @@ int run(const QStringList &argsIn)
     orva::Settings settings;
     settings.load(QDir(home).filePath(QStringLiteral("ORVA-CZ.INI")));
     settings.setPortDevice(port, args[1]);
-    if (!settings.save()) {
-        std::fprintf(stderr, "orva-cz: cannot write %s\n", qPrintable(settings.iniPath()));
+    if (const QString why = settings.save(); !why.isEmpty()) {
+        orva::printStderr(QStringLiteral("orva-cz: ") + why);
         return 1;
     }
     return 0;

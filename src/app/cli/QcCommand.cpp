@@ -83,7 +83,7 @@ int run(const QStringList &argsIn)
     const orva::qa::Report report =
         orva::qa::buildReport(orva::qa::readHistory(options, ctx.state.cfg), options, refFrom, refTo);
     for (const orva::qa::Problem &p : report.problems)
-        std::fprintf(stderr, "unreadable: %s: %s\n", p.file.toUtf8().constData(), p.reason.toUtf8().constData());
+        orva::printStderr(QStringLiteral("unreadable: ") + p.file + QStringLiteral(": ") + p.reason);
 
     QString error;
     if (out.isEmpty()) {
@@ -93,7 +93,7 @@ int run(const QStringList &argsIn)
     const bool written = suffix == QLatin1String("pdf") ? orva::qa::writeReportPdf(out, report, &error)
                                                         : orva::writeFileAtomically(out, orva::qa::reportCsv(report), &error);
     if (!written) {
-        std::fprintf(stderr, "error: %s\n", error.toUtf8().constData());
+        orva::printStderr(QStringLiteral("error: ") + error);
         return 1;
     }
     return 0;

@@ -1,5 +1,6 @@
 // orva-cz show-config [--home DIR]: AUTOMAT.CFG as start-up reads it, one "Name=value" per line.
 #include "Cli.h"
+#include "HeadlessSeams.h"
 #include "ConfigFile.h"
 #include <cstdio>
 
@@ -14,13 +15,13 @@ int run(const QStringList &argsIn)
         std::fprintf(stderr, "usage: orva-cz show-config [--home DIR]\n");
         return 2;
     }
-    ctx.settings.load(ctx.path(QStringLiteral("ORVA-CZ.INI")));
+    orva::loadFolderSettings(ctx);
 
     const orva::ConfigResult res = orva::readConfig(ctx, orva::ConfigOptions{false});
     for (const QString &p : res.problems)
-        std::fprintf(stderr, "warning: %s\n", qPrintable(p));
+        orva::printStderr(QStringLiteral("warning: ") + p);
     if (!res.ok()) {
-        std::fprintf(stderr, "error: %s\n", res.message.toUtf8().constData());
+        orva::printStderr(QStringLiteral("error: ") + res.message);
         return 2;
     }
     for (const auto &[name, value] : orva::listConfigFields(ctx.state.cfg, res.settingsLength))
