@@ -137,7 +137,7 @@ int runDesktop(const QString &home)
     methodWindows = &windows;
     installDesktopCommands(w, ctx, [&windows] { windows.refreshHeaders(); });
     ctx.status = std::make_unique<StatusBarSink>(&w);
-    ctx.hooks = std::make_unique<MethodWindowHooks>(&w, ctx);
+    ctx.hooks = windows.runHooks();
     w.installServices();
     windows.hooks().tileWindows = ctx.services.tileWindows;
     plateauWindow = installPlateauWindow(ctx, plateau, w.mdiArea());

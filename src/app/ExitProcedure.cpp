@@ -16,16 +16,11 @@ void step(F &&f)
     }
 }
 
-} // namespace
-
-bool ConfirmExit(AppContext &ctx)
+// The configuration written, the port checked and the high voltages down; then the exit timer ends
+// the program.
+void finishExit(AppContext &ctx)
 {
     AppState &s = ctx.state;
-    ctx.dialogs->closeSplash();
-    if (ctx.dialogs->message(QStringLiteral("Chcete ukončit program ORVA-CZ ?"), QStringLiteral("Dotaz"),
-                             MsgIcon::Question, MsgButtons::YesNo, 1) != MsgResult::Yes)
-        return false;
-
     step([&] { writeConfig(ctx); });
 
     if (s.linkUp) {
@@ -56,11 +51,38 @@ bool ConfirmExit(AppContext &ctx)
     }
 
     s.exitRequested = true;
+}
+
+} // namespace
+
+bool ConfirmExit(AppContext &ctx)
+{
+    AppState &s = ctx.state;
+    ctx.dialogs->closeSplash();
+    if (s.seriesRunning) {
+        // Ending out of sight would leave the series counting at its high voltage: the series is
+        // stopped in order (planchet returned, table saved) and the program ends after it.
+        if (ctx.dialogs->message(QStringLiteral("Probíhá měření série. Chcete měření ukončit a ukončit program ORVA-CZ ?"),
+                                 QStringLiteral("Dotaz"), MsgIcon::Question, MsgButtons::YesNo, 1) != MsgResult::Yes)
+            return false;
+        s.exitAfterRun = true;
+        StopMeasurement(ctx);
+        s.runState = RunState::Stopped;
+        return true;
+    }
+    if (ctx.dialogs->message(QStringLiteral("Chcete ukončit program ORVA-CZ ?"), QStringLiteral("Dotaz"),
+                             MsgIcon::Question, MsgButtons::YesNo, 1) != MsgResult::Yes)
+        return false;
+    finishExit(ctx);
     return true;
 }
 
 bool exitTimerTick(AppContext &ctx)
 {
+    if (ctx.state.exitAfterRun && !ctx.state.seriesRunning) {
+        ctx.state.exitAfterRun = false;
+        finishExit(ctx);
+    }
     if (!ctx.state.exitRequested)
         return false;
     ctx.tone->play(500, 200);

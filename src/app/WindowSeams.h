@@ -1,5 +1,5 @@
 #pragma once
-// The main window behind the StatusSink and RunHooks seams.
+// The main window behind the StatusSink seam.
 #include "MainWindow.h"
 #include "Seams.h"
 #include <QPointer>
@@ -22,23 +22,6 @@ public:
 private:
     QPointer<MainWindow> w_;
     int busy_ = 0;
-};
-
-// Forwards to the window of the current method (a plateau code counts as its method), through
-// the slots markCurrentRow(int), lockButtons(bool), setCurrentCell(int,int,QString) and
-// colourCurrentRow(int) that a method window offers.
-class MethodWindowHooks : public RunHooks {
-public:
-    MethodWindowHooks(MainWindow *w, AppContext &ctx) : w_(w), ctx_(ctx) {}
-    void markCurrentRow(int row) override;
-    void lockButtons(bool locked) override;
-    void setCurrentCell(int row, int column, const QString &text) override;
-    void colourCurrentRow(int methodId, int32_t rgb) override;
-
-private:
-    QWidget *current() const;
-    QPointer<MainWindow> w_;
-    AppContext &ctx_;
 };
 
 } // namespace orva

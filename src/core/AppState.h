@@ -76,6 +76,10 @@ struct AppState {
     QVector<int32_t> rawChannels = QVector<int32_t>(4096, 0);  // 1024-channel mode only
 
     // --- series run ---
+    // A method window's series runs: no window may start another one or touch a table meanwhile.
+    bool seriesRunning = false;
+    // The user closed the program during a series: it ends once the series has ended in order.
+    bool exitAfterRun = false;
     int16_t timeChunkCount = 0;
     int16_t timeChunkIndex = 0;
     float countTotal = 0;            // single-precision sum of the repeat counts of the row

@@ -39,6 +39,9 @@ class NoRunHooks : public RunHooks {
 public:
     void markCurrentRow(int) override {}
     void lockButtons(bool) override {}
+    void lockSeries(bool) override {}
+    void setCurrentRowCell(int, const QString &) override {}
+    void colourCurrentRow(int, int32_t) override {}
 };
 
 // No port on this computer: it never opens.

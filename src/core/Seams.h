@@ -100,12 +100,17 @@ class RunHooks {
 public:
     virtual ~RunHooks() = default;
     virtual void markCurrentRow(int row) = 0;
+    // The command engine's lock while it waits for an answer: only the second toolbar button of the
+    // current method's window. Unlocking never lifts the series lock.
     virtual void lockButtons(bool locked) = 0;
-    // Writes a text into a cell of the current method window's table (failure texts and the like).
-    // Row -1 is the table's current row.
-    virtual void setCurrentCell(int row, int column, const QString &text) { (void)row; (void)column; (void)text; }
+    // The series lock of the window whose series runs: every toolbar button but "Stop měření", and
+    // the grid.
+    virtual void lockSeries(bool locked) = 0;
+    // Writes a text into a cell of the current row of the current method window's table (the row
+    // the run selected): failure texts and the "Er" mark.
+    virtual void setCurrentRowCell(int column, const QString &text) = 0;
     // Colours every cell of the current row of that method's window (RGB, red in the low byte).
-    virtual void colourCurrentRow(int methodId, int32_t rgb) { (void)methodId; (void)rgb; }
+    virtual void colourCurrentRow(int methodId, int32_t rgb) = 0;
 };
 
 class PowerSource {

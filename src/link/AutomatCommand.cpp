@@ -47,6 +47,7 @@ private:
     void waitMeasurementEnd();
     void waitStatusByte();
     void waitFurtherByte();
+    void drainAbandonedBlock();
 
     AppContext &ctx_;
     AppState &s_;
@@ -138,6 +139,10 @@ CommandOutcome Engine::run()
         indicators(true);
         if (s_.runState == RunState::Stopped) {
             status(QStringLiteral("STOP !"));
+            if (transfer()) {
+                progressVisible(false);   // an abandoned transfer leaves no bar over the status text
+                drainAbandonedBlock();
+            }
             readAll();
             return outcome();
         }
@@ -230,7 +235,7 @@ void Engine::failure()
     closePort();
     const int m = s_.cfg.currentMethod;
     if (m == 1 || m == 2 || m == 3 || m == 5)
-        ctx_.hooks->setCurrentCell(-1, 3, failureText(code_));
+        ctx_.hooks->setCurrentRowCell(3, failureText(code_));
     box(QStringLiteral("Nastala chyba v procedůře komunikace s automatem ORVA !") + u'\r', QStringLiteral("ORVA"));
 }
 
@@ -333,6 +338,22 @@ void Engine::waitFurtherByte()
         status(ctx_.status->statusText() + QStringLiteral(" [") + mechanicsBits(uint8_t(more[0])) + u']');
     }
     success();
+}
+
+void Engine::drainAbandonedBlock()
+{
+    // The automaton goes on sending the block it started: what is still on the way is read and
+    // dropped until the line is quiet, so that the next command's answer is not taken from it.
+    // Bounded, like any wait, for a line that never stops.
+    Stopwatch quiet(*ctx_.clock);
+    WaitRules rules;
+    rules.endsOnStop = false;
+    rules.wakeEvery = 0.05;
+    waitUntil(ctx_, 30, [&] {
+        if (!readAll().isEmpty())
+            quiet.restart();
+        return quiet.elapsed() > 0.25;
+    }, rules);
 }
 
 void Engine::demo()

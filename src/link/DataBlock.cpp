@@ -194,22 +194,24 @@ QString countsStatusText(bool demo, const CountSet &c, int measureTime)
         + formatNumber(measureTime, QStringLiteral("####0.##"));
 }
 
-void ParseDataBlock(AppContext &ctx, const QByteArray &bytesIn, const RandomSource &randomIn)
+bool ParseDataBlock(AppContext &ctx, const QByteArray &bytesIn, const RandomSource &randomIn)
 {
     RandomSource random = randomIn ? randomIn : RandomSource([] { return QRandomGenerator::global()->generateDouble(); });
     AppState &s = ctx.state;
     const bool mode1024 = s.channels1024();
     QByteArray bytes = bytesIn;
     if (bytes.isEmpty()) {
+        if (s.cfg.portNumber != 0)
+            return false;   // silence on a real line is a failed transfer, never made-up counts
         ctx.tone->play(500, 100);
         fabricate(ctx, random);
-        return;
+        return true;
     }
     if (!mode1024 && bytes.size() > Block256Length)
         bytes = bytes.right(Block256Length);   // stray bytes before the block
     const std::optional<DecodedBlock> block = decodeBlock(bytes, mode1024);
     if (!block)
-        return;   // a short or overlong block changes nothing
+        return false;   // a short or overlong block changes nothing
     CountSet &c = s.lastCounts;
     if (mode1024)
         c = CountSet{};
@@ -230,6 +232,7 @@ void ParseDataBlock(AppContext &ctx, const QByteArray &bytesIn, const RandomSour
     c.impAco = windowSum(s.spectrum, discriminatorWindow(s.cfg.currentMethod, s.cfg, mode1024));
     c.time = s.measureTime;
     showCounts(ctx, false, fileError);
+    return true;
 }
 
 } // namespace orva

@@ -44,7 +44,9 @@ QString countsStatusText(bool demo, const CountSet &c, int measureTime);
 // Random numbers in [0, 1) for the demonstration data; empty = the system generator.
 using RandomSource = std::function<double()>;
 
-// An empty block is the demonstration mode's: counts are made up (with a beep).
-void ParseDataBlock(AppContext &ctx, const QByteArray &block, const RandomSource &random = {});
+// False when nothing could be decoded: on a real port an empty, short or overlong block is a
+// failed transfer (counts, spectrum and SPEKTRUM.TXT stay as they were); only the demonstration
+// mode (port 0) makes up data for an empty block (with a beep).
+bool ParseDataBlock(AppContext &ctx, const QByteArray &block, const RandomSource &random = {});
 
 } // namespace orva

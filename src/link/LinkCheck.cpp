@@ -32,6 +32,7 @@ void logFrame(AppContext &ctx, LogDirection dir, const QByteArray &bytes, Comman
 bool LinkCheck(AppContext &ctx)
 {
     AppState &s = ctx.state;
+    const RunState before = s.runState;
     s.lastFrame = QByteArray(1, char(LinkProbeByte));
     auto status = [&](const QString &t) { ctx.status->setStatusText(t); };
     status(QStringLiteral("Kontrola komunikace (1)"));
@@ -47,6 +48,8 @@ bool LinkCheck(AppContext &ctx)
             return false;
         s.receiveBuffer = ctx.port->isOpen() ? ctx.port->readAll() : QByteArray();
         if (!timedOut && s.receiveBuffer.size() == 1 && uint8_t(s.receiveBuffer[0]) == LinkProbeByte) {
+            // A retry marked the run as measuring; a link that answers leaves it as it was.
+            s.runState = before;
             s.linkUp = true;
             status(QStringLiteral("Přišla odpověď."));
             return true;

@@ -31,8 +31,8 @@ void DecodeMechanicsStatus(AppContext &ctx, uint8_t status)
     }
     const int m = s.cfg.currentMethod;
     if (m == 1 || m == 2 || m == 3 || m == 5 || m == 6 || m == 7 || m == 8) {
-        ctx.hooks->setCurrentCell(-1, 1, QStringLiteral("Er"));
-        ctx.hooks->setCurrentCell(-1, 3, faults);
+        ctx.hooks->setCurrentRowCell(1, QStringLiteral("Er"));
+        ctx.hooks->setCurrentRowCell(3, faults);
     }
 }
 

@@ -1,8 +1,48 @@
 #include "MethodWindowsWidget.h"
 #include "AppContext.h"
+#include "MethodCatalog.h"
 #include "MethodRegistry.h"
 
 namespace orva {
+
+namespace {
+
+class WindowRunHooks : public RunHooks {
+public:
+    WindowRunHooks(const MethodWindows &windows, const AppContext &ctx) : windows_(windows), ctx_(ctx) {}
+    void markCurrentRow(int row) override
+    {
+        if (MethodWindow *w = current())
+            w->markCurrentRow(row);
+    }
+    void lockButtons(bool locked) override
+    {
+        if (MethodWindow *w = current())
+            w->lockButtons(locked);
+    }
+    void lockSeries(bool locked) override
+    {
+        if (MethodWindow *w = current())
+            w->setRunLock(locked);
+    }
+    void setCurrentRowCell(int column, const QString &text) override
+    {
+        if (MethodWindow *w = current())
+            w->setCurrentRowCell(column, text);
+    }
+    void colourCurrentRow(int methodId, int32_t rgb) override
+    {
+        if (MethodWindow *w = windows_.existing(methodId))
+            w->colourCurrentRow(int(rgb));
+    }
+
+private:
+    MethodWindow *current() const { return windows_.existing(mapStoredMethod(ctx_.state.cfg.currentMethod)); }
+    const MethodWindows &windows_;
+    const AppContext &ctx_;
+};
+
+} // namespace
 
 MethodWindows::MethodWindows(AppContext &ctx, QObject *parent) : QObject(parent), ctx_(ctx), hooks_(ctx) {}
 
@@ -53,6 +93,8 @@ void MethodWindows::lockSeriesButtons(SeriesLock mode)
         if (MethodWindow *w = windows_.value(id))
             w->setSeriesButtonsLocked(mode == SeriesLock::Lock);
 }
+
+std::unique_ptr<RunHooks> MethodWindows::runHooks() { return std::make_unique<WindowRunHooks>(*this, ctx_); }
 
 void MethodWindows::refreshHeaders()
 {

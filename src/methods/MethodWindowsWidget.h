@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 namespace orva {
 
@@ -32,6 +33,9 @@ public:
     void lockSeriesButtons(SeriesLock mode);
     // The uncertainty headings changed (configuration read, method constants stored).
     void refreshHeaders();
+    // What the command engine and the series run ask of the window of the current method (a
+    // plateau code counts as its method); nothing when that window is not open.
+    std::unique_ptr<RunHooks> runHooks();
 
 private:
     AppContext &ctx_;

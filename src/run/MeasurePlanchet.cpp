@@ -23,12 +23,20 @@ bool isMethodNumber(int m)
     }
 }
 
+// A command that failed after its retries ends the measurement like a stop: what is under the
+// detector, or the block of an earlier count, is never this row's.
+void stopOnFailure(AppContext &ctx, const CommandOutcome &out)
+{
+    if (out.result == CommandResult::Failed)
+        ctx.state.runState = RunState::Stopped;
+}
+
 // One counting of MeasureTime seconds; false when the measurement is abandoned.
 bool countOnce(AppContext &ctx)
 {
     AppState &s = ctx.state;
     s.runState = RunState::Idle;
-    AutomatCommandValue(ctx, CommandCode::MeasureTime, s.measureTime);
+    stopOnFailure(ctx, AutomatCommandValue(ctx, CommandCode::MeasureTime, s.measureTime));
     if (stopped(ctx)) {
         ctx.services.applyMenuState(MenuMode::Ready);
         return false;
@@ -36,7 +44,7 @@ bool countOnce(AppContext &ctx)
     BusyWait(ctx, 0.25);
     if (s.cfg.detector != DetectorNone) {
         s.runState = RunState::Idle;
-        AutomatCommand(ctx, CommandCode::Start);
+        stopOnFailure(ctx, AutomatCommand(ctx, CommandCode::Start));
         ctx.tone->play(500, 100);
     }
     if (stopped(ctx)) {
@@ -44,7 +52,14 @@ bool countOnce(AppContext &ctx)
         return false;
     }
     BusyWait(ctx, 0.25);
-    ParseDataBlock(ctx, AutomatCommand(ctx, CommandCode::Transfer).answer);
+    const CommandOutcome transfer = AutomatCommand(ctx, CommandCode::Transfer);
+    // A transfer abandoned by a stop or a failure brings nothing to decode, and a block that
+    // cannot be decoded leaves the previous counts in place: never this row's.
+    if (stopped(ctx) || !ParseDataBlock(ctx, transfer.answer)) {
+        s.runState = RunState::Stopped;
+        ctx.services.applyMenuState(MenuMode::Ready);
+        return false;
+    }
     return true;
 }
 
@@ -82,7 +97,7 @@ void MeasurePlanchet(AppContext &ctx, int repeatIndex, const QString &spectrumPa
         s.currentPlanchet = 1;
     s.lastCounts = CountSet{};
     if (repeatIndex == 1)
-        AutomatCommand(ctx, CommandCode::MovePlanchet, s.currentPlanchet, 0);
+        stopOnFailure(ctx, AutomatCommand(ctx, CommandCode::MovePlanchet, s.currentPlanchet, 0));
     BusyWait(ctx, 0.25);
     if (stopped(ctx)) {
         if (s.cfg.detector != DetectorNone)

@@ -124,7 +124,7 @@ int SeriesRun::firstPlanchet()
 void SeriesRun::lock()
 {
     ctx_.services.lockSeriesButtons(SeriesLock::Lock);
-    ctx_.hooks->lockButtons(true);
+    ctx_.hooks->lockSeries(true);
     ctx_.services.applyMenuState(MenuMode::Locked);
 }
 
@@ -146,7 +146,7 @@ bool SeriesRun::prepare()
     }
     if (s.runState == RunState::Stopped) {
         ctx_.services.applyMenuState(s.cfg.detector != DetectorNone ? MenuMode::Ready : MenuMode::NoDetector);
-        ctx_.hooks->lockButtons(false);
+        ctx_.hooks->lockSeries(false);
         // The other windows were locked above; leaving them locked would strand their buttons.
         ctx_.services.lockSeriesButtons(SeriesLock::Unlock);
         return false;
@@ -198,6 +198,9 @@ void SeriesRun::runCommon()
         endOfRow();
 
         ++row;
+        // A stop (or a failure) on the last row ends the series as stopped, not as completed.
+        if (s.runState == RunState::Stopped)
+            break;
         const int count = s.cfg.planchetCount;
         const int capacity = s.cfg.changerCapacity;
         if (aerosol) {
@@ -223,7 +226,7 @@ void SeriesRun::runCommon()
         }
     }
     if (aerosol)
-        passed = row >= s.cfg.planchetCount;
+        passed = row >= s.cfg.planchetCount && s.runState != RunState::Stopped;
     endSteps(passed);
 }
 
@@ -275,13 +278,15 @@ void SeriesRun::runBetaAlfa()
         }
         table_.setBackground(row, 0, QColor());
         endOfRow();
+        if (s.runState == RunState::Stopped)
+            break;
         ++row;
         if (row == n + 1)
             ++row;
         if (row > 2 * n + 1)
             break;
     }
-    endSteps(row > n);
+    endSteps(row > n && s.runState != RunState::Stopped);
 }
 
 void SeriesRun::measureRow(int row, const QString &code, const QString &spectrumExtension)
@@ -294,6 +299,9 @@ void SeriesRun::measureRow(int row, const QString &code, const QString &spectrum
     // Only the windows that keep a 32-bit time take more than a 16-bit count of seconds.
     if (seconds > (d_.time32 ? int64_t(INT32_MAX) : int64_t(32767)))
         throw RunError("Přetečení");
+    // A time of zero or less would send set-time 0: a bad cell like any other.
+    if (seconds < 1)
+        throw RunError(QStringLiteral("Chybný čas měření na misce č.:%1").arg(row).toStdString());
     s.measureTime = int16_t(qBound(int64_t(0), seconds, int64_t(32767)));
     s.requestedTime = int32_t(qMax<int64_t>(0, seconds));
     int repeats = int(table_.readNumberCell(row, 5));
@@ -302,8 +310,12 @@ void SeriesRun::measureRow(int row, const QString &code, const QString &spectrum
         if (d_.startDateColumn)
             table_.setText(row, 5, QStringLiteral("1"));
     }
-    // Five count columns and five spectrum places: more repeats have nowhere to go.
-    repeats = qMin(repeats, 5);
+    // Five count columns and five spectrum places: more repeats have nowhere to go, and the cell
+    // says how many were measured (the evaluation multiplies the time by it).
+    if (repeats > 5) {
+        repeats = 5;
+        table_.setText(row, 5, formatNumber(repeats, d_.repeatFormat));
+    }
     s.repeatCount = int16_t(repeats);
     s.countTotal = 0;
     for (auto &spectrum : s.repeatSpectra)
@@ -319,6 +331,9 @@ void SeriesRun::measureRow(int row, const QString &code, const QString &spectrum
             interrupted(row, k, code);
             return;
         }
+        // A planchet the mechanics failed on was not counted: its row gets no counts.
+        if (isEr(row))
+            return;
         if (s.runState == RunState::EndedFromPc && d_.pcEndNote) {
             table_.setText(row, 3, table_.text(row, 3) + QStringLiteral(" POZOR, měření přerušeno z PC t[s]=") +
                                        formatNumber(s.measureTime, "###0"));
@@ -345,15 +360,19 @@ void SeriesRun::interrupted(int row, int repeat, const QString &code)
     table_.setText(row, 5, formatNumber(s.repeatCount, d_.repeatFormat));
     if (!isEr(row)) {
         const QString note = QStringLiteral("POZOR, měření přerušeno t[s]=") + formatNumber(s.measureTime, "###0");
-        if (d_.noteAppend)
+        // A failed command's text (written by the command engine) stays before the note.
+        const bool failureNoted = table_.text(row, d_.noteColumn).startsWith(QStringLiteral("PC-ORVA ("));
+        if (d_.noteAppend || failureNoted)
             table_.setText(row, d_.noteColumn, table_.text(row, d_.noteColumn) + " " + note);
         else
             table_.setText(row, d_.noteColumn, note);
     }
-    table_.setText(row, d_.countColumnBase + repeat, QStringLiteral("0"));
+    // The interrupted repeat was not counted: its cell stays empty, and so does the total when no
+    // repeat was completed (a 0 there would read as a measured result).
+    table_.setText(row, d_.countColumnBase + repeat, QString());
     save();
     select(row);
-    table_.setText(row, d_.totalColumn, formatSingle(s.countTotal, d_.totalFormat));
+    table_.setText(row, d_.totalColumn, repeat > 1 ? formatSingle(s.countTotal, d_.totalFormat) : QString());
     if (d_.perRowEvalCodes.contains(code) && t_.evaluate)
         t_.evaluate(table_, ctx_, EvaluationRequest::afterRow(row));
 }
@@ -404,7 +423,7 @@ void SeriesRun::endSteps(bool evaluate)
     }
     if (lastRow_ < 1 || !isEr(lastRow_))
         AutomatCommand(ctx_, CommandCode::MovePlanchet, 0, 0);
-    ctx_.hooks->lockButtons(false);
+    ctx_.hooks->lockSeries(false);
     ctx_.services.lockSeriesButtons(SeriesLock::Unlock);
     ctx_.services.applyMenuState(MenuMode::Ready);
     if (d_.showEnded)
@@ -414,6 +433,8 @@ void SeriesRun::endSteps(bool evaluate)
         if (d_.saveBeforeFinal)
             save();
         t_.evaluate(table_, ctx_, EvaluationRequest{});
+        // The evaluation wrote the results into the table: they belong in the result file too.
+        save();
         status(QStringLiteral("Výsledky jsou vyhodnoceny"));
     }
     ctx_.status->setBusyCursor(false);

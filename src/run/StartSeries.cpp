@@ -20,6 +20,14 @@ void runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, Sampl
         return;
     s.requestedTime = 1;
     ShortCountMeasurement(ctx);
+    if (s.cfg.portNumber > 0 && !s.linkUp) {
+        // The automaton is off or not connected: said so, and the window is ready again.
+        s.runState = RunState::Idle;
+        ctx.status->setStatusText(QStringLiteral("Komunikace nenavázána !"));
+        ctx.dialogs->message(QStringLiteral("ORVA nekomunikuje, měření nebylo zahájeno."), QStringLiteral("ORVA"),
+                             MsgIcon::Error);
+        return;
+    }
     AutomatCommand(ctx, CommandCode::InitMechanics);
     const int rows = table.rowCount() - 1;
     // The BETA-ALFA table holds both blocks and the separator row.

@@ -161,8 +161,18 @@ void MethodWindow::rebuildHeaders()
     view_->applyLayout();
 }
 
+bool MethodWindow::refusedDuringRun()
+{
+    if (!ctx_.state.seriesRunning && !runLocked_)
+        return false;
+    ctx_.tone->play(500, 100);
+    return true;
+}
+
 void MethodWindow::newFile()
 {
+    if (refusedDuringRun())
+        return;
     setWindowTitle(d_.newCaption);
     const QString answer = inputs_->text(QStringLiteral("Volba počtu misek"), QStringLiteral("Počet misek"),
                                          formatNumber(ctx_.state.cfg.planchetCount, QStringLiteral("###0")), 0);
@@ -179,6 +189,8 @@ void MethodWindow::newFile()
 
 void MethodWindow::newMeasurement()
 {
+    if (refusedDuringRun())
+        return;
     orva::newMeasurement(d_, table_, ctx_);
     view_->showCurrentFromTable();
     showExpectedEnd();
@@ -186,6 +198,8 @@ void MethodWindow::newMeasurement()
 
 void MethodWindow::repeatMeasurement()
 {
+    if (refusedDuringRun())
+        return;
     orva::repeatMeasurement(d_, table_, ctx_);
     view_->showCurrentFromTable();
     showExpectedEnd();
@@ -193,6 +207,8 @@ void MethodWindow::repeatMeasurement()
 
 void MethodWindow::startMeasurement()
 {
+    if (refusedDuringRun())
+        return;
     if (d_.startSetsMethod)
         ctx_.state.methodId = int16_t(d_.methodId);
     ctx_.state.runEntered = false;
@@ -208,6 +224,11 @@ void MethodWindow::startMeasurement()
             return;
         // The final path is the one checked: the name as typed says nothing about the result folder.
         path = ResultFilePathFor(ctx_, d_, typed);
+        // A file the run could not save into would cost the whole series: refused before anything starts.
+        if (const QString problem = resultPathProblem(typed, path); !problem.isEmpty()) {
+            ctx_.dialogs->message(problem, QStringLiteral("Pozor ..."), MsgIcon::Warning);
+            return;
+        }
         if (!QFileInfo::exists(path))
             break;
         if (ctx_.dialogs->message(kOverwrite, QStringLiteral("Pozor ..."), MsgIcon::Question, MsgButtons::YesNo)
@@ -222,7 +243,9 @@ void MethodWindow::startMeasurement()
     warnUnstored(ctx_, path, unstoredCells(d_.methodId, table_));
     ctx_.state.runState = RunState::Measuring;
     ctx_.state.requestedTime = 1;
+    ctx_.state.seriesRunning = true;
     hooks_.runSeries(d_, table_);
+    ctx_.state.seriesRunning = false;
     showExpectedEnd();
     if (d_.methodId == 1 || d_.methodId == 13)
         ctx_.state.runEntered = false;
@@ -237,6 +260,9 @@ void MethodWindow::stopMeasurement()
     if (d_.stopRule == StopRule::StopOnly)
         return;
     hooks_.endSpectrumWait();
+    // A running series ends in order and unlocks the window itself.
+    if (runLocked_)
+        return;
     if (d_.stopRule == StopRule::EnableAll || d_.stopRule == StopRule::StopThenEnable)
         setRunLock(false);
     else if (d_.stopRule == StopRule::EnableGrid)
@@ -244,28 +270,40 @@ void MethodWindow::stopMeasurement()
     showExpectedEnd();
 }
 
-void MethodWindow::setRunLock(bool locked)
+void MethodWindow::applyLocks()
 {
+    const bool stopSaveOff = seriesButtonsLocked_ || detectorButtonsOff_;
     for (int b = 0; b < ButtonCount; ++b)
         if (b != Stop)
-            buttons_[b]->setEnabled(!locked);
-    buttons_[Stop]->setEnabled(true);
+            buttons_[b]->setEnabled(!runLocked_ && !(b == Save && stopSaveOff));
+    buttons_[Stop]->setEnabled(!commandLocked_ && (runLocked_ || !stopSaveOff));
     if (iso_)
-        iso_->setEnabled(!locked);
-    view_->setEnabled(!locked);
+        iso_->setEnabled(!runLocked_);
+    view_->setEnabled(!runLocked_);
+}
+
+void MethodWindow::setRunLock(bool locked)
+{
+    runLocked_ = locked;
+    applyLocks();
 }
 
 void MethodWindow::setSeriesButtonsLocked(bool locked)
 {
-    buttons_[Stop]->setEnabled(!locked);
-    buttons_[Save]->setEnabled(!locked);
-    view_->setEnabled(true);
+    seriesButtonsLocked_ = locked;
+    applyLocks();
 }
 
 void MethodWindow::setDetectorButtonsEnabled(bool on)
 {
-    buttons_[Stop]->setEnabled(on);
-    buttons_[Save]->setEnabled(on);
+    detectorButtonsOff_ = !on;
+    applyLocks();
+}
+
+void MethodWindow::lockButtons(bool locked)
+{
+    commandLocked_ = locked;
+    applyLocks();
 }
 
 void MethodWindow::markCurrentRow(int row)
@@ -275,9 +313,9 @@ void MethodWindow::markCurrentRow(int row)
     view_->scrollTo(view_->model()->index(std::max(0, row - 1), 0));
 }
 
-void MethodWindow::setCurrentCell(int row, int column, const QString &text)
+void MethodWindow::setCurrentRowCell(int column, const QString &text)
 {
-    table_.setText(row, column, text);
+    table_.setText(table_.currentRow(), column, text);
 }
 
 void MethodWindow::colourCurrentRow(int rgb)
@@ -291,6 +329,8 @@ void MethodWindow::colourCurrentRow(int rgb)
 
 void MethodWindow::saveFile()
 {
+    if (refusedDuringRun())
+        return;
     const QString folder = QDir(ctx_.home).filePath(d_.resultFolder);
     const QString path = ctx_.dialogs->saveFile(kSaveTitle, folder, d_.filter, 1, QString());
     if (path.isEmpty())
@@ -314,6 +354,8 @@ void MethodWindow::saveFile()
 
 void MethodWindow::loadFile()
 {
+    if (refusedDuringRun())
+        return;
     const QString folder = QDir(ctx_.home).filePath(d_.resultFolder);
     const QString path = ctx_.dialogs->openFile(kLoadTitle, folder, d_.filter, 1, QString());
     if (path.isEmpty())
@@ -347,6 +389,11 @@ TableOutput MethodWindow::output() const
 
 void MethodWindow::printTable()
 {
+    // The printout moves the current cell: never in the table a run writes into.
+    if (runLocked_) {
+        ctx_.tone->play(500, 100);
+        return;
+    }
     // The printout is laid out with the first row and column in view; the grid is left so.
     setFocus();
     table_.setSelection({1, 1, 1, 1});
@@ -359,6 +406,8 @@ void MethodWindow::printTable()
 
 void MethodWindow::analyse()
 {
+    if (refusedDuringRun())
+        return;
     if (d_.evaluate) {
         view_->setUpdatesEnabled(false);
         d_.evaluate(table_, ctx_, EvaluationRequest{});
@@ -380,6 +429,8 @@ void MethodWindow::showIso11929()
 
 void MethodWindow::editCell(int row, int column)
 {
+    if (refusedDuringRun())
+        return;
     table_.setCurrent(row, column);
     const EditPlan plan = planCellEdit(d_, table_, ctx_, row, column);
     // The aerosol window sets the voltages of its standard with every edit (never during a run).
@@ -433,6 +484,8 @@ void MethodWindow::openRepeatDialog(int row, const QString &caption)
 
 void MethodWindow::showContextMenu(const QPoint &pos)
 {
+    if (refusedDuringRun())
+        return;
     QMenu menu(this);
     QAction *copy = menu.addAction(QStringLiteral("Kopírovat"));
     copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
@@ -454,6 +507,12 @@ void MethodWindow::showContextMenu(const QPoint &pos)
 
 void MethodWindow::closeEvent(QCloseEvent *e)
 {
+    // The run writes into this table until it ends: the window stays while its series runs.
+    if (runLocked_) {
+        e->ignore();
+        ctx_.tone->play(500, 100);
+        return;
+    }
     if (d_.closeDiscards) {
         e->accept();
         return;

@@ -62,6 +62,8 @@ public:
     void setRunLock(bool locked);
     // LockSeriesButtons: "Stop měření" and "Uložit soubor".
     void setSeriesButtonsLocked(bool locked);
+    // True while this window's series runs.
+    bool runLocked() const { return runLocked_; }
     void rebuildHeaders();   // after the uncertainty headings changed
 
 public slots:
@@ -69,8 +71,9 @@ public slots:
     void setDetectorButtonsEnabled(bool on);
     // What the command engine and the series run ask of the current window (RunHooks).
     void markCurrentRow(int row);
-    void lockButtons(bool locked) { setRunLock(locked); }
-    void setCurrentCell(int row, int column, const QString &text);
+    // The command engine's lock while it waits: "Stop měření" only, never the series lock.
+    void lockButtons(bool locked);
+    void setCurrentRowCell(int column, const QString &text);
     // Every cell of the current row in one colour (RGB, red in the low byte).
     void colourCurrentRow(int rgb);
 
@@ -82,6 +85,9 @@ private:
     void showContextMenu(const QPoint &pos);
     void openRepeatDialog(int row, const QString &caption);
     void applyToolbarColour();
+    void applyLocks();
+    // A command that would start a run or change a table while a series runs: refused with a tone.
+    bool refusedDuringRun();
     TableOutput output() const;
     MethodDescription d_;
     AppContext &ctx_;
@@ -98,6 +104,10 @@ private:
     QAction *opa_ = nullptr;
     QPointer<RepeatResultsDialog> repeat_;
     QString resultPath_;
+    bool runLocked_ = false;        // this window's series runs
+    bool commandLocked_ = false;    // the command engine waits for an answer
+    bool seriesButtonsLocked_ = false;   // LockSeriesButtons of another window's series
+    bool detectorButtonsOff_ = false;    // no detector: nothing to stop or save
 };
 
 } // namespace orva

@@ -2,6 +2,8 @@
 #include "AppContext.h"
 #include "MethodDescription.h"
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace orva {
 
@@ -38,6 +40,28 @@ QString resultFileName(int methodId, const QString &typed, const QString &extens
 QString resultFilePath(const QString &home, const QString &folder, const QString &fileName)
 {
     return QDir(QDir(home).filePath(folder)).filePath(fileName);
+}
+
+QString resultPathProblem(const QString &typed, const QString &path)
+{
+    for (const QChar c : typed)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return QStringLiteral("Jméno souboru obsahuje nepovolené znaky.");
+    // The communication log of a series is the result path with ".KOM" for its last four characters.
+    const QString log = path.left(qMax<qsizetype>(0, path.size() - 4)) + QStringLiteral(".KOM");
+    if (QString::compare(log, path, Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Jméno souboru výsledků nesmí být jménem protokolu komunikace (.KOM).");
+    const QString cannot = QStringLiteral("Soubor ") + path + QStringLiteral(" nelze vytvořit.");
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.isFile() && info.isWritable() ? QString() : cannot;
+    QDir().mkpath(info.absolutePath());
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return cannot;
+    probe.close();
+    probe.remove();
+    return {};
 }
 
 QString ResultFilePathFor(const AppContext &ctx, const MethodDescription &method, const QString &typed)

@@ -24,6 +24,11 @@ QString resultFileName(int methodId, const QString &typed, const QString &extens
 // Program folder / result folder / file name.
 QString resultFilePath(const QString &home, const QString &folder, const QString &fileName);
 
+// Why a series cannot start into 'path' (typed as 'typed'): control characters in the name, the
+// file being its own communication log (the same name with ".KOM"), or a file that cannot be
+// created or written. Empty when the path will do. Creates nothing that was not there.
+QString resultPathProblem(const QString &typed, const QString &path);
+
 // Both for a window: what "Start měření" puts into ResultFilePath.
 QString ResultFilePathFor(const AppContext &ctx, const MethodDescription &method, const QString &typed);
 

@@ -167,13 +167,21 @@ TEST_F(DataBlockTest, EmptyBlockFabricatesCounts)
     const RandomSource half = [] { return 0.5; };
     st().measureTime = 10;
     st().cfg.currentMethod = MethodAlpha4;
-    ParseDataBlock(t.ctx, {}, half);
+    // On a real port silence is a failed transfer: nothing is made up, nothing written.
+    st().cfg.portNumber = 1;
+    st().lastCounts.impAco = 7;
+    EXPECT_FALSE(ParseDataBlock(t.ctx, {}, half));
+    EXPECT_TRUE(t.tone->played.empty());
+    EXPECT_EQ(st().lastCounts.impAco, 7);
+    EXPECT_FALSE(QFile::exists(t.ctx.path("SPEKTRUM.TXT")));
+
+    st().cfg.portNumber = 0;   // the demonstration mode
+    EXPECT_TRUE(ParseDataBlock(t.ctx, {}, half));
     EXPECT_EQ(t.tone->played, (std::vector<std::pair<int, int>>{{500, 100}}));
     EXPECT_EQ(st().lastCounts.impAco, 40);
     EXPECT_EQ(st().lastCounts.impVedl, 6);
     EXPECT_EQ(st().lastCounts.impHlav, 34);
     EXPECT_TRUE(t.status->statusText().startsWith(QStringLiteral("DEMO data:   Imp_ACO=40  Imp_VEDL=6  Imp_HLAV=34")));
-    EXPECT_EQ(st().spectrum[0], 0);   // with a port the spectrum stays empty
     EXPECT_TRUE(QFile::exists(t.ctx.path("SPEKTRUM.TXT")));
 
     // A plateau code adds to the count: a fifth inside the middle third of the plateau range

@@ -157,8 +157,8 @@ TEST_F(LinkTest, WrongAnswerFiveTimesIsAFailureWithBoxAndRowText)
     EXPECT_EQ(boxes(), QStringList{QStringLiteral("Nastala chyba v procedůře komunikace s automatem ORVA !\r")});
     EXPECT_EQ(t.dialogs->shown[0].title, QStringLiteral("ORVA"));
     ASSERT_EQ(t.hooks->cells.size(), 1u);
-    EXPECT_EQ(std::get<1>(t.hooks->cells[0]), 3);
-    EXPECT_EQ(std::get<2>(t.hooks->cells[0]), QStringLiteral("PC-ORVA (komunikace - příkaz č.:1)"));
+    EXPECT_EQ(t.hooks->cells[0].first, 3);
+    EXPECT_EQ(t.hooks->cells[0].second, QStringLiteral("PC-ORVA (komunikace - příkaz č.:1)"));
     EXPECT_TRUE(t.status->noLinkVisible);
     EXPECT_FALSE(port->isOpen());
 }
@@ -236,7 +236,7 @@ TEST_F(LinkTest, StartAnsweredWithTheSameDetectorIsResentThenFails)
     AutomatCommand(t.ctx, CommandCode::Start);
     EXPECT_EQ(port->commands().size(), 4u);
     EXPECT_EQ(boxes(), QStringList{QStringLiteral("Nastala chyba v procedůře komunikace s automatem ORVA !\r")});
-    EXPECT_EQ(std::get<2>(t.hooks->cells.at(0)), QStringLiteral("PC-ORVA (start)"));
+    EXPECT_EQ(t.hooks->cells.at(0).second, QStringLiteral("PC-ORVA (start)"));
 }
 
 TEST_F(LinkTest, MeasurementEndsNormallyAndCountsDown)
@@ -421,8 +421,8 @@ TEST_F(LinkTest, MechanicsStatusAfterInitAndMove)
         EXPECT_EQ(fresh.dialogs->texts(), r.boxes);
         EXPECT_EQ(fresh.hooks->cells.size(), r.marked ? 2u : 0u);
         if (r.marked) {
-            EXPECT_EQ(fresh.hooks->cells[0], std::make_tuple(-1, 1, QStringLiteral("Er")));
-            EXPECT_EQ(std::get<2>(fresh.hooks->cells[1]), mechanicsFaultText(uint8_t(r.status)));
+            EXPECT_EQ(fresh.hooks->cells[0], std::make_pair(1, QStringLiteral("Er")));
+            EXPECT_EQ(fresh.hooks->cells[1].second, mechanicsFaultText(uint8_t(r.status)));
         }
         if (r.text)
             EXPECT_TRUE(fresh.status->texts.contains(QString::fromUtf8(r.text)));

@@ -42,7 +42,7 @@ TEST(SimConversation, FaultAndAnswerTable)
         int sends;              // frames of the command sent
     } rows[] = {
         {"", 3, 2, 88, 600, 0, 1, 1, "", "Čas nastaven.", 1},
-        {"silent 85 x2", 2, 0, 100, 0, 1, 1, 1, "", "Kontrola komunikace (3)", 1},   // retries of the link test leave 1
+        {"silent 85 x2", 2, 0, 100, 0, 0, 1, 1, "", "Kontrola komunikace (3)", 1},   // retries of the link test leave RunState as it was
         {"wrong-echo", 2, 0, 100, 0, 2, 0, 1, "", "Nepřišla odpověď !", 0},
         {"answer 1 2", 1, 4, 226, 0, 0, 1, 1, "Nastala chyba v procedůře komunikace s automatem ORVA !\r", "Přišla odpověď.", 5},
         {"silent 3", 3, 0, 10, 10, 2, 0, 1, "", "Nepřišla žádná odpověď !", 3},
@@ -65,7 +65,7 @@ TEST(SimConversation, FaultAndAnswerTable)
         {"", 7, 0, 0, 0, 0, 1, 1, "", "Přenos dat z automatu do PC (1)", 1},
         {"block-stall 500 5 x1", 7, 0, 0, 0, 0, 1, 1, "", "Nepřišla žádná odpověď !", 2},
         {"block-short 1000", 7, 0, 0, 0, 2, 0, 1, "", "Nepřišla žádná odpověď !", 3},
-        {"stray 0 x1", 7, 0, 0, 0, 1, 1, 1, "", "Kontrola komunikace (2)", 1},   // [0, 85] fails one link test
+        {"stray 0 x1", 7, 0, 0, 0, 0, 1, 1, "", "Kontrola komunikace (2)", 1},   // [0, 85] fails one link test
         {"", 13, 0, 0, 0, 0, 1, 1, "", "Šuple vysunout (1) [00000000]", 1},
         {"silent 125", 11, 0, 0, 0, 2, 0, 1, "", "Nepřišla žádná odpověď !", 3},
     };
@@ -105,7 +105,7 @@ TEST(SimConversation, FailureMarksTheRowAndLogsEveryFrame)
     t.ctx.state.cfg.currentMethod = MethodBeta7612;
     AutomatCommand(t.ctx, CommandCode::MainHvProportional, 4, 226);
     ASSERT_EQ(t.hooks->cells.size(), 1u);
-    EXPECT_EQ(t.hooks->cells[0], std::make_tuple(-1, 3, QStringLiteral("PC-ORVA (komunikace - příkaz č.:1)")));
+    EXPECT_EQ(t.hooks->cells[0], std::make_pair(3, QStringLiteral("PC-ORVA (komunikace - příkaz č.:1)")));
     EXPECT_TRUE(t.status->statusText() == QStringLiteral("Nastavení VN na hlavním PROPOR. detektoru U=1250,0 [V] (5)")
                 || t.status->texts.filter(QStringLiteral("(5)")).size() == 1);
 
@@ -173,4 +173,19 @@ TEST(SimConversation, StopWithoutAnswer)
     EXPECT_EQ(t.ctx.state.runState, RunState::Stopped);
     EXPECT_EQ(t.status->statusText(), QStringLiteral("Nepřišla odpověď na příkaz STOP."));
     EXPECT_EQ(sim.automaton().count(6), 1);
+}
+
+// A link test that needed a retry leaves RunState as it found it: the decode after the transfer
+// reads the measured time only when the run is not measuring.
+TEST(SimConversation, LinkTestRetryLeavesTheRunStateAsItWas)
+{
+    for (RunState before : {RunState::Idle, RunState::Measuring}) {
+        TestContext t;
+        sim::SimPort &sim = attachSimulator(t);
+        sim.automaton().addFault(fault("silent 85 x1"));
+        t.ctx.state.runState = before;
+        EXPECT_TRUE(AutomatCommandValue(t.ctx, CommandCode::MeasureTime, 10).done());
+        EXPECT_EQ(t.ctx.state.runState, before);
+        EXPECT_EQ(sim.automaton().count(85), 2);
+    }
 }

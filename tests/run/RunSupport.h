@@ -14,19 +14,24 @@
 
 namespace orva::test {
 
-// The window side of the hooks: the command engine's "Er" marks land in the table.
+// The window side of the hooks for the runs that need no window: the command engine's "Er" marks
+// land in the table's current row, as they do in a method window.
 class TableHooks : public RunHooks {
 public:
     explicit TableHooks(SampleTable &t) : table(t) {}
     SampleTable &table;
     std::vector<int> marked;
     std::vector<bool> locks;
+    std::vector<bool> seriesLocks;
     void markCurrentRow(int row) override { marked.push_back(row); }
     void lockButtons(bool locked) override { locks.push_back(locked); }
-    void setCurrentCell(int row, int column, const QString &text) override
+    void lockSeries(bool locked) override { seriesLocks.push_back(locked); }
+    void setCurrentRowCell(int column, const QString &text) override
     {
-        table.setText(row < 0 ? table.currentRow() : row, column, text);
+        table.setText(table.currentRow(), column, text);
     }
+    // The run has one table; the power watch's row colour is not part of what these tests check.
+    void colourCurrentRow(int, int32_t) override {}
 };
 
 inline QByteArray B(std::initializer_list<int> bytes)

@@ -127,10 +127,8 @@ TEST_P(WholeSeries, MeasuresWritesAndSavesEveryRowOfTheWindow)
     EXPECT_EQ(evals, expected);
     EXPECT_EQ(b.t.status->texts.contains("Výsledky jsou vyhodnoceny"), d.finalEvaluation);
     EXPECT_EQ(b.t.status->texts.contains("Měření ukončeno"), d.showEnded);
-    // Locked at the start, unlocked at the end (the command engine locks and unlocks between).
-    ASSERT_FALSE(b.hooks->locks.empty());
-    EXPECT_TRUE(b.hooks->locks.front());
-    EXPECT_FALSE(b.hooks->locks.back());
+    // Locked at the start, unlocked at the end; the command engine's own lock never touches it.
+    EXPECT_EQ(b.hooks->seriesLocks, (std::vector<bool>{true, false}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WholeSeries, ::testing::ValuesIn(Windows),
@@ -173,7 +171,7 @@ TEST(SeriesRun, StopDuringRepeatThreeOfFiveKeepsTwoRepeatsAndReturnsThePlanchet)
     EXPECT_EQ(b.table.text(1, 5), "2");
     EXPECT_EQ(b.table.text(1, 15), "100");
     EXPECT_EQ(b.table.text(1, 16), "100");
-    EXPECT_EQ(b.table.text(1, 17), "0");
+    EXPECT_EQ(b.table.text(1, 17), "");   // the interrupted repeat has no count
     EXPECT_EQ(b.table.text(1, 18), "");
     EXPECT_EQ(b.table.text(1, 10), "200");
     EXPECT_TRUE(b.table.text(1, 3).startsWith("POZOR, měření přerušeno t[s]=3")) << b.table.text(1, 3).toStdString();
@@ -187,7 +185,7 @@ TEST(SeriesRun, StopDuringRepeatThreeOfFiveKeepsTwoRepeatsAndReturnsThePlanchet)
     const QString onDisk = fromCp1250(b.savedFile());
     EXPECT_TRUE(onDisk.contains("\tPOZOR, měření přerušeno t[s]=3"));
     EXPECT_TRUE(onDisk.contains("\t200\t"));
-    EXPECT_FALSE(b.hooks->locks.back());
+    EXPECT_FALSE(b.hooks->seriesLocks.back());
 }
 
 TEST(SeriesRun, StopDuringTheConditionsWaitCountsNothing)
@@ -208,8 +206,8 @@ TEST(SeriesRun, StopDuringTheConditionsWaitCountsNothing)
     b.run(1);
     EXPECT_TRUE(b.commandsWith(3).empty());
     EXPECT_TRUE(b.commandsWith(5).empty());
-    EXPECT_EQ(b.table.text(1, 16), "0");
-    EXPECT_EQ(b.table.text(1, 11), "0");
+    EXPECT_EQ(b.table.text(1, 16), "");
+    EXPECT_EQ(b.table.text(1, 11), "");
     EXPECT_EQ(b.table.text(1, 5), "1");
     EXPECT_TRUE(b.table.text(1, 3).endsWith(" POZOR, měření přerušeno t[s]=10"));   // appended in Mereni1
     EXPECT_EQ(b.commands().back(), B({113, 0, 0}));
@@ -235,8 +233,8 @@ TEST(SeriesRun, MissingPlanchetIsMarkedErAndSkippedWhileTheSeriesGoesOn)
     EXPECT_TRUE(b.run(3));
     EXPECT_EQ(b.table.text(2, 1), "Er");
     EXPECT_EQ(b.table.text(2, 3), "E2 miska neni v poloze,");
-    EXPECT_EQ(b.table.text(2, 15), "0");
-    EXPECT_EQ(b.table.text(2, 16), "0");
+    EXPECT_EQ(b.table.text(2, 15), "");   // not counted
+    EXPECT_EQ(b.table.text(2, 16), "");
     EXPECT_EQ(b.table.text(3, 15), "30");
     EXPECT_EQ(b.commandsWith(3).size(), 4u);   // rows 1 and 3 only
     EXPECT_EQ(b.commands().back(), B({113, 0, 0}));
@@ -258,11 +256,11 @@ TEST(SeriesRun, MechanicsFaultStopsTheSeriesWithoutNoteAndWithoutReturn)
     EXPECT_FALSE(b.run(3));
     EXPECT_EQ(b.table.text(2, 1), "Er");
     EXPECT_EQ(b.table.text(2, 3), "E2 miska neni v poloze,E4 nedostatečný tlak vzduchu,");   // no note over it
-    EXPECT_EQ(b.table.text(2, 15), "0");
+    EXPECT_EQ(b.table.text(2, 15), "");
     EXPECT_EQ(b.commandsWith(113), (std::vector<QByteArray>{B({113, 1, 0}), B({113, 2, 0})}));   // no return
     EXPECT_TRUE(b.t.dialogs->texts().join("|").contains("Nastala chyba mechaniky :"));
     EXPECT_TRUE(b.evaluations.empty());
-    EXPECT_FALSE(b.hooks->locks.back());
+    EXPECT_FALSE(b.hooks->seriesLocks.back());
     EXPECT_TRUE(b.savedFile().contains("Er\t"));
 }
 
@@ -286,11 +284,12 @@ TEST(SeriesRun, LidOpenOrDetectorChangedAtTheStartEndsTheSeriesInOrder)
         EXPECT_FALSE(b.run(5));
         EXPECT_TRUE(b.t.dialogs->texts().contains(c.box)) << c.box.toStdString();
         EXPECT_EQ(b.t.ctx.state.cfg.detector, c.detectorAfter);
-        EXPECT_EQ(b.table.text(1, 15), "0");
+        EXPECT_EQ(b.table.text(1, 15), "");
+        EXPECT_EQ(b.table.text(1, 10), "");
         EXPECT_EQ(b.table.text(1, 3), "POZOR, měření přerušeno t[s]=10");
         EXPECT_EQ(b.table.text(2, 15), "");
         EXPECT_EQ(b.commands().back(), B({113, 0, 0}));
-        EXPECT_FALSE(b.hooks->locks.back());
+        EXPECT_FALSE(b.hooks->seriesLocks.back());
     }
 }
 
@@ -407,7 +406,7 @@ TEST(SeriesRun, ARefusedVoltageEndsBeforeAnyCount)
         EXPECT_TRUE(b.commandsWith(4).empty());
         EXPECT_TRUE(b.commandsWith(3).empty());
         EXPECT_EQ(b.commands().back(), B({113, 0, 0}));
-        EXPECT_FALSE(b.hooks->locks.back());
+        EXPECT_FALSE(b.hooks->seriesLocks.back());
     }
     {   // No, the file dialog cancelled, and No to trying again: nothing is sent.
         RunBench b(2);
@@ -617,7 +616,7 @@ TEST(SeriesRun, MendedEndings)
         b.t.ctx.state.runState = RunState::Stopped;
         EXPECT_FALSE(b.run(1));
         EXPECT_EQ(series, (std::vector<int>{0, 1}));
-        EXPECT_FALSE(b.hooks->locks.back());
+        EXPECT_FALSE(b.hooks->seriesLocks.back());
         EXPECT_TRUE(b.commands().empty());
     }
     {   // An efficiency check answered No ends the series in order.

@@ -3,6 +3,7 @@
 #include "MethodWindowsWidget.h"
 #include "PlateauModel.h"
 #include "RunSupport.h"
+#include "WindowBench.h"
 #include "StartSeries.h"
 #include <QAction>
 #include <QApplication>
@@ -11,25 +12,6 @@
 
 using namespace orva;
 using namespace orva::test;
-
-namespace {
-
-class NameInputs : public MethodInputs {
-public:
-    std::deque<QString> answers;
-    QString text(const QString &, const QString &, const QString &, int) override
-    {
-        if (answers.empty())
-            return {};
-        QString a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    QString code(const QString &, const QStringList &, const QString &) override { return {}; }
-    QString standard(const QString &, const QStringList &, int) override { return {}; }
-};
-
-} // namespace
 
 TEST(WindowStart, StartRunsTheSeriesIntoTheResultFileAndUnlocksTheWindow)
 {

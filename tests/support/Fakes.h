@@ -95,12 +95,14 @@ public:
 class RecordingHooks : public RunHooks {
 public:
     std::vector<int> markedRows;
-    std::vector<bool> locks;
-    std::vector<std::tuple<int, int, QString>> cells;
-    std::vector<std::pair<int, int32_t>> colouredRows;   // method window, colour
+    std::vector<bool> locks;         // the command engine's
+    std::vector<bool> seriesLocks;   // the series run's
+    std::vector<std::pair<int, QString>> cells;   // column and text written into the current row
     void markCurrentRow(int row) override { markedRows.push_back(row); }
     void lockButtons(bool locked) override { locks.push_back(locked); }
-    void setCurrentCell(int r, int c, const QString &t) override { cells.emplace_back(r, c, t); }
+    void lockSeries(bool locked) override { seriesLocks.push_back(locked); }
+    void setCurrentRowCell(int c, const QString &t) override { cells.emplace_back(c, t); }
+    std::vector<std::pair<int, int32_t>> colouredRows;   // method window, colour
     void colourCurrentRow(int m, int32_t rgb) override { colouredRows.emplace_back(m, rgb); }
 };
 

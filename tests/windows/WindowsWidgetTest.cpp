@@ -246,18 +246,24 @@ TEST_F(WindowFixture, ExpectedEndInTheStatusBarAndSeriesLock)
     windows.lockSeriesButtons(SeriesLock::Unlock);
     EXPECT_TRUE(other->button(MethodWindow::Save)->isEnabled());
 
-    // The run reaches the window through its slots, by name.
-    ASSERT_TRUE(QMetaObject::invokeMethod(w, "lockButtons", Q_ARG(bool, true)));
+    // The series lock holds everything but "Stop měření"; the command engine's lock takes only
+    // "Stop měření" and lifting it leaves the series lock alone.
+    w->setRunLock(true);
+    w->lockButtons(true);
+    EXPECT_FALSE(w->button(MethodWindow::Stop)->isEnabled());
+    w->lockButtons(false);
     EXPECT_FALSE(w->button(MethodWindow::Save)->isEnabled());
+    EXPECT_FALSE(w->button(MethodWindow::Start)->isEnabled());
     EXPECT_TRUE(w->button(MethodWindow::Stop)->isEnabled());
     EXPECT_FALSE(w->grid()->isEnabled());
-    w->stopMeasurement();   // this window enables all again
+    w->setRunLock(false);
+    w->stopMeasurement();
     EXPECT_TRUE(w->button(MethodWindow::Save)->isEnabled());
     EXPECT_EQ(tc.ctx.state.runState, RunState::Stopped);
-    ASSERT_TRUE(QMetaObject::invokeMethod(w, "markCurrentRow", Q_ARG(int, 3)));
+    w->markCurrentRow(3);
     EXPECT_EQ(w->table().currentRow(), 3);
-    ASSERT_TRUE(QMetaObject::invokeMethod(w, "setCurrentCell", Q_ARG(int, 2), Q_ARG(int, 3), Q_ARG(QString, "x")));
-    EXPECT_EQ(w->table().text(2, 3), QStringLiteral("x"));
+    w->setCurrentRowCell(3, "x");
+    EXPECT_EQ(w->table().text(3, 3), QStringLiteral("x"));
 }
 
 TEST_F(WindowFixture, RepeatDialogWritesTheChosenCycles)
