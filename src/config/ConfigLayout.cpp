@@ -191,7 +191,7 @@ qint64 configMaximumSize()
     for (const ConfigField &f : configFields()) {
         qint64 size = 0;
         switch (f.type) {
-        case FieldType::I16: case FieldType::SettingsLength: size = 2; break;
+        case FieldType::I16: case FieldType::Flag: case FieldType::FlagNonZero: case FieldType::SettingsLength: size = 2; break;
         case FieldType::I32: case FieldType::F32: size = 4; break;
         case FieldType::Text: case FieldType::Raw: size = f.width; break;
         case FieldType::Settings: size = longestSettings; break;
