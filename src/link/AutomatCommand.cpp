@@ -6,6 +6,10 @@
 namespace orva {
 namespace {
 
+// The quiet after a block's last expected byte that says nothing more belongs to it: many character
+// times at 9600 baud, and more than a USB adapter's latency.
+constexpr double BlockTailQuiet = 0.1;
+
 class Engine {
 public:
     Engine(AppContext &ctx, CommandCode code, int p1, int p2)
@@ -15,7 +19,7 @@ public:
     CommandOutcome run();
 
 private:
-    enum class Answer { Arrived, TimedOut, Stopped };
+    enum class Answer { Arrived, TimedOut, Stopped, Overrun };
 
     void status(const QString &t) { ctx_.status->setStatusText(t); }
     void indicators(bool up) { ctx_.status->showLinkIndicators(up, !up); }
@@ -119,6 +123,11 @@ CommandOutcome Engine::run()
         const Answer end = waitForAnswer();
         ctx_.hooks->lockButtons(false);
 
+        if (end == Answer::Overrun) {
+            failure();
+            result_ = CommandResult::Failed;
+            return outcome();
+        }
         if (end == Answer::TimedOut) {
             status(QStringLiteral("Nepřišla žádná odpověď !"));
             if (transfer())
@@ -207,23 +216,36 @@ Engine::Answer Engine::waitForAnswer()
             return waiting() >= s_.expectedLength;
         }));
     }
-    // The block: the three seconds count from the last byte.
+    // The block: the three seconds count from the last byte. Once it has its length, a moment of
+    // quiet ends the wait (a block may come with bytes more); a line that goes on sending ends as a
+    // failure.
     const bool mode256 = !s_.channels1024();
-    auto complete = [&] { return s_.receiveBuffer.size() == s_.expectedLength; };
+    const qsizetype overrun = 2 * qsizetype(s_.expectedLength);
+    // The 256-channel decoder keeps the last 1036 bytes of a longer block; the 1024-channel one
+    // takes the exact length only, so anything else there is sent for again.
+    auto complete = [&] {
+        return mode256 ? s_.receiveBuffer.size() >= s_.expectedLength : s_.receiveBuffer.size() == s_.expectedLength;
+    };
+    auto received = [&] {
+        const QByteArray chunk = readAll();
+        powerCheckWithTimer(ctx_);
+        if (chunk.isEmpty())
+            return false;
+        s_.receiveBuffer += chunk;
+        const int len = int(s_.receiveBuffer.size());
+        if (!mode256 || len % 256 == 0)
+            ctx_.status->setProgressValue(len);
+        return true;
+    };
     for (;;) {
-        const WaitEnd e = waitUntil(ctx_, 3, [&] {
-            const QByteArray chunk = readAll();
-            powerCheckWithTimer(ctx_);
-            if (chunk.isEmpty())
-                return complete();
-            s_.receiveBuffer += chunk;
-            const int len = int(s_.receiveBuffer.size());
-            if (!mode256 || len % 256 == 0)
-                ctx_.status->setProgressValue(len);
-            return true;
-        });
-        if (e != WaitEnd::Done || complete())
-            return outcome(e);
+        const bool full = s_.receiveBuffer.size() >= s_.expectedLength;
+        const WaitEnd e = waitUntil(ctx_, full ? BlockTailQuiet : 3.0, received);
+        if (e == WaitEnd::Stopped)
+            return Answer::Stopped;
+        if (e == WaitEnd::TimedOut)
+            return complete() ? Answer::Arrived : Answer::TimedOut;
+        if (s_.receiveBuffer.size() > overrun)
+            return Answer::Overrun;
     }
 }
 

@@ -373,7 +373,9 @@ TEST_F(LinkTest, StalledBlockTimesOutAfterThreeSecondsAndIsFetchedAgain)
     EXPECT_TRUE(log[2].contains(QStringLiteral(" ... ")));
 }
 
-TEST_F(LinkTest, StrayByteBeforeTheBlockForcesARetry)
+// A byte more in front of a 256-channel block ends the wait like the block itself (it used to
+// cost a three-second time-out and a second transfer); the decoder keeps the last 1036 bytes.
+TEST_F(LinkTest, StrayByteBeforeTheBlockIsTakenWithIt)
 {
     int transfers = 0;
     script = [&](const QByteArray &f) {
@@ -382,9 +384,11 @@ TEST_F(LinkTest, StrayByteBeforeTheBlockForcesARetry)
         port->sendAfter(0.05, ++transfers == 1 ? bytes({0}) + block : block);
         return true;
     };
-    AutomatCommand(t.ctx, CommandCode::Transfer);
-    EXPECT_EQ(transfers, 2);
-    EXPECT_EQ(st().receiveBuffer, block);
+    const CommandOutcome out = AutomatCommand(t.ctx, CommandCode::Transfer);
+    EXPECT_EQ(transfers, 1);
+    EXPECT_TRUE(out.done());
+    EXPECT_EQ(out.answer, bytes({0}) + block);
+    EXPECT_TRUE(ParseDataBlock(t.ctx, out.answer));
 }
 
 TEST_F(LinkTest, MechanicsStatusAfterInitAndMove)

@@ -65,6 +65,9 @@ TEST(SimConversation, FaultAndAnswerTable)
         {"", 7, 0, 0, 0, 0, 1, 1, "", "Přenos dat z automatu do PC (1)", 1},
         {"block-stall 500 5 x1", 7, 0, 0, 0, 0, 1, 1, "", "Nepřišla žádná odpověď !", 2},
         {"block-short 1000", 7, 0, 0, 0, 2, 0, 1, "", "Nepřišla žádná odpověď !", 3},
+        {"block-long 4", 7, 0, 0, 0, 0, 1, 1, "", "Přenos dat z automatu do PC (1)", 1},   // 1040 bytes are taken at once
+        {"block-endless", 7, 0, 0, 0, 0, 1, 1, "Nastala chyba v procedůře komunikace s automatem ORVA !\r",
+         "Přenos dat z automatu do PC (1)", 1},   // a line that keeps sending ends as a failure
         {"stray 0 x1", 7, 0, 0, 0, 0, 1, 1, "", "Kontrola komunikace (2)", 1},   // [0, 85] fails one link test
         {"", 13, 0, 0, 0, 0, 1, 1, "", "Šuple vysunout (1) [00000000]", 1},
         {"silent 125", 11, 0, 0, 0, 2, 0, 1, "", "Nepřišla žádná odpověď !", 3},
