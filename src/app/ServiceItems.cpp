@@ -1,4 +1,5 @@
 #include "ServiceItems.h"
+#include "HighVoltage.h"
 #include "ConfigFile.h"
 #include "ConfigRules.h"
 #include "Link.h"
@@ -33,14 +34,13 @@ std::optional<int> askValue(AppContext &ctx, const AskValue &ask, const QString 
 }
 
 // Items 3 and 8: the main voltage of one detector kind.
-void setMainHv(AppContext &ctx, const AskValue &ask, const QString &prompt, int16_t &detectorHv, CommandCode command)
+void askMainHv(AppContext &ctx, const AskValue &ask, const QString &prompt, int16_t &detectorHv, HvCommand command)
 {
-    AppState &s = ctx.state;
     const auto v = askValue(ctx, ask, prompt, kHvTitle, formatNumber(detectorHv, QStringLiteral("###0")));
     if (!v)
         return;
-    s.mainHvSet = s.cfg.mainHv = detectorHv = int16_t(*v);
-    AutomatCommandValue(ctx, command, *v);
+    ctx.state.cfg.mainHv = detectorHv = int16_t(*v);
+    setMainHv(ctx, command, *v);
 }
 
 } // namespace
@@ -53,7 +53,7 @@ void runServiceCommand(AppContext &ctx, int entry, const AskValue &ask)
         AutomatCommand(ctx, CommandCode::InitMechanics);
         break;
     case 3:
-        setMainHv(ctx, ask, QStringLiteral("VN hlavnního SCINTI. detektoru"), s.cfg.scintillationHv, CommandCode::MainHvScintillation);
+        askMainHv(ctx, ask, QStringLiteral("VN hlavnního SCINTI. detektoru"), s.cfg.scintillationHv, HvCommand::Op4);
         break;
     case 5: {
         const auto v = askValue(ctx, ask, QStringLiteral("Čas měření"), QStringLiteral("čas měření [s]"),
@@ -74,15 +74,15 @@ void runServiceCommand(AppContext &ctx, int entry, const AskValue &ask)
         s.runState = RunState::Idle;
         break;
     case 8:
-        setMainHv(ctx, ask, QStringLiteral("VN hlavnního PROPOR. detektoru"), s.cfg.proportionalHv, CommandCode::MainHvProportional);
+        askMainHv(ctx, ask, QStringLiteral("VN hlavnního PROPOR. detektoru"), s.cfg.proportionalHv, HvCommand::Op1);
         break;
     case 9: {
         const auto v = askValue(ctx, ask, QStringLiteral("VN ACO-sondy"), kHvTitle,
                                 formatNumber(s.guardHvSet, QStringLiteral("###0")));
         if (!v)
             return;
-        s.guardHvSet = s.cfg.guardHv = int16_t(*v);
-        AutomatCommandValue(ctx, CommandCode::GuardHv, *v);
+        s.cfg.guardHv = int16_t(*v);
+        setGuardHv(ctx, *v);
         break;
     }
     default:
