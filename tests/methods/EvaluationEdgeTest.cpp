@@ -357,6 +357,8 @@ TEST_F(Edge, RadiumQuestionsAnsweredNoKeepTheConfigurationButUseTheMeasuredValue
     // Yes writes both back into AUTOMAT.CFG.
     TestContext other;
     other.ctx.state.cfg = cfgYes;
+    other.dialogs->script.push_back({QStringLiteral("Np = 0,0500"), MsgResult::Yes, {}});
+    other.dialogs->script.push_back({QStringLiteral("U = 0,3900"), MsgResult::Yes, {}});
     EXPECT_TRUE(evaluateRadium(yes.table, other.ctx, {}));
     other.ctx.state.cfg = AutomatConfig{};
     ASSERT_TRUE(readConfig(other.ctx, ConfigOptions{false}).ok());

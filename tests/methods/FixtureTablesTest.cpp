@@ -48,6 +48,8 @@ TEST_P(FixtureTables, EvaluatesToTheWorkedOutCells)
 
     EvaluateFn fn = evaluationFor(fx.method);
     ASSERT_TRUE(fn);
+    if (fx.method == MethodRadium)   // measured background and efficiency are offered for AUTOMAT.CFG
+        tc.dialogs->standing.push_back({QStringLiteral("Přejete si novou hodnotu zapsat do CFG"), MsgResult::Yes, {}});
     EXPECT_TRUE(fn(fx.table, tc.ctx, EvaluationRequest{}));
 
     for (int r = 1; r < fx.table.rowCount(); ++r)
@@ -141,6 +143,8 @@ TEST(QuantileAssignment, EachMethodUsesItsQuantileForNvaAndTheOtherForNda)
             tc.ctx.state.cfg.quantileAlpha = qa;
             tc.ctx.state.cfg.quantileBeta = qb;
             tc.ctx.state.cfg.changerCapacity = 16;
+            if (fx.method == MethodRadium)
+                tc.dialogs->standing.push_back({QStringLiteral("Přejete si novou hodnotu zapsat do CFG"), MsgResult::No, {}});
             evaluationFor(fx.method)(fx.table, tc.ctx, EvaluationRequest{});
             nva = cellNumber(fx.table, qc.row, qc.nvaColumn);
             ndaTerm = cellNumber(fx.table, qc.row, qc.ndaColumn) - 2 * nva;

@@ -110,6 +110,8 @@ TEST(PlateauStandard, RowOneStaSetsTheWorkingPointAndStoresThePlateau)
     s.cfg.measuredAlphaEfficiency = 0.25f;
     b.t.dialogs->shown.clear();
     b.t.dialogs->script = {
+        // The start planchet the first series left is offered; Cancel starts from the first.
+        {QStringLiteral("Pokud stlačíte Ok, bude zahájeno měření"), MsgResult::Cancel, {}},
         {QStringLiteral("Na misce č.1"), MsgResult::No, {}},
         {QStringLiteral("Načtení hodnot"), MsgResult::Ok, QDir(b.t.ctx.home).filePath(QStringLiteral("EP/SERIE.plp"))},
         {QStringLiteral("Parametry plata"), MsgResult::No, {}},
@@ -150,6 +152,8 @@ TEST(PlateauStandard, APlateauFileWithoutAWorkingPointLeavesTheStoredEfficiencie
                 {QStringLiteral("Na misce č.1"), MsgResult::No, {}},
                 {QStringLiteral("Načtení hodnot"), MsgResult::Ok, path},
             };
+            if (c.bytes.size() == 2089)   // a whole file with no method in it
+                b.t.dialogs->script.push_back({QStringLiteral("změřené s nedefinovanou metodou"), MsgResult::Yes, {}});
             EXPECT_FALSE(b.runWithWindow(method));
             EXPECT_TRUE(b.t.dialogs->texts().join('|').contains(c.message));
             EXPECT_TRUE(b.t.dialogs->texts().contains(QStringLiteral("Pracovní bod nebyl stanoven, měření končí...")));

@@ -105,6 +105,8 @@ struct RunBench {
         t.ctx.hooks = std::move(h);
         t.ctx.services.hvSettleWait = [this](double) { ++settleWaits; };
         t.pump->pollStep = 0.02;
+        // A series start asks for the voltages when row 1 holds no standard; the bench says Yes.
+        t.dialogs->standing.push_back({QStringLiteral("stanovit VN ze souboru"), MsgResult::Yes, {}, 0, false});
     }
 
     void row(int r, const QString &code, int seconds = 10, int repeats = 1)

@@ -361,6 +361,7 @@ TEST(SeriesRun, BetaAlfaMeasuresTwoBlocksWithTheirVoltages)
         b.row(r, codes[r - 1], 10, 1);
         b.table.setText(r, 0, r <= n ? QString("%1 alfa").arg(r) : r > n + 1 ? QString("%1 beta").arg(r - n - 1) : "");
     }
+    b.t.dialogs->script.push_back({QStringLiteral("Chcete pokračovat v měření ?"), MsgResult::Yes, {}});
     EXPECT_TRUE(b.run(8));
 
     const auto &shown = b.t.dialogs->shown;

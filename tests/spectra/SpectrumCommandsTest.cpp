@@ -97,6 +97,7 @@ TEST(SpectrumWorkingPoint, EfficiencyQuestionAndConfigurationWrite)
     EXPECT_EQ(t.dialogs->shown[0].buttons, MsgButtons::YesNo);
 
     // Yes: the record takes the efficiency and the voltages, AUTOMAT.CFG is written, the series goes on.
+    t.dialogs->script.push_back({"Parametry spektra:", MsgResult::Yes, {}});
     EXPECT_TRUE(StandardWorkingPoint(t.ctx, 40, {910, 10, 510}, false));
     EXPECT_FALSE(s.plateauRunning);
     EXPECT_EQ(s.runState, RunState::Measuring);
@@ -113,6 +114,7 @@ TEST(SpectrumWorkingPoint, EfficiencyQuestionAndConfigurationWrite)
 
     // Outside a series a Yes starts nothing.
     s.runState = RunState::Idle;
+    t.dialogs->script.push_back({"Parametry spektra:", MsgResult::Yes, {}});
     EXPECT_TRUE(StandardWorkingPoint(t.ctx, 40, {910, 10, 510}, true));
     EXPECT_EQ(s.runState, RunState::Idle);
 }

@@ -59,7 +59,8 @@ TEST(SpectrumStandardRow, TheOperatorCountsTheStandardAndTheSeriesGoesOn)
     b.table.setText(1, 3, b.table.text(1, 3).leftJustified(20) + QStringLiteral(" rest of the note"));
     b.row(2, "VZO", 10, 1);
     b.row(3, "VZO", 10, 1);
-    b.operatorSteps.push_back([&] { b.view.start(); });   // the question after START is answered Yes
+    b.operatorSteps.push_back([&] { b.view.start(); });
+    b.t.dialogs->script.push_back({"Parametry spektra:", MsgResult::Yes, {}});   // the question after START
 
     EXPECT_TRUE(b.run(MethodGeneralAlpha));
     AppState &s = b.t.ctx.state;

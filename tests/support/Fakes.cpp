@@ -1,6 +1,9 @@
 #include "Fakes.h"
 #include <QFile>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <map>
 
 namespace orva::test {
 
@@ -45,24 +48,57 @@ std::optional<ScriptedAnswer> ScriptedDialogs::next(const QString &text)
     return a;
 }
 
-MsgResult ScriptedDialogs::message(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons, int)
+ScriptedDialogs::~ScriptedDialogs()
+{
+    for (const auto &a : script)
+        ADD_FAILURE() << "scripted answer never asked for: \"" << a.textContains.toStdString() << '"';
+    for (const auto &a : standing)
+        if (a.uses == 0 && a.mustBeAsked)
+            ADD_FAILURE() << "standing answer never asked for: \"" << a.textContains.toStdString() << '"';
+}
+
+std::optional<ScriptedAnswer> ScriptedDialogs::expected(const QString &kind, const QString &text)
+{
+    auto a = next(text);
+    if (!a)
+        for (auto &st : standing)
+            if (text.contains(st.textContains)) {
+                ++st.uses;
+                return st;
+            }
+    if (!a)
+        ADD_FAILURE() << "unexpected " << kind.toStdString() << ": \"" << text.toStdString() << '"'
+                      << (script.empty() ? std::string(" (nothing scripted)")
+                                         : " (next scripted: \"" + script.front().textContains.toStdString() + "\")");
+    return a;
+}
+
+MsgResult ScriptedDialogs::message(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons,
+                                   int defaultButton)
 {
     shown.push_back({"message", text, title, icon, buttons});
-    if (auto a = next(text))
-        return a->result;
-    switch (buttons) {
-    case MsgButtons::YesNo:
-    case MsgButtons::YesNoCancel: return MsgResult::Yes;
-    case MsgButtons::RetryCancel: return MsgResult::Retry;
-    case MsgButtons::AbortRetryIgnore: return MsgResult::Abort;
-    default: return MsgResult::Ok;
+    if (buttons == MsgButtons::Ok) {
+        // An information box needs no answer, but a scripted one that names it is taken.
+        if (!script.empty() && !script.front().textContains.isEmpty() && text.contains(script.front().textContains))
+            return next(text)->result;
+        return MsgResult::Ok;
     }
+    if (auto a = expected(QStringLiteral("question"), text))
+        return a->result;
+    static const std::map<MsgButtons, std::vector<MsgResult>> order{
+        {MsgButtons::OkCancel, {MsgResult::Ok, MsgResult::Cancel}},
+        {MsgButtons::YesNo, {MsgResult::Yes, MsgResult::No}},
+        {MsgButtons::YesNoCancel, {MsgResult::Yes, MsgResult::No, MsgResult::Cancel}},
+        {MsgButtons::RetryCancel, {MsgResult::Retry, MsgResult::Cancel}},
+        {MsgButtons::AbortRetryIgnore, {MsgResult::Abort, MsgResult::Retry, MsgResult::Ignore}}};
+    (void)defaultButton;
+    return order.at(buttons).front();   // the test has failed already; go on as the first button would
 }
 
 std::optional<QString> ScriptedDialogs::inputBox(const QString &prompt, const QString &title, const QString &)
 {
     shown.push_back({"input", prompt, title});
-    if (auto a = next(prompt))
+    if (auto a = expected(QStringLiteral("input box"), prompt))
         return a->input;
     return std::nullopt;
 }
@@ -70,7 +106,7 @@ std::optional<QString> ScriptedDialogs::inputBox(const QString &prompt, const QS
 QString ScriptedDialogs::openFile(const QString &title, const QString &, const QString &, int, const QString &)
 {
     shown.push_back({"open", title, title});
-    if (auto a = next(title))
+    if (auto a = expected(QStringLiteral("open dialog"), title))
         return a->input.value_or(QString());
     return {};
 }
@@ -78,7 +114,7 @@ QString ScriptedDialogs::openFile(const QString &title, const QString &, const Q
 QString ScriptedDialogs::saveFile(const QString &title, const QString &, const QString &, int, const QString &)
 {
     shown.push_back({"save", title, title});
-    if (auto a = next(title))
+    if (auto a = expected(QStringLiteral("save dialog"), title))
         return a->input.value_or(QString());
     return {};
 }

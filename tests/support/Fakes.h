@@ -44,6 +44,8 @@ struct ScriptedAnswer {
     QString textContains;       // empty: any text
     MsgResult result = MsgResult::Ok;
     std::optional<QString> input;   // for inputBox / file dialogs; nullopt = cancel
+    int uses = 0;                   // standing answers only
+    bool mustBeAsked = true;        // standing answers only: false for a question a bench allows
 };
 
 class ScriptedDialogs : public UserDialogs {
@@ -55,10 +57,17 @@ public:
         MsgIcon icon = MsgIcon::None;
         MsgButtons buttons = MsgButtons::Ok;
     };
+    // Strict: a question (a box with a choice, an input box, a file dialog) that is not the next
+    // scripted answer fails the test, and so does a scripted answer still waiting at the end.
+    // Boxes with only "OK" need no script; they are recorded in `shown`.
+    ~ScriptedDialogs() override;
     std::deque<ScriptedAnswer> script;
+    // A question a test expects again and again (the voltage question of every series start):
+    // answers each matching question after the script had no answer for it; unused, it fails
+    // unless it is marked as only allowed.
+    std::vector<ScriptedAnswer> standing;
     std::vector<Shown> shown;
     int splashClosed = 0;
-    // Without a scripted answer: message boxes answer with their first button, inputs cancel.
     MsgResult message(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons,
                       int defaultButton) override;
     std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
@@ -72,6 +81,7 @@ public:
 
 private:
     std::optional<ScriptedAnswer> next(const QString &text);
+    std::optional<ScriptedAnswer> expected(const QString &kind, const QString &text);
 };
 
 class RecordingStatus : public StatusSink {
