@@ -15,6 +15,7 @@
 #include "Startup.h"
 #include <QAction>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
@@ -194,6 +195,23 @@ int run(const QStringList &argsIn)
     ctx.hooks = windows.runHooks();
     ctx.services.lockSeriesButtons = [&windows](SeriesLock mode) { windows.lockSeriesButtons(mode); };
 
+    // SIGINT and SIGTERM from here on: before the start they keep the series from starting; during
+    // it they press "Stop měření" as soon as the window lets it (the command engine holds the
+    // button while it waits for an answer).
+    bool starting = false, stopPending = false;
+    QPointer<QAction> stop;
+    auto pressStop = [&] {
+        if (!stopPending || !starting || !stop || !stop->isEnabled())
+            return;
+        stopPending = false;
+        stop->trigger();
+    };
+    StopSignals stopSignals([&] {
+        printStderr(QStringLiteral("[signal] => Stop měření"));
+        stopPending = true;
+        pressStop();
+    });
+
     StartupView view;
     if (Main(ctx, view) == StartResult::Ended)
         return 2;
@@ -205,29 +223,15 @@ int run(const QStringList &argsIn)
     w->setWindowTitle(w->description().caption);
     ctx.state.cfg.currentMethod = int16_t(parsed.method);
     w->setInputs(std::make_unique<SeriesInputs>(dialogs, resultName.value_or(QString())));
-
-    // A signal before the start keeps the series from starting; during it, "Stop měření" is pressed
-    // as soon as the window lets it (the command engine holds the button while it waits).
-    bool starting = false, stopPending = false;
-    QAction *stop = w->button(MethodWindow::Stop);
-    auto pressStop = [&] {
-        if (!stopPending || !starting || !stop->isEnabled())
-            return;
-        stopPending = false;
-        stop->trigger();
-    };
+    stop = w->button(MethodWindow::Stop);
     QObject::connect(stop, &QAction::changed, stop, pressStop);
-    StopSignals stopSignals([&] {
-        printStderr(QStringLiteral("[signal] => Stop měření"));
-        stopPending = true;
-        pressStop();
-    });
 
-    dialogs.chooseNextOpenFile(file);
-    w->loadFile();
-    if (w->resultPath() != file)
-        return refuse(QStringLiteral("%1 cannot be loaded as a table of method %2").arg(parsed.file).arg(parsed.method));
-
+    if (!stopPending) {
+        dialogs.chooseNextOpenFile(file);
+        w->loadFile();
+        if (w->resultPath() != file)
+            return refuse(QStringLiteral("%1 cannot be loaded as a table of method %2").arg(parsed.file).arg(parsed.method));
+    }
     if (!stopPending) {
         starting = true;
         w->startMeasurement();
