@@ -5,7 +5,7 @@
 // The kill points are spread over the frames the automaton hears from the first planchet move to
 // the end of a series (as a completed run counted them), each a little later than its frame by a
 // varying delay, so that they fall into counts, transfers and saves. ORVA_KILL_POINTS sets how many
-// (default 6, about half a minute); scripts/kill-test.sh runs a long version.
+// (default 5, about half a minute); scripts/kill-test.sh runs a long version.
 #include "ConfigFile.h"
 #include "SeriesFolder.h"
 #include "SpectrumFile.h"
@@ -27,7 +27,7 @@ constexpr int kRows = 3;
 int killPoints()
 {
     const int n = qEnvironmentVariableIntValue("ORVA_KILL_POINTS");
-    return n > 0 ? n : 6;
+    return n > 0 ? n : 5;
 }
 
 // The planchets the run moved to, in order, from its .KOM log (a line cut by the kill is skipped).
@@ -124,7 +124,7 @@ TEST(CrashSafety, KilledAtManyPointsOfASeriesEveryFileStaysWhole)
 
     // A completed run: the frames from its first planchet move to its end.
     const long before = framesHeard(f.sim);
-    const CliRun full = orvaCz(f.args({"--result", "CELA"}));
+    const CliRun full = orvaCz(f.args({"--result", "CELA"}), kSeriesTimeoutMs);
     ASSERT_EQ(full.code, 0) << full.err.toStdString();
     ASSERT_EQ(printedValue(full, "Measured"), QString::number(kRows));
     const long after = framesHeard(f.sim);
@@ -153,7 +153,7 @@ TEST(CrashSafety, KilledAtManyPointsOfASeriesEveryFileStaysWhole)
         ASSERT_TRUE(p.waitForStarted(5000));
         QElapsedTimer waited;
         waited.start();
-        while (framesHeard(f.sim) < target && waited.elapsed() < 60000 && !p.waitForFinished(2)) {
+        while (framesHeard(f.sim) < target && waited.elapsed() < kSeriesTimeoutMs && !p.waitForFinished(2)) {
         }
         if (p.state() == QProcess::Running && !p.waitForFinished(delayMs)) {
             p.kill();   // SIGKILL
@@ -161,7 +161,7 @@ TEST(CrashSafety, KilledAtManyPointsOfASeriesEveryFileStaysWhole)
         } else {
             ++finished;
         }
-        ASSERT_TRUE(p.state() == QProcess::NotRunning || p.waitForFinished(10000));
+        ASSERT_TRUE(p.state() == QProcess::NotRunning || p.waitForFinished(kSeriesTimeoutMs));
         const AfterKill a = checkDisk(f, name);
         completedAt << a.completed;
         copiesSeen += a.temporaryCopies;

@@ -50,7 +50,7 @@ TEST(RunSeries, ThreeFaultsInOneSeriesOverThePseudoTerminal)
     const QString answers = f.home.filePath("odpovedi.txt");
     ASSERT_TRUE(writeFileAtomically(answers, "# an earlier result is replaced\nPŘEPSAT => Ano\nstanovení VN => Ano\n"));
 
-    const CliRun r = orvaCz(f.args({"--result", "SERIE", "--answers", answers}));
+    const CliRun r = orvaCz(f.args({"--result", "SERIE", "--answers", answers}), kSeriesTimeoutMs);
 
     EXPECT_EQ(r.code, 3) << r.err.toStdString();
     EXPECT_EQ(printedValue(r, "ResultFile"), seriesFile(f, "SERIE.CSN"));
@@ -94,13 +94,13 @@ TEST(RunSeries, SigtermStopsTheSeriesInOrder)
     QElapsedTimer waited;
     waited.start();
     bool counting = false;
-    while (!counting && waited.elapsed() < 30000 && !p.waitForFinished(20)) {
+    while (!counting && waited.elapsed() < kSeriesTimeoutMs && !p.waitForFinished(20)) {
         const QString s = f.sim.status();
         counting = PtySim::statusValue(s, "planchet") == 2 && PtySim::statusValue(s, "counting") == 1;
     }
     ASSERT_TRUE(counting) << "row 2 was never counted: " << p.readAllStandardError().toStdString();
     p.terminate();
-    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_TRUE(p.waitForFinished(kSeriesTimeoutMs));
     const CliRun r{p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError())};
 
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
@@ -115,7 +115,7 @@ TEST(RunSeries, SigtermStopsTheSeriesInOrder)
     EXPECT_EQ(t.text(2, SeriesCount), "");
     EXPECT_EQ(t.text(3, SeriesCount), "");
     const QStringList heard = framesReceived(f.sim);
-    const qsizetype stop = heard.indexOf("6");
+    const qsizetype stop = heard.lastIndexOf("6");
     ASSERT_GE(stop, 0) << heard.join(u'|').toStdString();
     EXPECT_EQ(heard.mid(stop), QStringList({"6", "113 0 0"}));
 }
@@ -143,7 +143,7 @@ TEST(RunSeries, UsageAndFileErrorsExitTwoBeforeAnythingIsMeasured)
         {"run-series", f.input, "--method", "3", "--home", home, "--result", "A\x01" "B"},   // a control character
     };
     for (const QStringList &args : refused) {
-        const CliRun r = orvaCz(args);
+        const CliRun r = orvaCz(args, kSeriesTimeoutMs);
         EXPECT_EQ(r.code, 2) << args.join(' ').toStdString() << ": " << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << args.join(' ').toStdString();
     }

@@ -88,6 +88,9 @@ struct SeriesFolder {
     }
 };
 
+// A series takes seconds; the bound only ends one that hangs, also on a machine under heavy load.
+constexpr int kSeriesTimeoutMs = 180000;
+
 // "Name=value" lines of a command's stdout.
 inline QString printedValue(const CliRun &r, const QString &name)
 {

@@ -184,6 +184,15 @@ int run(const QStringList &argsIn)
         ctx.state.linkUp = false;
     };
 
+    // The settling of a proportional detector's voltage takes ten minutes: said before it starts,
+    // as the window the program shows for it says.
+    ctx.services.hvSettleWait = [wait = ctx.services.hvSettleWait](double seconds) {
+        printStderr(QStringLiteral("[Ustalování VN na proporcionálním detektoru] Čekejte prosím, vysoké napětí se "
+                                   "ustaluje... (%1 s)")
+                        .arg(qRound(seconds)));
+        wait(seconds);
+    };
+
     PlateauModel plateau;
     MethodWindows windows(ctx);
     installSeriesHooks(ctx, windows.hooks(), plateau);
