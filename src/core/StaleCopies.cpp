@@ -41,7 +41,10 @@ StaleCopies clearStaleCopies(const QString &folder)
             continue;
         const QFileInfo real(dir.filePath(realName));
         QFile file(copy.filePath());
-        if (!real.exists() || copy.lastModified() > real.lastModified()) {
+        // A copy the kill caught before its bytes were written holds nothing to recover; kept, it
+        // would be an empty file under a real name.
+        const bool holdsData = copy.size() > 0;
+        if (holdsData && (!real.exists() || copy.lastModified() > real.lastModified())) {
             const QString keep = recoveryName(folder, realName);
             if (file.rename(dir.filePath(keep)))
                 out.kept << copy.fileName() + QStringLiteral(" -> ") + keep;

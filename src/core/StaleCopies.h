@@ -20,7 +20,7 @@ struct StaleCopies {
 
 // Handles the copies in folder: one newer than its real file (the kill came between writing it
 // and the rename), or one whose real file is missing, is renamed to a recovery name beside the
-// real file; the others are removed. The real files are never touched.
+// real file; the others, and empty ones, are removed. The real files are never touched.
 StaleCopies clearStaleCopies(const QString &folder);
 
 // "12131400.BET" -> "12131400_obnova.BET" (then "_obnova2" ... while the name is taken in folder).

@@ -12,12 +12,12 @@
 
 namespace orva {
 
-void runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, SampleTable &table, PlateauModel *plateau)
+bool runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, SampleTable &table, PlateauModel *plateau)
 {
     AppState &s = ctx.state;
     const RunDescription *d = runDescriptionFor(method.methodId);
     if (!d)
-        return;
+        return false;
     s.requestedTime = 1;
     ShortCountMeasurement(ctx);
     if (s.cfg.portNumber > 0 && !s.linkUp) {
@@ -26,7 +26,7 @@ void runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, Sampl
         ctx.status->setStatusText(QStringLiteral("Komunikace nenavázána !"));
         ctx.dialogs->message(QStringLiteral("ORVA nekomunikuje, měření nebylo zahájeno."), QStringLiteral("ORVA"),
                              MsgIcon::Error);
-        return;
+        return false;
     }
     AutomatCommand(ctx, CommandCode::InitMechanics);
     const int rows = table.rowCount() - 1;
@@ -43,6 +43,7 @@ void runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, Sampl
     target.plateau = plateau;
     SeriesRun run(ctx, *d, target);
     run.run();
+    return run.completed();
 }
 
 void installSeriesHooks(AppContext &ctx, WindowHooks &hooks, PlateauModel &plateau)

@@ -10,8 +10,9 @@ class SampleTable;
 struct MethodDescription;
 
 // plateau: the plateau window's model (standard rows and plateau files show there); without one
-// the run keeps its plateau to itself.
-void runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, SampleTable &table,
+// the run keeps its plateau to itself. True when the series completed; false when it ended early
+// (stopped, failed, or the automaton did not answer at the start).
+bool runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, SampleTable &table,
                          PlateauModel *plateau = nullptr);
 
 // Fills the method windows' hooks for starting and stopping a series.

@@ -110,8 +110,8 @@ TEST(AtomicWrite, NeverReplacesAFolderAndLeavesNoCopy)
 }
 
 // What a kill between writing the copy and the rename leaves: a copy newer than its real file
-// (the newest data) is kept under a recovery name, an older one is removed, and nothing that is
-// not the program's own copy is touched.
+// (the newest data) is kept under a recovery name, an older or an empty one is removed, and
+// nothing that is not the program's own copy is touched.
 TEST(StaleCopies, KeepsTheNewerRemovesTheOlderTouchesNothingElse)
 {
     QTemporaryDir dir;
@@ -123,20 +123,22 @@ TEST(StaleCopies, KeepsTheNewerRemovesTheOlderTouchesNothingElse)
     writeAt(d.filePath("B.BET.~orvaAsDfGh"), "older", t0.addSecs(-60));  // left by an earlier kill
     writeAt(d.filePath("C.ABM.~orvaZxCvBn"), "only copy", t0);           // its real file is gone
     writeAt(d.filePath("C_obnova.ABM"), "an earlier recovery", t0);
+    writeAt(d.filePath("D.CSN"), "saved", t0);
+    writeAt(d.filePath("D.CSN.~orvaPoIuYt"), "", t0.addSecs(60));        // killed before its bytes were written
     const QStringList strangers = {"A.BET.zaloha", "A.BET.~orvaQwE", "A.BET~orvaQwErTy", "notes.txt"};
     for (const QString &s : strangers)
         writeAt(d.filePath(s), "user's", t0.addSecs(120));
 
     const StaleCopies c = clearStaleCopies(dir.path());
     EXPECT_EQ(c.kept, (QStringList{"A.BET.~orvaQwErTy -> A_obnova.BET", "C.ABM.~orvaZxCvBn -> C_obnova2.ABM"}));
-    EXPECT_EQ(c.removed, QStringList{"B.BET.~orvaAsDfGh"});
+    EXPECT_EQ(c.removed, (QStringList{"B.BET.~orvaAsDfGh", "D.CSN.~orvaPoIuYt"}));
     EXPECT_TRUE(c.failed.isEmpty());
     EXPECT_EQ(contents(d.filePath("A_obnova.BET")), QByteArray("newer"));
     EXPECT_EQ(contents(d.filePath("A.BET")), QByteArray("saved"));
     EXPECT_EQ(contents(d.filePath("C_obnova2.ABM")), QByteArray("only copy"));
     for (const QString &s : strangers)
         EXPECT_EQ(contents(d.filePath(s)), QByteArray("user's")) << s.toStdString();
-    QStringList left = QStringList{"A.BET", "A_obnova.BET", "B.BET", "C_obnova.ABM", "C_obnova2.ABM"} + strangers;
+    QStringList left = QStringList{"A.BET", "A_obnova.BET", "B.BET", "C_obnova.ABM", "C_obnova2.ABM", "D.CSN"} + strangers;
     left.sort();
     EXPECT_EQ(d.entryList(QDir::Files, QDir::Name), left);
     EXPECT_TRUE(clearStaleCopies(dir.path()).empty());

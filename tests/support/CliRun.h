@@ -13,11 +13,12 @@ struct CliRun {
     QStringList lines() const { return QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts); }
 };
 
-inline CliRun orvaCz(const QStringList &args)
+// timeoutMs only bounds a command that hangs; a series over a pseudo-terminal wants more under load.
+inline CliRun orvaCz(const QStringList &args, int timeoutMs = 30000)
 {
     QProcess p;
     p.start(QStringLiteral(ORVA_CZ_BINARY), args);
-    p.waitForFinished(30000);
+    p.waitForFinished(timeoutMs);
     return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError())};
 }
 

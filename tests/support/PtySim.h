@@ -78,6 +78,29 @@ struct PtySim {
         }
     }
 
+    // The one-line answer of "status" ("time=... planchet=2 counting=1 ... frames=57 ..."); empty
+    // without an answer.
+    QString status(int timeoutMs = 5000)
+    {
+        QFile fifo(controlPath);
+        if (!fifo.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return {};
+        fifo.write("status\n");
+        fifo.close();
+        while (!process.canReadLine())
+            if (!process.waitForReadyRead(timeoutMs))
+                return {};
+        return QString::fromUtf8(process.readLine()).trimmed();
+    }
+    // One number of the status line: statusValue("frames").
+    static long statusValue(const QString &status, const QString &name)
+    {
+        for (const QString &item : status.split(u' '))
+            if (item.startsWith(name + u'='))
+                return item.mid(name.size() + 1).toLong(nullptr, 0);
+        return -1;
+    }
+
     ~PtySim()
     {
         process.terminate();

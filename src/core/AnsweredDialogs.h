@@ -1,0 +1,58 @@
+#pragma once
+// The boxes of an unattended run: every question is answered by a list of rules ("text fragment =>
+// answer", the first rule that fits wins) or, without one, as a user pressing Enter would (the
+// box's default button, an input box's offered text), and printed on stderr as
+// "[title] text => answer". Boxes with one button are printed as "[title] text".
+#include "Seams.h"
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace orva {
+
+struct AnswerRule {
+    QString fragment;   // found in the box's text or title, letter case ignored
+    QString answer;     // a button name (Ano, Ne, OK, Storno, Opakovat, Přerušit, Ignorovat or
+                        // Yes, No, Ok, Cancel, Retry, Abort, Ignore); for an input box the text typed
+};
+
+// The rules of an answers file: one "text fragment => answer" a line; empty lines and lines
+// starting with '#' are skipped. nullopt, with the reason in 'error', for a line without "=>" or
+// with an empty fragment.
+std::optional<std::vector<AnswerRule>> parseAnswerRules(const QString &text, QString *error);
+
+// The button a name stands for (any letter case, '&' ignored); nullopt for an unknown name.
+std::optional<MsgResult> buttonNamed(const QString &name);
+// The name printed for an answer ("Ano", "Ne", ...).
+QString buttonName(MsgResult result);
+
+class AnsweredDialogs : public UserDialogs {
+public:
+    explicit AnsweredDialogs(std::vector<AnswerRule> rules = {}) : rules_(std::move(rules)) {}
+
+    // A rule that goes before those of the file.
+    void prependRule(const AnswerRule &rule) { rules_.insert(rules_.begin(), rule); }
+    // The next open-file dialog chooses 'path' (the file a command loads through a window).
+    void chooseNextOpenFile(const QString &path) { nextOpenFile_ = path; }
+
+    // A rule whose answer the box does not offer is passed over.
+    MsgResult message(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons,
+                      int defaultButton) override;
+    // A rule answers with its text, "OK" with the offered one, "Storno" (or "Cancel", "Zrušit",
+    // "Zavřít") closes the box; rules naming another button (Ano, Ne ...) are passed over.
+    std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
+    // No one to choose: cancelled, except the file given by chooseNextOpenFile.
+    QString openFile(const QString &title, const QString &folder, const QString &filter, int filterIndex,
+                     const QString &fileName) override;
+    QString saveFile(const QString &title, const QString &folder, const QString &filter, int filterIndex,
+                     const QString &fileName) override;
+    void timedNotice(const QString &text, int seconds) override;
+
+private:
+    const AnswerRule *ruleFor(const QString &text, const QString &title, const std::vector<MsgResult> &offered) const;
+
+    std::vector<AnswerRule> rules_;
+    std::optional<QString> nextOpenFile_;
+};
+
+} // namespace orva
