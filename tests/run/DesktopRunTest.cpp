@@ -145,8 +145,11 @@ TEST(DesktopRun, ASeriesCannotBeDisturbedFromAnyWindow)
                                     QStringLiteral("Zavřít")};
 
     bool looked = false;
-    db.once([&] { return db.countingPlanchet(2); }, [&] {
+    // Between two commands of row 2, where RunState is idle although the series runs; row 1's
+    // spectra are on show.
+    db.once([&] { return db.table().text(1, 15) == QStringLiteral("10") && db.state().runState == RunState::Idle; }, [&] {
         looked = true;
+        ASSERT_TRUE(spectra.showFile(spectrumFilePath(db.state().resultFilePath, 1, QStringLiteral(".SPK"))));
         for (QMenu *menu : {m.systemMenu(), m.methodsMenu(), m.serviceMenu()})
             EXPECT_FALSE(menu->menuAction()->isEnabled()) << menu->title().toStdString();
         for (QAction *a : m.toolbar()->actions())
@@ -182,6 +185,7 @@ TEST(DesktopRun, ASeriesCannotBeDisturbedFromAnyWindow)
         spectra.loadSpectra();
         spectra.exportSpectra();
         spectra.printWindow();
+        spectra.closeWindow();
 
         EXPECT_TRUE(ran.isEmpty()) << ran.join(QStringLiteral(", ")).toStdString();
         EXPECT_EQ(db.automaton().commands().size(), sent) << "nothing sent";
@@ -193,7 +197,7 @@ TEST(DesktopRun, ASeriesCannotBeDisturbedFromAnyWindow)
         EXPECT_EQ(db.state().cfg.offerBetaAlfa, before.offerBetaAlfa);
         for (auto it = marks.begin(); it != marks.end(); ++it)
             EXPECT_EQ(it.key()->isChecked(), it.value()) << it.key()->text().toStdString();
-        EXPECT_EQ(db.state().runState == RunState::Stopped, false);
+        EXPECT_NE(db.state().runState, RunState::Stopped);
         EXPECT_TRUE(db.d.methodWindows().existing(Alpha5)->isVisible());
     });
     db.start();
