@@ -17,5 +17,5 @@ fi
 cmake --build build-fuzz --target fuzz_readers --parallel "$(nproc)"
 mkdir -p build-fuzz/corpus
 cd build-fuzz
-ASAN_OPTIONS=detect_leaks=0 tests/fuzz/fuzz_readers -max_total_time="$SECONDS_TO_RUN" -max_len=20000 \
+ASAN_OPTIONS=detect_leaks=0 tests/fuzz/fuzz_readers -max_total_time="$SECONDS_TO_RUN" -max_len=21000 \
   -print_final_stats=1 corpus ../tests/fuzz/corpus

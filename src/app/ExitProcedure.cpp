@@ -59,6 +59,9 @@ bool ConfirmExit(AppContext &ctx)
 {
     AppState &s = ctx.state;
     ctx.dialogs->closeSplash();
+    // Asked and confirmed already: the series is ending, the program ends after it.
+    if (s.exitAfterRun)
+        return true;
     if (s.seriesRunning) {
         // Ending out of sight would leave the series counting at its high voltage: the series is
         // stopped in order (planchet returned, table saved) and the program ends after it.

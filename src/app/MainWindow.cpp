@@ -133,12 +133,17 @@ MainWindow::MainWindow(AppContext &ctx, ShellCommands commands, QWidget *parent)
     QAction *cfga = toolbar_->addAction(QStringLiteral("CFG automatu"));
     cfga->setData(QStringLiteral("cfga"));
     connect(cfga, &QAction::triggered, this, [this] {
+        if (refusedDuringSeries())
+            return;
         readConfig(ctx_);
         commands_.configurationDialog();
     });
     QAction *vtisk = toolbar_->addAction(QStringLiteral("Volba tiskárny"));
     vtisk->setData(QStringLiteral("vtisk"));
-    connect(vtisk, &QAction::triggered, this, [this] { commands_.printerSetup(); });
+    connect(vtisk, &QAction::triggered, this, [this] {
+        if (!refusedDuringSeries())
+            commands_.printerSetup();
+    });
     addToolBar(toolbar_);
     toolbar_->hide();
 
@@ -164,12 +169,19 @@ void MainWindow::buildMenus()
     QMenuBar *bar = menuBar();
 
     systemMenu_ = bar->addMenu(QStringLiteral("&Systém"));
-    systemMenu_->addAction(QStringLiteral("&Nastaveni tiskárny"), this, [this] { commands_.printerSetup(); });
+    // The menus are off during a series; a shortcut that still reaches an item is refused.
+    const auto unlessSeries = [this](std::function<void()> fn) {
+        return [this, fn = std::move(fn)] {
+            if (!refusedDuringSeries())
+                fn();
+        };
+    };
+    systemMenu_->addAction(QStringLiteral("&Nastaveni tiskárny"), this, unlessSeries([this] { commands_.printerSetup(); }));
     QAction *a = systemMenu_->addAction(QStringLiteral("&Konfigurace automatu"), this,
-                                        [this] { commands_.configurationDialog(); });
+                                        unlessSeries([this] { commands_.configurationDialog(); }));
     a->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
-    systemMenu_->addAction(QStringLiteral("&Volba portu RS232"), this, [this] { ctx_.services.showPortDialog(); });
-    systemMenu_->addAction(QStringLiteral("Kontrola kvali&ty"), this, [this] { commands_.qualityControl(); });
+    systemMenu_->addAction(QStringLiteral("&Volba portu RS232"), this, unlessSeries([this] { ctx_.services.showPortDialog(); }));
+    systemMenu_->addAction(QStringLiteral("Kontrola kvali&ty"), this, unlessSeries([this] { commands_.qualityControl(); }));
     a = systemMenu_->addAction(QStringLiteral("&Ukončení programu"), this, [this] { close(); });
     a->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
 
@@ -179,7 +191,8 @@ void MainWindow::buildMenus()
     for (int i = 0; i < count; ++i) {
         const MethodInfo &m = methods[i];
         const int id = m.id;
-        QAction *item = methodsMenu_->addAction(QString::fromUtf8(m.caption), this, [this, id] { openMethodWindow(id); });
+        QAction *item = methodsMenu_->addAction(QString::fromUtf8(m.caption), this,
+                                                unlessSeries([this, id] { openMethodWindow(id); }));
         item->setShortcut(QKeySequence(QString::fromLatin1(m.shortcut)));
         if (id == MethodAlphaEk) {
             item->setVisible(false);
@@ -308,6 +321,8 @@ void MainWindow::applyMenuState(MenuMode mode)
         for (QAction *a : windowsMenu_->actions())
             a->setEnabled(*c.menusEnabled);
     }
+    if (c.serviceMenuEnabled)
+        serviceMenu_->menuAction()->setEnabled(*c.serviceMenuEnabled);
 }
 
 void MainWindow::applyServiceAccess(ServiceAccess mode)
@@ -428,8 +443,22 @@ void MainWindow::tileWindows()
 
 void MainWindow::setWaitForOperatorChecked(bool checked) { serviceActions_[33]->setChecked(checked); }
 
+bool MainWindow::refusedDuringSeries()
+{
+    if (!ctx_.state.seriesRunning)
+        return false;
+    ctx_.tone->play(500, 100);
+    return true;
+}
+
 void MainWindow::runServiceItem(int entry, const std::function<void()> &fn)
 {
+    if (refusedDuringSeries()) {
+        // A toggle has already flipped its mark: the mark keeps telling the stored flag.
+        if (QAction *a = serviceActions_.value(entry); a && a->isCheckable())
+            a->setChecked(!a->isChecked());
+        return;
+    }
     ++serviceItemsRun_;
     try {
         fn();

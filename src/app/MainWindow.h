@@ -44,6 +44,9 @@ public:
     QMdiSubWindow *addChildWindow(QWidget *w);
 
     LongTimer &longTimer() { return longTimer_; }
+    // One tick of the 500-ms timer: date and time panels, and the end of the program once it is
+    // confirmed (the tests tick it on their own clock).
+    void tick();
     PowerWatch &powerWatch() { return powerWatch_; }
     // The commands of the menus; the desktop start-up puts in what it builds after the window.
     ShellCommands &commands() { return commands_; }
@@ -78,12 +81,13 @@ private:
     void buildMenus();
     void buildStatusBar();
     void runServiceItem(int entry, const std::function<void()> &fn);
+    // A series runs: the command is refused with a tone (a box would stall the run's waits).
+    bool refusedDuringSeries();
     void serviceMenuClosed();
     void toggleWaitForOperator();
     void toggleOffer(int entry, int methodId);
     void showAbout();
     void showShutdownCountdown();
-    void tick();
     QMdiSubWindow *methodSubWindow(int methodId, bool create);
 
     AppContext &ctx_;

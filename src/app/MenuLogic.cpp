@@ -11,6 +11,7 @@ MenuStateChange menuStateChange(MenuMode mode, const AutomatConfig &cfg)
     case MenuMode::Locked:
         c.toolbarEnabled = false;
         c.menusEnabled = false;
+        c.serviceMenuEnabled = false;
         break;
     case MenuMode::Ready:
         c.toolbarEnabled = true;
@@ -22,15 +23,18 @@ MenuStateChange menuStateChange(MenuMode mode, const AutomatConfig &cfg)
         c.methodItemEnabled[9] = cfg.offerPo210;
         c.methodItemEnabled[4] = false;
         c.menusEnabled = true;
+        c.serviceMenuEnabled = true;
         break;
     case MenuMode::EkOnly:
         c.toolbarEnabled = true;
         for (int id : kTouched)
             c.methodItemEnabled[id] = id == 4;
         c.menusEnabled = true;
+        c.serviceMenuEnabled = true;
         break;
     case MenuMode::NoDetector:
         c.menusEnabled = true;
+        c.serviceMenuEnabled = true;
         c.toolbarEnabled = false;
         for (int id : kTouched)
             c.methodItemEnabled[id] = false;

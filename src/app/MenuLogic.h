@@ -14,6 +14,9 @@ struct AutomatConfig;
 struct MenuStateChange {
     std::optional<bool> toolbarEnabled;   // the main toolbar's buttons
     std::optional<bool> menusEnabled;     // "&Systém", "&Metody měření", "&Okna", "?"
+    // "S&ervis": off while a run holds the automaton (its items send commands and change the
+    // configuration), on again with the other menus.
+    std::optional<bool> serviceMenuEnabled;
     QMap<int, bool> methodItemEnabled;    // methods-menu item by MethodId
 };
 MenuStateChange menuStateChange(MenuMode mode, const AutomatConfig &cfg);

@@ -24,6 +24,9 @@ QString Settings::load(const QString &iniPath)
             ports_[n] = ini.value(key).toString();
     }
     ini.endGroup();
+    // The reader reports a line it cannot parse only once the whole file has been gone through;
+    // unseen, a save would rewrite the file without that line and then say it could not write.
+    (void)ini.allKeys();
     if (ini.status() != QSettings::NoError)
         loadError_ = QStringLiteral("Soubor %1 nelze přečíst.").arg(QDir::toNativeSeparators(iniPath));
     return loadError_;

@@ -23,6 +23,8 @@ public:
     // Device name for "Com n" on this computer.
     QString portDevice(int portNumber) const;
     void setPortDevice(int portNumber, const QString &device);
+    // The devices named in the file, by port number.
+    QMap<int, QString> ports() const { return ports_; }
 
     QString servicePassword() const { return servicePassword_; }
     // Empty: the locale's separator.

@@ -1,9 +1,11 @@
 #include "DataBlock.h"
 #include "Files.h"
+#include "Link.h"
 #include "Numbers.h"
 #include "Protocol.h"
 #include <QRandomGenerator>
 #include <cmath>
+#include <limits>
 
 namespace orva {
 namespace {
@@ -21,20 +23,25 @@ Layout layoutFor(bool channels1024)
     return channels1024 ? Layout{Raw1024, Block1024Length} : Layout{256, Block256Length};
 }
 
-// The spectrum built from raw channels in 1024-channel mode: four raw channels make one.
-void fillSpectrumFromRaw(AppState &s, const QVector<int32_t> &raw)
+// The spectrum built from raw channels in 1024-channel mode: four raw channels make one. True
+// when a channel's sum was held at the largest count.
+bool fillSpectrumFromRaw(AppState &s, const QVector<int32_t> &raw)
 {
     s.spectrum.fill(0, 1024);
     s.rawChannels.fill(0, Raw1024);
+    bool saturated = false;
     float sum = 0;
     for (int k = 0; k < Raw1024; ++k) {
         s.rawChannels[k] = raw[k];
         sum += float(raw[k]);
         if (k % 4 == 3) {
-            s.spectrum[k / 4] = int32_t(sum);
+            const CountSum c = countOfSum(sum);
+            s.spectrum[k / 4] = c.count;
+            saturated |= c.saturated;
             sum = 0;
         }
     }
+    return saturated;
 }
 
 // Raw channels of the demonstration spectrum (a falling slope scaled by time and voltage).
@@ -63,12 +70,15 @@ QString writeSpectrumFile(AppContext &ctx, const QVector<int32_t> &raw)
 }
 
 // The 1024-channel spectrum from the given raw channels (zeros, or the demonstration shape);
-// returns why SPEKTRUM.TXT could not be written (empty when written).
-QString buildSpectrum1024(AppContext &ctx, QVector<int32_t> raw, const RandomSource &random)
+// returns why SPEKTRUM.TXT could not be written (empty when written). 'saturated' is set when a
+// channel's sum was held at the largest count.
+QString buildSpectrum1024(AppContext &ctx, QVector<int32_t> raw, const RandomSource &random, bool *saturated = nullptr)
 {
     if (ctx.state.cfg.portNumber == 0)
         raw = demoRaw(ctx.state, random);
-    fillSpectrumFromRaw(ctx.state, raw);
+    const bool held = fillSpectrumFromRaw(ctx.state, raw);
+    if (saturated)
+        *saturated = held;
     return writeSpectrumFile(ctx, raw);
 }
 
@@ -158,12 +168,31 @@ ChannelRange discriminatorWindow(int m, const AutomatConfig &cfg, bool channels1
     }
 }
 
-int32_t windowSum(const QVector<int32_t> &spectrum, ChannelRange range)
+CountSum countOfSum(float sum)
+{
+    // 2^31 is the first float past the range; converting it or anything beyond is undefined.
+    constexpr float Limit = 2147483648.0f;
+    if (std::isnan(sum))
+        return {0, true};
+    if (sum >= Limit)
+        return {std::numeric_limits<int32_t>::max(), true};
+    if (sum < -Limit)
+        return {std::numeric_limits<int32_t>::min(), true};
+    return {int32_t(sum), false};
+}
+
+CountSum windowSum(const QVector<int32_t> &spectrum, ChannelRange range)
 {
     float sum = 0;
     for (int ch = std::max(1, range.lower); ch <= std::min(int(spectrum.size()), range.upper); ++ch)
         sum += float(spectrum[ch - 1]);
-    return int32_t(sum);
+    return countOfSum(sum);
+}
+
+QString saturatedSumText()
+{
+    return QStringLiteral("Součet kanálů přesahuje rozsah čítače, zapsáno ")
+        + QString::number(std::numeric_limits<int32_t>::max()) + QStringLiteral(".");
 }
 
 QByteArray spectrumFileText(int measureTime, int32_t impHlav, int32_t impVedl, int mainHv, int guardHv,
@@ -221,16 +250,23 @@ bool ParseDataBlock(AppContext &ctx, const QByteArray &bytesIn, const RandomSour
     if (s.runState == RunState::Stopped || (mode1024 && s.runState == RunState::Idle))
         s.measureTime = int16_t(roundHalfEven(block->timeQuarters / 4.0));
     QString fileError;
+    bool saturated = false;
     if (mode1024) {
         ctx.services.updateDetectorCaption();
-        fileError = buildSpectrum1024(ctx, block->channels, random);
+        fileError = buildSpectrum1024(ctx, block->channels, random, &saturated);
     } else {
         s.spectrum.fill(0, 1024);
         for (int ch = 0; ch < 256; ++ch)
             s.spectrum[ch] = s.cfg.portNumber == 0 ? int32_t(std::floor(10 * random()) + 1) : block->channels[ch];
     }
-    c.impAco = windowSum(s.spectrum, discriminatorWindow(s.cfg.currentMethod, s.cfg, mode1024));
+    const CountSum aco = windowSum(s.spectrum, discriminatorWindow(s.cfg.currentMethod, s.cfg, mode1024));
+    c.impAco = aco.count;
     c.time = s.measureTime;
+    if (saturated || aco.saturated) {
+        // Held, not wrapped: the row shows the largest count, and the log keeps why.
+        appendCommLog(ctx, LogDirection::FromAutomat, saturatedSumText());
+        fileError = fileError.isEmpty() ? saturatedSumText() : saturatedSumText() + QStringLiteral("   ") + fileError;
+    }
     showCounts(ctx, false, fileError);
     return true;
 }

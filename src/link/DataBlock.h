@@ -30,9 +30,17 @@ struct ChannelRange {
     int upper = 1024;
 };
 ChannelRange discriminatorWindow(int currentMethod, const AutomatConfig &cfg, bool channels1024);
-// Sum of spectrum channels lower..upper (1-based), accumulated in single precision as the
-// counting always was; channels outside 1..1024 count as empty.
-int32_t windowSum(const QVector<int32_t> &spectrum, ChannelRange range);
+// A sum of counts, accumulated in single precision as the counting always was, taken as a count.
+// Beyond the 32-bit range it is the largest (or smallest) count and marked: never a wrapped one.
+struct CountSum {
+    int32_t count = 0;
+    bool saturated = false;
+};
+CountSum countOfSum(float sum);
+// Sum of spectrum channels lower..upper (1-based); channels outside 1..1024 count as empty.
+CountSum windowSum(const QVector<int32_t> &spectrum, ChannelRange range);
+// What the status bar and the communication log say after a sum was held at the largest count.
+QString saturatedSumText();
 
 // The text of SPEKTRUM.TXT.
 QByteArray spectrumFileText(int measureTime, int32_t impHlav, int32_t impVedl, int mainHv, int guardHv,

@@ -201,7 +201,30 @@ void SpectrumView::setCaption(const QString &caption)
 
 bool SpectrumView::seriesElsewhere() const
 {
-    return ctx_.state.runState == RunState::Measuring && !standardOpen_ && !busy_;
+    // RunState falls back to idle between the commands of a series: the lock says it runs.
+    return (seriesLocked_ || ctx_.state.runState == RunState::Measuring) && !standardOpen_ && !busy_;
+}
+
+bool SpectrumView::seriesLockedHere() const { return seriesLocked_ && !standardOpen_ && !busy_; }
+
+bool SpectrumView::seriesUntilItsEnd() const
+{
+    // The window's lock is lifted before the series' final evaluation; the series runs on.
+    return (seriesLocked_ || ctx_.state.seriesRunning) && !standardOpen_ && !busy_;
+}
+
+bool SpectrumView::refusedForSeries()
+{
+    if (!seriesUntilItsEnd())
+        return false;
+    ctx_.tone->play(500, 100);
+    return true;
+}
+
+void SpectrumView::setSeriesLocked(bool locked)
+{
+    seriesLocked_ = locked;
+    updateButtons();
 }
 
 void SpectrumView::redraw()
@@ -260,11 +283,14 @@ void SpectrumView::applyMode()
 
 void SpectrumView::updateButtons()
 {
+    // Another series owns the automaton: what only shows stays, the rest waits for its end.
+    const bool locked = seriesLockedHere();
+    static const QStringList kShowing{QStringLiteral("Integrál"), QStringLiteral("LOG"), QStringLiteral("LIN"),
+                                      QStringLiteral("Nový"), QStringLiteral("Zavřít")};
     for (QPushButton *b : buttons_)
-        b->setEnabled(!busy_);
-    button(QStringLiteral("STOP"))->setEnabled(true);
+        b->setEnabled(!busy_ && (!locked || kShowing.contains(b->text())));
+    button(QStringLiteral("STOP"))->setEnabled(!locked);
     button(QStringLiteral("Zavřít"))->setEnabled(true);
-    // Another series owns the automaton: no measurement from here.
     button(QStringLiteral("START"))->setEnabled(!busy_ && !seriesElsewhere());
 }
 
@@ -395,7 +421,7 @@ void SpectrumView::closeEvent(QCloseEvent *event)
 {
     if (!dismissing_) {
         // Closing a window that only shows spectra leaves another window's series alone.
-        if (seriesElsewhere())
+        if (seriesElsewhere() || seriesUntilItsEnd())
             ctx_.state.spectrumMode = 0;
         else
             CloseSpectrum(ctx_);
@@ -447,6 +473,8 @@ void SpectrumView::printOn(QPrinter &printer)
 
 void SpectrumView::printWindow()
 {
+    if (refusedForSeries())
+        return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     if (QPrinterInfo::availablePrinters().isEmpty()) {
@@ -473,6 +501,8 @@ bool SpectrumView::confirmOverwrite(const QString &path)
 
 void SpectrumView::exportSpectra()
 {
+    if (refusedForSeries())
+        return;
     const auto typed = ctx_.dialogs->inputBox(QStringLiteral("Zadejte jméno souboru bez přípony (Přípona je .DAT)"),
                                               QStringLiteral("Jméno souboru"), QStringLiteral("AUTOMAT"));
     if (!typed || typed->isEmpty())
@@ -498,6 +528,8 @@ void SpectrumView::newSpectra()
 
 void SpectrumView::saveSpectra()
 {
+    if (refusedForSeries())
+        return;
     QString path = ctx_.dialogs->saveFile(FileTitle, ctx_.home, FileFilter, 1, QStringLiteral("SP_"));
     if (path.isEmpty())
         return;
@@ -518,6 +550,8 @@ void SpectrumView::saveSpectra()
 
 void SpectrumView::loadSpectra()
 {
+    if (refusedForSeries())
+        return;
     const QString path = ctx_.dialogs->openFile(FileTitle, ctx_.home, FileFilter, 1);
     if (path.isEmpty())
         return;
@@ -532,7 +566,7 @@ void SpectrumView::loadSpectra()
 
 void SpectrumView::start()
 {
-    if (busy_ || seriesElsewhere())
+    if (busy_ || refusedForSeries() || seriesElsewhere())
         return;
     busy_ = true;
     updateButtons();
@@ -555,10 +589,18 @@ void SpectrumView::start()
         workingPoint();
 }
 
-void SpectrumView::stop() { StopSpectrum(ctx_); }
+void SpectrumView::stop()
+{
+    // A series of a method window is stopped there, in order.
+    if (refusedForSeries())
+        return;
+    StopSpectrum(ctx_);
+}
 
 void SpectrumView::workingPoint()
 {
+    if (refusedForSeries())
+        return;
     integrate();
     const int64_t first = integral(shown_.spectra[0], integralBounds(from_->text(), to_->text()));
     StandardWorkingPoint(ctx_, first, boxes(), ctx_.state.spectrumMode == int16_t(SpectrumMode::File));

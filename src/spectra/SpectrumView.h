@@ -38,6 +38,9 @@ public:
     // Hides the window without the stop of "Zavřít" (nothing happens while it measures).
     void dismiss();
     bool busy() const { return busy_; }
+    // A series runs in a method window: outside its standard this window only shows and
+    // integrates; nothing here measures, stops, writes the configuration or opens a dialog.
+    void setSeriesLocked(bool locked);
     bool waitingForStandard() const { return standardOpen_; }
 
     // The buttons.
@@ -92,6 +95,9 @@ private:
     SpectrumBoxes boxes() const;
     int channels() const;
     bool seriesElsewhere() const;
+    bool seriesLockedHere() const;
+    bool seriesUntilItsEnd() const;
+    bool refusedForSeries();
     bool confirmOverwrite(const QString &path);
     QMdiSubWindow *subWindow() const;
 
@@ -103,6 +109,7 @@ private:
     bool busy_ = false;             // "START" is measuring
     bool standardOpen_ = false;     // a series waits for the standard in this window
     bool dismissing_ = false;
+    bool seriesLocked_ = false;
 
     SpectrumPlotWidget *plot_ = nullptr;
     QScrollBar *scroll_ = nullptr;

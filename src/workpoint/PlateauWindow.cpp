@@ -202,6 +202,11 @@ QAction *PlateauWindow::command(const QString &key) const
 void PlateauWindow::run(const QString &key)
 {
     AppState &s = ctx_.state;
+    // A shortcut or a click queued before the lock reaches here too.
+    if (!commandAllowed(key)) {
+        ctx_.tone->play(500, 100);
+        return;
+    }
     if (key == QLatin1String("start")) {
         if (plateauStartAllowed(ctx_)) {
             HvScanDialog dialog(ctx_, model_, this);
@@ -398,13 +403,28 @@ void PlateauWindow::refreshDecoration()
     refreshCommands();
 }
 
+bool PlateauWindow::commandAllowed(const QString &key) const
+{
+    // The plateau standard of a series measures here: its stop is the one command.
+    if (model_.runLocked())
+        return key == QLatin1String("stop");
+    if (seriesLocked_)
+        return key == QLatin1String("mini");
+    return true;
+}
+
 void PlateauWindow::refreshCommands()
 {
-    const bool locked = model_.runLocked();
     for (QAction *a : toolbar_->actions())
-        a->setEnabled(!locked || a->objectName() == QLatin1String("stop"));
-    if (!locked)
+        a->setEnabled(commandAllowed(a->objectName()));
+    if (!model_.runLocked() && !seriesLocked_)
         command(QStringLiteral("start"))->setEnabled(isServicePasswordOk(ctx_) && ctx_.state.runState == RunState::Idle);
+}
+
+void PlateauWindow::setSeriesLocked(bool locked)
+{
+    seriesLocked_ = locked;
+    refreshCommands();
 }
 
 void PlateauWindow::setLogarithmic(bool log)
@@ -439,7 +459,7 @@ void PlateauWindow::setLogarithmic(bool log)
 void PlateauWindow::showChartMenu(const QPoint &pos)
 {
     QMenu menu(QStringLiteral("Graf"), this);
-    menu.addAction(QStringLiteral("Tisk grafu"), this, [this] { printWithDialog(); });
+    menu.addAction(QStringLiteral("Tisk grafu"), this, [this] { printWithDialog(); })->setEnabled(commandAllowed(QStringLiteral("tisk")));
     menu.addAction(QStringLiteral("LOG Y-ová osa"), this, [this] { model_.setLogarithmic(true); });
     menu.addAction(QStringLiteral("LIN Y-ová osa"), this, [this] { model_.setLogarithmic(false); });
     menu.exec(view_->mapToGlobal(pos));

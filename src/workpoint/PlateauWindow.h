@@ -32,6 +32,9 @@ public:
     // The toolbar commands by their keys: start, stop, novy, uloz, nacti, tisk, anal, nastav, mini.
     QAction *command(const QString &key) const;
     void run(const QString &key);
+    // A series runs in a method window: only "mini" stays, so that nothing here sends commands,
+    // changes the working point or stalls the run with a dialog.
+    void setSeriesLocked(bool locked);
 
     // PrintPlateauChart: the chart landscape on the printer with the window caption above it.
     void printChart(QPrinter &printer);
@@ -61,6 +64,7 @@ private:
     void refreshChart();
     void refreshDecoration();
     void refreshCommands();
+    bool commandAllowed(const QString &key) const;
     void setLogarithmic(bool log);
     void showChartMenu(const QPoint &pos);
     QWidget *frame();
@@ -83,6 +87,7 @@ private:
     bool decorationDirty_ = false;
     bool refreshQueued_ = false;
     bool syncingBar_ = false;
+    bool seriesLocked_ = false;
 };
 
 // Creates the window as a child window of 'area' (minimised until used) and fills the

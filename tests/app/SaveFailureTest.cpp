@@ -74,7 +74,10 @@ TEST(SaveFailure, EverySaveSaysSoAndKeepsThePreviousFile)
              AppState &s = tc.ctx.state;
              s.cfg.portNumber = 1;
              s.cfg.adcChannels = 4096;
-             ParseDataBlock(tc.ctx, QByteArray(Block1024Length, char(round)));
+             // Raw channel 1 (bytes 2..5, most significant first) holds the round: a file of its own.
+             QByteArray block(Block1024Length, '\0');
+             block[5] = char(round);
+             ParseDataBlock(tc.ctx, block);
          }},
         {"automat.pro", "", "automat.pro",
          [](TestContext &tc, int round) {

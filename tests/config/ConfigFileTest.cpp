@@ -3,6 +3,7 @@
 #include "DefaultConfig.h"
 #include "Fakes.h"
 #include "Files.h"
+#include "Settings.h"
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -470,6 +471,33 @@ TEST(ServicePassword, ComparedAsFiveCharacterText)
     TestContext d;   // no INI file: the default password
     d.ctx.state.cfg.servicePassword = QStringLiteral("KOPRA");
     EXPECT_TRUE(isServicePasswordOk(d.ctx));
+}
+
+// An ORVA-CZ.INI with a line the reader cannot parse (a hand edit, or bytes that are no INI file):
+// what could be read is used, the reason is told, and a save keeps the file as it is.
+TEST(SettingsFile, ALineThatCannotBeParsedKeepsTheFileWhole)
+{
+    const QByteArray files[] = {
+        "[service]\npassword=ABCDE\ngarbage line\n[ports]\n1=/dev/ttyUSB0\n",
+        QByteArray("\x00\x00\x02\x00\x10\x00\xf4\x01\x3c\x00", 10),   // the start of an AUTOMAT.CFG
+    };
+    for (const QByteArray &bytes : files) {
+        TestContext t;
+        const QString path = t.ctx.path(QStringLiteral("ORVA-CZ.INI"));
+        writeBytes(path, bytes);
+        Settings s;
+        EXPECT_FALSE(s.load(path).isEmpty());
+        s.setPortDevice(2, QStringLiteral("/dev/ttyS9"));
+        EXPECT_FALSE(s.save().isEmpty());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bytes);
+    }
+    TestContext t;
+    writeBytes(t.ctx.path(QStringLiteral("ORVA-CZ.INI")), "[service]\npassword=ABCDE\ngarbage line\n");
+    Settings s;
+    s.load(t.ctx.path(QStringLiteral("ORVA-CZ.INI")));
+    EXPECT_EQ(s.servicePassword(), QStringLiteral("ABCDE"));
 }
 
 TEST(DefaultConfig, PassesEveryCheckUnchanged)

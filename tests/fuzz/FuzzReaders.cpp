@@ -1,6 +1,6 @@
 // Fuzz entry point: the same bytes go to every parser of the program's files (AUTOMAT.CFG,
-// TISK.CFG, the data block in both modes, the text and binary result files, the simulator's
-// scenarios). A parser must return an error for bytes it cannot use, never read past the end or
+// TISK.CFG, ORVA-CZ.INI, the data block in both modes, the text and binary result files, plateau
+// and spectrum files, the simulator's scenarios). A parser must return an error for bytes it cannot use, never read past the end or
 // allocate from an unchecked count. Where the format has a writer, what was read is written
 // back and read again, and must give the same values; a difference ends the process like a
 // sanitizer finding does.
@@ -12,18 +12,24 @@
 #include "BetaResultFiles.h"
 #include "ConfigFile.h"
 #include "DataBlock.h"
+#include "PlateauFile.h"
 #include "ResultFiles.h"
 #include "ResultText.h"
 #include "SampleTable.h"
 #include "Scenario.h"
+#include "Settings.h"
 #include "SideFiles.h"
+#include "SpectrumFile.h"
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <random>
 
 namespace {
@@ -94,6 +100,84 @@ void resultFiles(const QByteArray &bytes)
     }
 }
 
+// Bit for bit: a float read from a file may be a NaN, which equals nothing.
+template <typename T>
+bool sameBits(const T &a, const T &b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// A plateau file's record written into a blank file reads as the same values.
+void plateauFile(const QByteArray &bytes)
+{
+    const std::optional<orva::PlateauRecord> first = orva::readPlateauRecord(bytes);
+    if (!first)
+        return;
+    QByteArray written(orva::PlateauFileSize, '\0');
+    orva::writePlateauRecord(written, *first);
+    const std::optional<orva::PlateauRecord> again = orva::readPlateauRecord(written);
+    if (!again)
+        finding("a plateau file written back cannot be read");
+    if (again->detector != first->detector || again->record != first->record || !sameBits(again->points, first->points)
+        || again->mainHv != first->mainHv || again->measureTime != first->measureTime || again->guardHv != first->guardHv
+        || again->stamp != first->stamp || again->method != first->method)
+        finding("a plateau file written back reads differently");
+}
+
+// A spectrum file's record written into a blank file reads as the same values.
+void spectrumFile(const QByteArray &bytes)
+{
+    const std::optional<orva::SpectrumRecord> first = orva::readSpectrumRecord(bytes);
+    if (!first)
+        return;
+    QByteArray written(orva::SpectrumFileSize, '\0');
+    orva::writeSpectrumRecord(*first, written);
+    const std::optional<orva::SpectrumRecord> again = orva::readSpectrumRecord(written);
+    if (!again)
+        finding("a spectrum file written back cannot be read");
+    if (again->measureTime != first->measureTime || again->spectra != first->spectra || again->impAco != first->impAco
+        || again->impVedl != first->impVedl || again->impHlav != first->impHlav || again->mainHv != first->mainHv
+        || again->guardHv != first->guardHv)
+        finding("a spectrum file written back reads differently");
+}
+
+// ORVA-CZ.INI goes through a file (the reader takes a path): read, saved over itself, read again.
+// Each input gets a name of its own, so that nothing read before is taken from a cache.
+void iniFile(const QByteArray &bytes)
+{
+    static std::unique_ptr<QTemporaryDir> dir;
+    static long serial = 0;
+    if (!dir) {
+        // In memory where there is such a folder: every save of the settings is flushed to disk.
+        const QString shm = QStringLiteral("/dev/shm");
+        dir = QFileInfo(shm).isDir() && QFileInfo(shm).isWritable()
+            ? std::make_unique<QTemporaryDir>(shm + QStringLiteral("/fuzz_readers-XXXXXX"))
+            : std::make_unique<QTemporaryDir>();
+        if (!dir->isValid())
+            finding("no temporary folder for ORVA-CZ.INI");
+    }
+    const QString path = dir->filePath(QStringLiteral("ini-%1.INI").arg(++serial));
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            finding("cannot write the ORVA-CZ.INI input");
+    }
+    orva::Settings first;
+    if (!first.load(path).isEmpty()) {
+        QFile::remove(path);
+        return;
+    }
+    if (!first.save().isEmpty())
+        finding("ORVA-CZ.INI read but not written back");
+    orva::Settings again;
+    if (!again.load(path).isEmpty())
+        finding("ORVA-CZ.INI written back cannot be read");
+    if (again.servicePassword() != first.servicePassword() || again.decimalSeparator() != first.decimalSeparator()
+        || again.ports() != first.ports())
+        finding("ORVA-CZ.INI written back reads differently");
+    QFile::remove(path);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -104,6 +188,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)orva::parsePrintMargins(bytes);
     dataBlock(bytes);
     resultFiles(bytes);
+    plateauFile(bytes);
+    spectrumFile(bytes);
+    iniFile(bytes);
     QString error;
     (void)orva::sim::Scenario::parse(QString::fromUtf8(bytes), &error);
     return 0;

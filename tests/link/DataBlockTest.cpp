@@ -4,6 +4,8 @@
 #include "DataBlock.h"
 #include "Fakes.h"
 #include "Numbers.h"
+#include "Protocol.h"
+#include <limits>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -159,6 +161,50 @@ TEST_F(DataBlockTest, Block1024SumsFourRawChannelsAndWritesSpectrumFile)
     st().lastCounts.impAco = -5;
     ParseDataBlock(t.ctx, makeBlock(4096).left(16395));
     EXPECT_EQ(st().lastCounts.impAco, -5);
+}
+
+// Sums past the 32-bit range are held at the largest count and said so, never wrapped to a
+// negative count; sums inside it stay what they were.
+TEST_F(DataBlockTest, SumsBeyondTheCountRangeAreHeldAndReported)
+{
+    struct Case {
+        const char *what;
+        int channels;          // 256, or 4096 raw channels in 1024-channel mode
+        uint32_t each;         // every channel's count
+        int method;            // its window
+        int32_t impAco;
+        int32_t firstChannel;  // spectrum channel 1
+        bool reported;
+    } cases[] = {
+        // 256 × 10,000,000 = 2.56e9 over 1..1024 (the beta window).
+        {"256 x 10M", 256, 10000000u, MethodBeta7612, 2147483647, 10000000, true},
+        // 256 × 8,000,000 = 2.048e9, a float sum that is exact and fits.
+        {"256 x 8M", 256, 8000000u, MethodBeta7612, 2048000000, 8000000, false},
+        // Four raw channels of 600,000,000 make 2.4e9 in each spectrum channel.
+        {"1024: 4 x 600M", 4096, 600000000u, MethodAlpha4, 2147483647, 2147483647, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestContext fresh;
+        AppState &s = fresh.ctx.state;
+        s.cfg = st().cfg;
+        s.cfg.adcChannels = c.channels == 256 ? 256 : 4096;
+        s.cfg.currentMethod = int16_t(c.method);
+        s.resultFilePath = fresh.ctx.path(QStringLiteral("SERIE.CSN"));
+        QByteArray b = makeBlock(c.channels);
+        for (int k = 0; k < c.channels; ++k)
+            put32(b, 2 + 4 * k, c.each);
+        ASSERT_TRUE(ParseDataBlock(fresh.ctx, b));
+        EXPECT_EQ(s.lastCounts.impAco, c.impAco);
+        EXPECT_EQ(s.spectrum[0], c.firstChannel);
+        EXPECT_EQ(fresh.status->statusText().contains(saturatedSumText()), c.reported) << fresh.status->statusText().toStdString();
+        QFile log(commLogPath(s.resultFilePath, fresh.ctx.home));
+        const bool logged = log.open(QIODevice::ReadOnly) && log.readAll().contains("2147483647");
+        EXPECT_EQ(logged, c.reported);
+    }
+    EXPECT_EQ(countOfSum(-3e9f).count, std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(countOfSum(2147483520.0f).count, 2147483520);   // the last float below 2^31
+    EXPECT_FALSE(countOfSum(2147483520.0f).saturated);
 }
 
 TEST_F(DataBlockTest, EmptyBlockFabricatesCounts)

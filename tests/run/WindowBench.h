@@ -39,26 +39,25 @@ inline void ensureApplication()
         new QApplication(argc, nullptr);
 }
 
-struct WindowBench {
+// The series of one method window against the in-process automaton: what every bench of the real
+// windows shares. The deriving bench makes the window and attaches it.
+struct SeriesBench {
     RunBench b;
-    PlateauModel plateau;   // the plateau window's model, as the program has one
-    MethodWindows windows;
     MethodWindow *w = nullptr;
     NameInputs *inputs = nullptr;
 
-    WindowBench(int methodId, int rows, int detector = 1, int capacity = 16)
-        : b((ensureApplication(), rows), detector, capacity), windows(b.t.ctx)
+    SeriesBench(int rows, int detector, int capacity) : b((ensureApplication(), rows), detector, capacity)
     {
         AppState &s = b.t.ctx.state;
         s.runState = RunState::Idle;
         s.resultFilePath.clear();
-        installSeriesHooks(b.t.ctx, windows.hooks(), plateau);
-        // The command engine and the run reach the window the way the program does.
-        b.t.ctx.hooks = windows.runHooks();
-        b.hooks = nullptr;
-        b.t.ctx.services.lockSeriesButtons = [this](SeriesLock mode) { windows.lockSeriesButtons(mode); };
-        s.cfg.currentMethod = int16_t(methodId);
-        w = windows.window(methodId);
+    }
+
+    // The run's window; its rows are VZO samples of 10 s, and "Start měření" is answered "serie".
+    void attach(MethodWindow *window, int methodId)
+    {
+        b.t.ctx.state.cfg.currentMethod = int16_t(methodId);
+        w = window;
         auto in = std::make_unique<NameInputs>();
         inputs = in.get();
         in->answers = {QStringLiteral("serie")};
@@ -116,6 +115,23 @@ struct WindowBench {
     {
         const auto moves = b.commandsWith(113);
         return !moves.empty() && moves.back() == B({113, 0, 0});
+    }
+};
+
+// The method windows on their own, wired to the run as the program wires them.
+struct WindowBench : SeriesBench {
+    PlateauModel plateau;   // the plateau window's model, as the program has one
+    MethodWindows windows;
+
+    WindowBench(int methodId, int rows, int detector = 1, int capacity = 16)
+        : SeriesBench(rows, detector, capacity), windows(b.t.ctx)
+    {
+        installSeriesHooks(b.t.ctx, windows.hooks(), plateau);
+        // The command engine and the run reach the window the way the program does.
+        b.t.ctx.hooks = windows.runHooks();
+        b.hooks = nullptr;
+        b.t.ctx.services.lockSeriesButtons = [this](SeriesLock mode) { windows.lockSeriesButtons(mode); };
+        attach(windows.window(methodId), methodId);
     }
 };
 

@@ -1,0 +1,101 @@
+#include "Desktop.h"
+#include "DesktopCommands.h"
+#include "HvSettleWaitDialog.h"
+#include "Iso11929Dialog.h"
+#include "MainWindow.h"
+#include "MeasurePlanchet.h"
+#include "MethodWindowsWidget.h"
+#include "PlateauWindow.h"
+#include "QualityControlWindow.h"
+#include "RepeatResultsDialog.h"
+#include "ResultOutput.h"
+#include "SpectrumView.h"
+#include "StartSeries.h"
+#include "WindowSeams.h"
+#include <QApplication>
+
+namespace orva {
+
+namespace {
+
+// The one spectrum window, a child of the main window, and what the method windows and the series
+// run ask of it.
+SpectrumView *installSpectrumView(AppContext &ctx, MainWindow &w, WindowHooks &hooks)
+{
+    auto *view = new SpectrumView(ctx, [](AppContext &c, const QString &path) { MeasurePlanchet(c, 1, path, nullptr); });
+    w.addChildWindow(view);
+    hooks.showSpectra = [view](const QString &path) { return view->showFile(path); };
+    hooks.closeSpectra = [view] {
+        if (!view->busy() && !view->waitingForStandard())
+            view->dismiss();
+    };
+    hooks.endSpectrumWait = [&ctx] { EndSpectrumWait(ctx); };
+    ctx.services.openSpectrumStandard = [view] {
+        view->openStandard();
+        return true;
+    };
+    ctx.services.closeSpectrumWindow = [view] { view->dismiss(); };
+    QObject::connect(view, &SpectrumView::fileLoaded, view, [] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<RepeatResultsDialog *>(top))
+                dialog->done(QDialog::Rejected);   // not reject(): that would close the spectra just loaded
+    });
+    return view;
+}
+
+} // namespace
+
+Desktop::Desktop(AppContext &ctx, bool statusBar) : ctx_(ctx)
+{
+    // The main window's commands reach windows made after it through this object.
+    ShellCommands commands;
+    commands.spectrumTransfer = [this] { spectra_->openTransfer(); };
+    commands.spectrumFromFile = [this] { spectra_->openFromFile(); };
+    commands.methodWindow = [this](int methodId) -> QWidget * {
+        return windows_ ? windows_->factory()(methodId) : nullptr;
+    };
+    commands.plateauWindow = [this] {
+        if (plateauWindow_)
+            showPlateauWindow(plateauWindow_);
+    };
+    auto qualityControl = std::make_shared<QPointer<qa::QualityControlWindow>>();
+    commands.qualityControl = [this, qualityControl] { qa::showQualityControl(ctx_, main_.get(), *qualityControl); };
+
+    main_ = std::make_unique<MainWindow>(ctx, commands);
+    MainWindow &w = *main_;
+    windows_ = std::make_unique<MethodWindows>(ctx, &w);
+    MethodWindows &windows = *windows_;
+    installDesktopCommands(w, ctx, [&windows] { windows.refreshHeaders(); });
+    if (statusBar)
+        ctx.status = std::make_unique<StatusBarSink>(&w);
+    ctx.hooks = windows.runHooks();
+    w.installServices();
+    windows.hooks().tileWindows = ctx.services.tileWindows;
+    plateauWindow_ = installPlateauWindow(ctx, plateau_, w.mdiArea());
+    installSeriesHooks(ctx, windows.hooks(), plateau_);
+    installResultOutput(ctx, windows.hooks(), desktopOutputSeams(&w));
+    spectra_ = installSpectrumView(ctx, w, windows.hooks());
+    installIso11929View(ctx, windows.hooks());
+    installHvSettleWaitDialog(ctx, &w);
+    ctx.services.lockSeriesButtons = [this](SeriesLock mode) { lockSeries(mode); };
+}
+
+Desktop::~Desktop()
+{
+    // The method windows go before the main window that holds them.
+    windows_.reset();
+    main_.reset();
+}
+
+void Desktop::lockSeries(SeriesLock mode)
+{
+    windows_->lockSeriesButtons(mode);
+    // The plateau and spectrum windows would send commands or stall the run with their dialogs.
+    const bool locked = mode == SeriesLock::Lock;
+    if (plateauWindow_)
+        plateauWindow_->setSeriesLocked(locked);
+    if (spectra_)
+        spectra_->setSeriesLocked(locked);
+}
+
+} // namespace orva

@@ -1,0 +1,263 @@
+// A series in the whole program as the user has it: the main window with its menus, the method,
+// plateau and spectrum windows wired as the desktop start-up wires them (offscreen), the in-process
+// automaton on the fake clock.
+#include "Desktop.h"
+#include "Protocol.h"
+#include "MainWindow.h"
+#include "PlateauWindow.h"
+#include "ShutdownCountdownWindow.h"
+#include "SpectrumView.h"
+#include "WindowBench.h"
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+using namespace orva;
+using namespace orva::test;
+
+namespace {
+
+constexpr int Alpha5 = 3;   // count column 15 for one repeat
+const QString kSeriesQuestion = QStringLiteral("Probíhá měření série. Chcete měření ukončit a ukončit program ORVA-CZ ?");
+
+// The program after its start-up: menus ready, the full service menu, the method window open.
+struct DesktopBench : SeriesBench {
+    Desktop d;
+    int exits = 0;
+
+    explicit DesktopBench(int methodId, int rows) : SeriesBench(rows, 1, 16), d(b.t.ctx, false)
+    {
+        b.hooks = nullptr;   // the run reaches the real window now
+        AppContext &ctx = b.t.ctx;
+        ctx.services.exitProgram = [this] { ++exits; };
+        ctx.services.applyMenuState(MenuMode::Ready);
+        ctx.services.applyServiceAccess(ServiceAccess::Full);
+        d.main().show();
+        d.main().openMethodWindow(methodId);
+        attach(d.methodWindows().existing(methodId), methodId);
+    }
+    MainWindow &main() { return d.main(); }
+    QAction *exitItem()
+    {
+        for (QAction *a : main().systemMenu()->actions())
+            if (a->text() == QStringLiteral("&Ukončení programu"))
+                return a;
+        return nullptr;
+    }
+    int asked(const QString &text) const
+    {
+        return int(b.t.dialogs->texts().filter(text).size());
+    }
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Closing the main window during a series asks; Yes stops the count, returns the planchet, saves
+// the table and ends the program once the series has ended; No changes nothing. The window's
+// close box (Alt+F4) and the menu item take the same way.
+TEST(DesktopRun, ClosingTheMainWindowDuringASeries)
+{
+    enum class Way { CloseBox, MenuItem };
+    for (Way way : {Way::CloseBox, Way::MenuItem}) {
+        SCOPED_TRACE(int(way));
+        DesktopBench db(Alpha5, 3);
+        db.b.t.dialogs->script.push_back({QStringLiteral("Probíhá měření série"), MsgResult::Yes, {}});
+        db.once([&] { return db.countingPlanchet(2); }, [&] {
+            if (way == Way::CloseBox)
+                EXPECT_FALSE(db.main().close());
+            else
+                db.exitItem()->trigger();
+            EXPECT_FALSE(db.main().close()) << "a second close while the series ends asks nothing";
+            EXPECT_EQ(db.exits, 0);
+        });
+        db.start();
+        EXPECT_EQ(db.asked(kSeriesQuestion), 1);
+        EXPECT_EQ(db.exits, 0) << "the program waits for the timer";
+        EXPECT_TRUE(db.table().text(2, 3).startsWith(QStringLiteral("POZOR, měření přerušeno")));
+        EXPECT_EQ(db.table().text(2, 15), QString());
+        EXPECT_EQ(db.table().text(3, 15), QString());
+        EXPECT_TRUE(db.savedText().contains(QStringLiteral("POZOR, měření přerušeno")));
+        EXPECT_TRUE(db.savedText().contains(QStringLiteral("\t10\t"))) << "row 1's counts are saved";
+        EXPECT_TRUE(db.returned());
+        db.b.sim->automaton().clearRecord();
+        db.main().tick();
+        EXPECT_EQ(db.exits, 1);
+        // The end of the program: both voltages down.
+        EXPECT_EQ(db.b.commandsWith(2), std::vector<QByteArray>{W(2, 10)});
+        EXPECT_EQ(db.b.commandsWith(4), std::vector<QByteArray>{W(4, 10)});
+    }
+    {
+        DesktopBench db(Alpha5, 3);
+        db.b.t.dialogs->script.push_back({QStringLiteral("Probíhá měření série"), MsgResult::No, {}});
+        db.once([&] { return db.countingPlanchet(2); }, [&] { EXPECT_FALSE(db.main().close()); });
+        db.start();
+        EXPECT_EQ(db.asked(kSeriesQuestion), 1);
+        EXPECT_EQ(db.table().text(3, 15), QStringLiteral("30")) << "the series ran to its end";
+        EXPECT_TRUE(db.b.t.status->texts.contains(QStringLiteral("Výsledky jsou vyhodnoceny")));
+        db.main().tick();
+        EXPECT_EQ(db.exits, 0);
+        EXPECT_TRUE(db.main().isVisible());
+        EXPECT_FALSE(db.state().exitRequested);
+    }
+}
+
+// While a series runs, nothing outside its own window's "Stop měření" reaches the automaton, the
+// configuration or the table: the main window's menus and toolbar, the plateau window's commands
+// and the spectrum window's are off, and whatever still reaches them (a shortcut) is refused.
+TEST(DesktopRun, ASeriesCannotBeDisturbedFromAnyWindow)
+{
+    DesktopBench db(Alpha5, 3);
+    MainWindow &m = db.main();
+    // What the menus would run: recorded, so that a failed lock shows here instead of a dialog.
+    QStringList ran;
+    ShellCommands &c = m.commands();
+    const auto record = [&ran](const char *what) { return [&ran, what] { ran << QString::fromLatin1(what); }; };
+    c.printerSetup = record("printer");
+    c.configurationDialog = record("configuration");
+    c.qualityControl = record("quality");
+    c.plateauWindow = record("plateau");
+    c.serviceCommand = [&ran](int entry) { ran << QStringLiteral("service %1").arg(entry); };
+    c.spectrumTransfer = record("transfer");
+    c.serviceWindow = record("service window");
+    c.intervalsDialog = record("intervals");
+    c.discriminationDialog = record("discrimination");
+    c.methodConstantsDialog = record("constants");
+    c.spectrumFromFile = record("spectrum file");
+    c.statisticsDialog = record("statistics");
+    c.hvRangeDialog = record("hv range");
+    c.upsDialog = record("ups");
+    db.b.t.ctx.services.showPortDialog = record("port");
+
+    PlateauWindow &plateau = db.d.plateauWindow();
+    SpectrumView &spectra = db.d.spectra();
+    QStringList plateauKeys;
+    for (QAction *a : plateau.findChild<QToolBar *>()->actions())
+        plateauKeys << a->objectName();
+    ASSERT_TRUE(plateauKeys.contains(QStringLiteral("nastav")));
+    const QStringList spectrumShows{QStringLiteral("Integrál"), QStringLiteral("LOG"), QStringLiteral("Nový"),
+                                    QStringLiteral("Zavřít")};
+
+    bool looked = false;
+    // Between two commands of row 2, where RunState is idle although the series runs; row 1's
+    // spectra are on show.
+    db.once([&] { return db.table().text(1, 15) == QStringLiteral("10") && db.state().runState == RunState::Idle; }, [&] {
+        looked = true;
+        ASSERT_TRUE(spectra.showFile(spectrumFilePath(db.state().resultFilePath, 1, QStringLiteral(".SPK"))));
+        for (QMenu *menu : {m.systemMenu(), m.methodsMenu(), m.serviceMenu()})
+            EXPECT_FALSE(menu->menuAction()->isEnabled()) << menu->title().toStdString();
+        for (QAction *a : m.toolbar()->actions())
+            EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+        for (const QString &key : plateauKeys)
+            EXPECT_EQ(plateau.command(key)->isEnabled(), key == QStringLiteral("mini")) << key.toStdString();
+        for (QPushButton *b : spectra.findChildren<QPushButton *>())
+            EXPECT_EQ(b->isEnabled(), spectrumShows.contains(b->text())) << b->text().toStdString();
+
+        const QByteArray cfg = fileBytes(db.b.t.ctx.path(QStringLiteral("AUTOMAT.CFG")));
+        const AutomatConfig before = db.state().cfg;
+        const size_t sent = db.automaton().commands().size();
+        const size_t shown = db.b.t.dialogs->shown.size();
+        QMap<QAction *, bool> marks;
+        for (QAction *a : m.serviceMenu()->actions())
+            marks[a] = a->isChecked();
+
+        // Every item of the menus and the toolbar as a shortcut would reach it, but the exit
+        // (it asks, see above).
+        for (QMenu *menu : {m.systemMenu(), m.methodsMenu(), m.serviceMenu(), m.windowsMenu()})
+            for (QAction *a : menu->actions())
+                if (a != db.exitItem() && !a->isSeparator())
+                    a->trigger();
+        for (QAction *a : m.toolbar()->actions())
+            a->trigger();
+        for (const QString &key : plateauKeys)
+            if (key != QStringLiteral("mini"))
+                plateau.run(key);
+        spectra.start();
+        spectra.stop();
+        spectra.workingPoint();
+        spectra.saveSpectra();
+        spectra.loadSpectra();
+        spectra.exportSpectra();
+        spectra.printWindow();
+        spectra.closeWindow();
+
+        EXPECT_TRUE(ran.isEmpty()) << ran.join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(db.automaton().commands().size(), sent) << "nothing sent";
+        EXPECT_EQ(db.b.t.dialogs->shown.size(), shown) << "nothing asked";
+        EXPECT_EQ(fileBytes(db.b.t.ctx.path(QStringLiteral("AUTOMAT.CFG"))), cfg);
+        EXPECT_EQ(db.state().cfg.currentMethod, Alpha5);
+        EXPECT_EQ(db.state().cfg.waitForOperator, before.waitForOperator);
+        EXPECT_EQ(db.state().cfg.offerTrev, before.offerTrev);
+        EXPECT_EQ(db.state().cfg.offerBetaAlfa, before.offerBetaAlfa);
+        for (auto it = marks.begin(); it != marks.end(); ++it)
+            EXPECT_EQ(it.key()->isChecked(), it.value()) << it.key()->text().toStdString();
+        EXPECT_NE(db.state().runState, RunState::Stopped);
+        EXPECT_TRUE(db.d.methodWindows().existing(Alpha5)->isVisible());
+    });
+    db.start();
+    ASSERT_TRUE(looked);
+    EXPECT_EQ(db.table().text(3, 15), QStringLiteral("30")) << "the series ran to its end";
+    EXPECT_TRUE(db.b.t.status->texts.contains(QStringLiteral("Výsledky jsou vyhodnoceny")));
+    // Everything is back once it has.
+    for (QMenu *menu : {m.systemMenu(), m.methodsMenu(), m.serviceMenu()})
+        EXPECT_TRUE(menu->menuAction()->isEnabled()) << menu->title().toStdString();
+    EXPECT_TRUE(plateau.command(QStringLiteral("nastav"))->isEnabled());
+    EXPECT_TRUE(spectra.button(QStringLiteral("Uložit"))->isEnabled());
+    m.serviceAction(23)->trigger();
+    EXPECT_EQ(ran, QStringList{QStringLiteral("constants")});
+}
+
+// A power failure during a series: the long timer fires, the series stops in order (the row
+// marked, the table saved, the planchet returned), and the countdown ends the program only after
+// the series has ended, however fast it ticks.
+TEST(DesktopRun, PowerFailureDuringASeriesEndsTheProgramInOrder)
+{
+    DesktopBench db(Alpha5, 3);
+    AppContext &ctx = db.b.t.ctx;
+    ctx.state.cfg.upsWatch = true;
+    ctx.state.cfg.upsMinutes = 1;
+    db.main().longTimer().setInterval(60000);
+    db.b.t.power->mains = false;
+    ShutdownCountdownWindow *countdown = nullptr;
+    bool endedDuringTheSeries = false;
+    db.b.t.pump->onPoll = [&] {
+        if (!countdown) {
+            if (db.countingPlanchet(2)) {
+                EXPECT_TRUE(db.main().longTimer().isEnabled());
+                // Qt's timer does not run on the fake clock: fired by hand, as a minute has passed.
+                emit db.main().longTimer().timeout();
+                countdown = db.main().findChild<ShutdownCountdownWindow *>();
+                ASSERT_NE(countdown, nullptr);
+            }
+            return;
+        }
+        // The countdown's seconds, far faster than the series ends.
+        if (!countdown->ended())
+            countdown->tick();
+        if (db.exits > 0 && db.state().seriesRunning)
+            endedDuringTheSeries = true;
+    };
+    db.start();
+    EXPECT_FALSE(endedDuringTheSeries);
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_TRUE(db.table().text(2, 3).startsWith(QStringLiteral("POZOR, měření přerušeno")));
+    EXPECT_EQ(db.table().text(2, 15), QString());
+    EXPECT_EQ(db.table().text(3, 15), QString());
+    EXPECT_TRUE(db.savedText().contains(QStringLiteral("POZOR, měření přerušeno")));
+    EXPECT_TRUE(db.savedText().contains(QStringLiteral("\t10\t")));
+    EXPECT_TRUE(db.returned());
+    EXPECT_TRUE(fromCp1250(fileBytes(commLogPath(db.state().resultFilePath, ctx.home))).contains(QStringLiteral("VÝPADEK NAPÁJENÍ ! ")));
+    EXPECT_EQ(db.exits, 0);
+    db.b.t.pump->onPoll = nullptr;
+    for (int i = 0; i < 12 && !countdown->ended(); ++i)
+        countdown->tick();
+    EXPECT_TRUE(countdown->ended());
+    EXPECT_EQ(db.exits, 1);
+    EXPECT_TRUE(db.returned());
+}
