@@ -4,6 +4,7 @@
 #include "ExitProcedure.h"
 #include "MenuLogic.h"
 #include "MethodCatalog.h"
+#include "MethodRegistry.h"
 #include "Numbers.h"
 #include "ShutdownCountdownWindow.h"
 #include "SplashWindow.h"
@@ -174,10 +175,8 @@ void MainWindow::buildMenus()
     a->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
 
     methodsMenu_ = bar->addMenu(QStringLiteral("&Metody měření"));
-    int count = 0;
-    const MethodInfo *methods = methodCatalog(&count);
-    for (int i = 0; i < count; ++i) {
-        const MethodInfo &m = methods[i];
+    for (const MethodRecord &r : methodRecords()) {
+        const MethodCatalogEntry &m = r.catalogue;
         const int id = m.id;
         QAction *item = methodsMenu_->addAction(QString::fromUtf8(m.caption), this, [this, id] { openMethodWindow(id); });
         item->setShortcut(QKeySequence(QString::fromLatin1(m.shortcut)));
@@ -385,7 +384,7 @@ void MainWindow::hideMethodWindows()
 
 void MainWindow::openMethodWindow(int methodId)
 {
-    const MethodInfo *m = methodInfo(methodId);
+    const MethodCatalogEntry *m = methodInfo(methodId);
     if (!m || !methodHasWindow(methodId))
         return;
     hideMethodWindows();

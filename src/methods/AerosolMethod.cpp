@@ -1,15 +1,16 @@
 // Method 10: aerosols ALFA (window Mereni10).
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "Evaluations.h"
 #include "AppContext.h"
 #include "Numbers.h"
 
 namespace orva {
 
-MethodDescription aerosolMethod()
+static MethodDescription window()
 {
     using namespace columns;
-    MethodDescription d = catalogued(10);
+    MethodDescription d;
     d.initialCaption = QString();
     d.newCaption = QStringLiteral("Metoda AERO A");
     d.startTitle = QStringLiteral("Metoda AERO A ");
@@ -50,6 +51,25 @@ MethodDescription aerosolMethod()
             t.setText(row, 9, formatSingle(ctx.state.cfg.standards[0].efficiency, QStringLiteral("#0.00000")));
     };
     return d;
+}
+
+MethodRecord aerosolRecord()
+{
+    return {
+        .catalogue = {
+            .id = MethodAerosol,
+            .window = "Mereni10",
+            .caption = "Metoda měření aerosolů ALFA",
+            .shortcut = "Ctrl+F4",
+            .folder = "AERO_BA",
+            .extension = ".AER",
+            .folderCheck = 9,
+            .offer = &AutomatConfig::offerAerosol,
+            .runCode = 30,
+        },
+        .window = window(),
+        .evaluate = &evaluateAerosol,
+    };
 }
 
 } // namespace orva

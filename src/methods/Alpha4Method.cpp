@@ -1,13 +1,15 @@
 // Method 1: ALFA ČSN 75 7611 paragraph 4, standard addition (window Mereni1).
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "AppState.h"
+#include "Evaluations.h"
 
 namespace orva {
 
-MethodDescription alpha4Method()
+static MethodDescription window()
 {
     using namespace columns;
-    MethodDescription d = catalogued(1);
+    MethodDescription d;
     d.initialCaption = QStringLiteral("Měření metodou  EP / (standardní přídavek)");
     d.newCaption = QStringLiteral("Metoda ALFA - ČSN 75 7611 (odstavec č.4)");
     d.startTitle = d.newCaption;
@@ -37,6 +39,24 @@ MethodDescription alpha4Method()
     d.stopRule = StopRule::RequestOnly;
     d.lowCount = LowCountRule::Capacity;
     return d;
+}
+
+MethodRecord alpha4Record()
+{
+    return {
+        .catalogue = {
+            .id = MethodAlpha4,
+            .window = "Mereni1",
+            .caption = "Metoda ALFA - ČSN 75 7611 (odstavec č.4)",
+            .shortcut = "F4",
+            .folder = "EP",
+            .extension = ".DEP",
+            .folderCheck = 1,
+            .runCode = 21,
+        },
+        .window = window(),
+        .evaluate = &evaluateAlpha4,
+    };
 }
 
 } // namespace orva

@@ -1,13 +1,15 @@
 // Method 3: ALFA ČSN 75 7611 paragraph 5 (window Mereni3).
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "AppState.h"
+#include "Evaluations.h"
 
 namespace orva {
 
-MethodDescription alpha5Method()
+static MethodDescription window()
 {
     using namespace columns;
-    MethodDescription d = catalogued(3);
+    MethodDescription d;
     d.initialCaption = QStringLiteral("Měření metodou ČSN-B ");
     d.newCaption = QStringLiteral("Metoda ALFA - ČSN 75 7611 (odstavec č.5) ");
     d.startTitle = d.newCaption;
@@ -37,6 +39,24 @@ MethodDescription alpha5Method()
     d.standardOption = 1;
     d.limitInputLength = true;
     return d;
+}
+
+MethodRecord alpha5Record()
+{
+    return {
+        .catalogue = {
+            .id = MethodAlpha5,
+            .window = "Mereni3",
+            .caption = "Metoda ALFA - ČSN 75 7611 (odstavec č.5)",
+            .shortcut = "F6",
+            .folder = "CSN_B",
+            .extension = ".CSN",
+            .folderCheck = 3,
+            .runCode = 23,
+        },
+        .window = window(),
+        .evaluate = &evaluateAlpha5,
+    };
 }
 
 } // namespace orva

@@ -1,13 +1,15 @@
 // Method 5: BETA ČSN 75 7612 (window Mereni4).
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "AppState.h"
+#include "Evaluations.h"
 
 namespace orva {
 
-MethodDescription beta7612Method()
+static MethodDescription window()
 {
     using namespace columns;
-    MethodDescription d = catalogued(5);
+    MethodDescription d;
     d.initialCaption = QStringLiteral("Stanovení celkové objemové aktivity BETA");
     d.newCaption = QStringLiteral("Metoda BETA - ČSN 75 7612");
     d.startTitle = QStringLiteral("Metoda BETA - ČSN 75 7612 ");
@@ -35,6 +37,24 @@ MethodDescription beta7612Method()
     d.limitInputLength = true;
     d.stopRule = StopRule::RequestOnly;
     return d;
+}
+
+MethodRecord beta7612Record()
+{
+    return {
+        .catalogue = {
+            .id = MethodBeta7612,
+            .window = "Mereni4",
+            .caption = "Metoda BETA - ČSN 75 7612",
+            .shortcut = "F7",
+            .folder = "BETA",
+            .extension = ".BET",
+            .folderCheck = 4,
+            .runCode = 25,
+        },
+        .window = window(),
+        .evaluate = &evaluateBeta7612,
+    };
 }
 
 } // namespace orva

@@ -1,13 +1,16 @@
 // Method 12: BETA ČSN 75 7613 (window Mereni11).
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "AppState.h"
+#include "AutomatConfig.h"
+#include "Evaluations.h"
 
 namespace orva {
 
-MethodDescription beta7613Method()
+static MethodDescription window()
 {
     using namespace columns;
-    MethodDescription d = catalogued(12);
+    MethodDescription d;
     d.initialCaption = QStringLiteral("Metoda ČSN 75 7613");
     d.newCaption = QStringLiteral("Metoda BETA - ČSN 75 7613");
     d.startTitle = QStringLiteral("Metoda BETA - ČSN 75 7613 ");
@@ -33,6 +36,25 @@ MethodDescription beta7613Method()
     d.closeDiscards = true;
     d.newWritesDescriptions = false;
     return d;
+}
+
+MethodRecord beta7613Record()
+{
+    return {
+        .catalogue = {
+            .id = MethodBeta7613,
+            .window = "Mereni11",
+            .caption = "Metoda BETA ČSN 75 7613",
+            .shortcut = "Ctrl+F5",
+            .folder = "BETA_7613",
+            .extension = ".BER",
+            .folderCheck = 10,
+            .offer = &AutomatConfig::offerBeta7613,
+            .runCode = 32,
+        },
+        .window = window(),
+        .evaluate = &evaluateBeta7613,
+    };
 }
 
 } // namespace orva

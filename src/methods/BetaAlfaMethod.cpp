@@ -2,6 +2,9 @@
 #include "BetaAlfaMethod.h"
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "AppState.h"
+#include "AutomatConfig.h"
+#include "Evaluations.h"
 #include "Numbers.h"
 
 namespace orva {
@@ -41,10 +44,10 @@ void mirrorAlfaToBeta(SampleTable &t, int row, int column)
         t.setText(row + n + 1, column, t.text(row, column));
 }
 
-MethodDescription betaAlfaMethod()
+static MethodDescription window()
 {
     using namespace columns;
-    MethodDescription d = catalogued(8);
+    MethodDescription d;
     d.initialCaption = QStringLiteral("Metoda BETA-ALFA");
     d.newCaption = QStringLiteral("Metoda BETA-ALFA");
     d.startTitle = QStringLiteral("Metoda BETA-ALFA ");
@@ -90,6 +93,25 @@ MethodDescription betaAlfaMethod()
     d.afterEdit = &mirrorAlfaToBeta;
     d.isSeparatorRow = [](const SampleTable &t, int row) { return row == alfaBetaPlanchets(t) + 1; };
     return d;
+}
+
+MethodRecord betaAlfaRecord()
+{
+    return {
+        .catalogue = {
+            .id = MethodBetaAlfa,
+            .window = "Mereni8",
+            .caption = "Metoda BETA - ALFA",
+            .shortcut = "F8",
+            .folder = "BETA_ALFA",
+            .extension = ".ABM",
+            .folderCheck = 8,
+            .offer = &AutomatConfig::offerBetaAlfa,
+            .runCode = 28,
+        },
+        .window = window(),
+        .evaluate = &evaluateBetaAlfa,
+    };
 }
 
 } // namespace orva

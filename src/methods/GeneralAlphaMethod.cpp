@@ -1,6 +1,7 @@
 // Method 13: general ALFA counting, no evaluation (window Mereni_ALFA_V).
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "AppState.h"
 
 namespace orva {
 
@@ -39,10 +40,10 @@ void setGeneralWindow(MethodDescription &d)
     d.keys = KeyHandler::General;
 }
 
-MethodDescription generalAlphaMethod()
+static MethodDescription window()
 {
     using namespace columns;
-    MethodDescription d = catalogued(13);
+    MethodDescription d;
     d.initialCaption = QStringLiteral("Měření ALFA");
     d.newCaption = QStringLiteral("Měření - všeobecné ALFA");
     d.startTitle = QStringLiteral("Měření - všeobecné ALFA ");
@@ -58,6 +59,23 @@ MethodDescription generalAlphaMethod()
     d.standardOption = 5;
     setGeneralWindow(d);
     return d;
+}
+
+MethodRecord generalAlphaRecord()
+{
+    return {
+        .catalogue = {
+            .id = MethodGeneralAlpha,
+            .window = "Mereni_ALFA_V",
+            .caption = "Měření - všeobecné ALFA",
+            .shortcut = "Ctrl+F7",
+            .folder = "VSEOB_MERENI_ALFA",
+            .extension = ".VMA",
+            .folderCheck = 12,
+            .runCode = 33,
+        },
+        .window = window(),
+    };
 }
 
 } // namespace orva

@@ -5,10 +5,6 @@
 
 namespace orva::columns {
 
-// A description with the method's number, window name, menu caption, result folder and extension
-// taken from the one method table of the program.
-MethodDescription catalogued(int methodId);
-
 extern const QString SampleNumberPrompt;   // "číslo vzorku" and the usable characters
 extern const QString VolumePrompt;         // the processed-volume prompt of the water methods
 

@@ -1,13 +1,16 @@
 // Method 7: BETA Pb-210 (window Mereni7).
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "AppState.h"
+#include "AutomatConfig.h"
+#include "Evaluations.h"
 
 namespace orva {
 
-MethodDescription pb210Method()
+static MethodDescription window()
 {
     using namespace columns;
-    MethodDescription d = catalogued(7);
+    MethodDescription d;
     d.initialCaption = QStringLiteral("Metoda BETA Pb-210");
     d.newCaption = QStringLiteral("Metoda BETA Pb-210");
     d.startTitle = QStringLiteral("Metoda BETA Pb-210 ");
@@ -35,6 +38,25 @@ MethodDescription pb210Method()
     d.limitInputLength = true;
     d.stopRule = StopRule::RequestOnly;
     return d;
+}
+
+MethodRecord pb210Record()
+{
+    return {
+        .catalogue = {
+            .id = MethodPb210,
+            .window = "Mereni7",
+            .caption = "Metoda BETA - Pb-210",
+            .shortcut = "F12",
+            .folder = "PB210",
+            .extension = ".PBB",
+            .folderCheck = 6,
+            .offer = &AutomatConfig::offerPb210,
+            .runCode = 27,
+        },
+        .window = window(),
+        .evaluate = &evaluatePb210,
+    };
 }
 
 } // namespace orva

@@ -1,13 +1,16 @@
 // Method 9: ALFA Po-210 by ČSN 75 7626 (window Mereni9).
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "AppState.h"
+#include "AutomatConfig.h"
+#include "Evaluations.h"
 
 namespace orva {
 
-MethodDescription po210Method()
+static MethodDescription window()
 {
     using namespace columns;
-    MethodDescription d = catalogued(9);
+    MethodDescription d;
     d.initialCaption = QStringLiteral("Metoda ALFA - ČSN 75 7626 (Po210)");
     d.newCaption = d.initialCaption;
     d.startTitle = d.newCaption;
@@ -35,6 +38,25 @@ MethodDescription po210Method()
     d.limitInputLength = true;
     d.stopRule = StopRule::EnableGrid;
     return d;
+}
+
+MethodRecord po210Record()
+{
+    return {
+        .catalogue = {
+            .id = MethodPo210,
+            .window = "Mereni9",
+            .caption = "Metoda ALFA - ČSN 75 7626 (Po-210)",
+            .shortcut = "F11",
+            .folder = "PO210",
+            .extension = ".pol",
+            .folderCheck = 7,
+            .offer = &AutomatConfig::offerPo210,
+            .runCode = 29,
+        },
+        .window = window(),
+        .evaluate = &evaluatePo210,
+    };
 }
 
 } // namespace orva

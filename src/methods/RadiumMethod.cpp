@@ -2,6 +2,9 @@
 #include "RadiumMethod.h"
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "AppState.h"
+#include "AutomatConfig.h"
+#include "Evaluations.h"
 
 namespace orva {
 
@@ -38,10 +41,10 @@ int requiredCellsKind(const QString &code)
     return 0;
 }
 
-MethodDescription radiumMethod()
+static MethodDescription window()
 {
     using namespace columns;
-    MethodDescription d = catalogued(2);
+    MethodDescription d;
     d.initialCaption = QStringLiteral("RADIUM");
     d.newCaption = QStringLiteral("Metoda ORVA - Ra-226");
     d.startTitle = QStringLiteral("Metoda ORVA - Ra-226 ");
@@ -95,6 +98,25 @@ MethodDescription radiumMethod()
         }
     };
     return d;
+}
+
+MethodRecord radiumRecord()
+{
+    return {
+        .catalogue = {
+            .id = MethodRadium,
+            .window = "trasa01",
+            .caption = "Metoda ORVA - Ra-226",
+            .shortcut = "Ctrl+F6",
+            .folder = "ORVA_R",
+            .extension = ".ORR",
+            .folderCheck = 11,
+            .offer = &AutomatConfig::offerRadium,
+            .runCode = 0,
+        },
+        .window = window(),
+        .evaluate = &evaluateRadium,
+    };
 }
 
 } // namespace orva

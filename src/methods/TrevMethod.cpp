@@ -1,15 +1,16 @@
 // Method 6: ALFA TREV of ZORTA (window Mereni6).
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "Evaluations.h"
 #include "AppContext.h"
 #include "Numbers.h"
 
 namespace orva {
 
-MethodDescription trevMethod()
+static MethodDescription window()
 {
     using namespace columns;
-    MethodDescription d = catalogued(6);
+    MethodDescription d;
     d.initialCaption = QStringLiteral("Měření metodou TREV ZORTA");
     d.newCaption = QStringLiteral("Metoda ALFA - ZORTA TREV ");
     d.startTitle = d.newCaption;
@@ -41,6 +42,25 @@ MethodDescription trevMethod()
             t.setText(r, 7, formatSingle(ctx.state.cfg.trevEfficiency, QStringLiteral("##0.00##")));
     };
     return d;
+}
+
+MethodRecord trevRecord()
+{
+    return {
+        .catalogue = {
+            .id = MethodTrev,
+            .window = "Mereni6",
+            .caption = "Metoda ALFA - ZORTA TREV",
+            .shortcut = "F9",
+            .folder = "TREV",
+            .extension = ".TRV",
+            .folderCheck = 5,
+            .offer = &AutomatConfig::offerTrev,
+            .runCode = 26,
+        },
+        .window = window(),
+        .evaluate = &evaluateTrev,
+    };
 }
 
 } // namespace orva
