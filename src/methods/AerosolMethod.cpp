@@ -53,6 +53,34 @@ static MethodDescription window()
     return d;
 }
 
+static RunDescription run()
+{
+    return {
+        .variant = RunVariant::Aerosol,
+        .firstRow = FirstRowRule::RestartNotice,
+        .reentryLog = true,
+        .measuredCodes = {"UCA", "POZ", "VZO"},
+        .perRowEvalCodes = {"UCA"},
+        .clearCountColumn = true,
+        .showEnded = true,
+        .planchetFromHeader = true,
+        .plateauCode = 20,
+        .standardCodes = {"STA", "SPE"},
+        .plateauExtension = ".pla",
+        .prompt = HvPrompt::Automatic,
+        .yesMain = HvCommand::Op1,
+        .settle = SettleRule::LongText,
+        .plateauCaption = runs::OneWorkingPointCaption,
+        .recordsCompared = 5,
+        .defaultRecord = 0,
+        .standardCountsColumn = 10,
+        .standardEfficiencyColumn = 9,
+        .noWorkingPointAtMin = true,
+        .plateauMain = HvCommand::Op1,
+        .plateauMainProportionalOnly = true,
+    };
+}
+
 MethodRecord aerosolRecord()
 {
     return {
@@ -68,6 +96,7 @@ MethodRecord aerosolRecord()
             .runCode = 30,
         },
         .window = window(),
+        .run = run(),
         .evaluate = &evaluateAerosol,
     };
 }

@@ -41,6 +41,42 @@ static MethodDescription window()
     return d;
 }
 
+static RunDescription run()
+{
+    return {
+        .firstRow = FirstRowRule::Question,
+        .reentryLog = true,
+        .measuredCodes = {"POZ", "VZO", "VZP"},
+        .ser = SerRule::StatusText,
+        .countColumnBase = 15,
+        .totalColumn = 11,
+        .totalFormat = "######0",
+        .noteColumn = 3,
+        .noteAppend = true,
+        .pcEndNote = true,
+        .planchetEveryRow = true,
+        .time32 = true,
+        .errorBox = true,
+        .plateauCode = 21,
+        .standardCodes = {"STA", "SPE"},
+        .plateauExtension = ".plp",
+        .yesMain = HvCommand::ByDetector,
+        .fileMain = HvCommand::Op4,
+        .plateauFilter = runs::AnyPlateauFilter,
+        .efficiencyTarget = EfficiencyTarget::Alpha,
+        .settle = SettleRule::LongText,
+        .plateauCaption = runs::BothWorkingPointsCaption,
+        .recordsCompared = 5,
+        .defaultRecord = 1,
+        .standardCountsColumn = 11,
+        .standardEfficiencyColumn = 21,
+        .noWorkingPointAtMin = true,
+        .plateauMain = HvCommand::Op4,
+        .plateauSettleText = true,
+        .spectrumSettleText = true,
+    };
+}
+
 MethodRecord alpha4Record()
 {
     return {
@@ -55,6 +91,7 @@ MethodRecord alpha4Record()
             .runCode = 21,
         },
         .window = window(),
+        .run = run(),
         .evaluate = &evaluateAlpha4,
     };
 }

@@ -1,6 +1,7 @@
 // Method 3: ALFA ČSN 75 7611 paragraph 5 (window Mereni3).
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "AutomatConfig.h"
 #include "AppState.h"
 #include "Evaluations.h"
 
@@ -41,6 +42,33 @@ static MethodDescription window()
     return d;
 }
 
+static RunDescription run()
+{
+    return {
+        .measuredCodes = {"POZ", "VZO", "URA"},
+        .perRowEvalCodes = {"URA"},
+        .ser = SerRule::StatusAndMessage,
+        .plateauCode = 23,
+        .standardCodes = {"STA", "SPE"},
+        .plateauExtension = ".pla",
+        .yesMain = HvCommand::ByDetector,
+        .fileMain = HvCommand::ByDetector,
+        .plateauFilter = runs::AlphaPlateauFilter,
+        .efficiencyTarget = EfficiencyTarget::Alpha,
+        .sampleConstantColumn = 9,
+        .sampleConstant = &AutomatConfig::p5Efficiency,
+        .sampleConstantBeforeQuestion = true,
+        .plateauCaption = runs::OneWorkingPointCaption,
+        .recordsCompared = 5,
+        .defaultRecord = 0,
+        .standardCountsColumn = 10,
+        .standardEfficiencyColumn = 9,
+        .noWorkingPointAtMin = true,
+        .plateauMain = HvCommand::Op1,
+        .spectrumSettleText = true,
+    };
+}
+
 MethodRecord alpha5Record()
 {
     return {
@@ -55,6 +83,7 @@ MethodRecord alpha5Record()
             .runCode = 23,
         },
         .window = window(),
+        .run = run(),
         .evaluate = &evaluateAlpha5,
     };
 }

@@ -1,6 +1,7 @@
 // Method 5: BETA ČSN 75 7612 (window Mereni4).
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "AutomatConfig.h"
 #include "AppState.h"
 #include "Evaluations.h"
 
@@ -39,6 +40,36 @@ static MethodDescription window()
     return d;
 }
 
+static RunDescription run()
+{
+    return {
+        .firstRow = FirstRowRule::QuestionClose,
+        .reentryLog = true,
+        .measuredCodes = {"POZ", "VZO", "KCL"},
+        .perRowEvalCodes = {"KCL"},
+        .clearCountColumn = true,
+        .showEnded = true,
+        .plateauCode = 25,
+        .standardCodes = {"STB", "SPE"},
+        .plateauExtension = ".plb",
+        .prompt = HvPrompt::MainAndGuard,
+        .yesMain = HvCommand::Op1,
+        .fileMain = HvCommand::Op1,
+        .plateauFilter = runs::BetaPlateauFilter,
+        .efficiencyTarget = EfficiencyTarget::Beta,
+        .sampleConstantColumn = 9,
+        .sampleConstant = &AutomatConfig::betaEfficiency,
+        .plateauCaption = runs::OneWorkingPointCaption,
+        .recordsCompared = 6,
+        .defaultRecord = 3,
+        .standardCountsColumn = 10,
+        .standardEfficiencyColumn = 9,
+        .plateauMain = HvCommand::Op1,
+        .plateauOfferFirst = false,
+        .plateauGuard = PlateauGuard::WithRecord,
+    };
+}
+
 MethodRecord beta7612Record()
 {
     return {
@@ -53,6 +84,7 @@ MethodRecord beta7612Record()
             .runCode = 25,
         },
         .window = window(),
+        .run = run(),
         .evaluate = &evaluateBeta7612,
     };
 }

@@ -38,6 +38,26 @@ static MethodDescription window()
     return d;
 }
 
+static RunDescription run()
+{
+    return {
+        .firstRow = FirstRowRule::QuestionClose,
+        .reentryLog = true,
+        .measuredCodes = {"POZ", "VZO"},
+        .showEnded = true,
+        .continueOnError = true,
+        .errorBox = true,
+        .standardCodes = {"STB"},
+        .prompt = HvPrompt::MainAndGuard,
+        .yesMain = HvCommand::ByDetector,
+        .fileMain = HvCommand::ByDetector,
+        .plateauFilter = runs::BetaPlateauFilter,
+        .efficiencyTarget = EfficiencyTarget::Beta,
+        .sampleConstantColumn = 9,
+        .sampleConstant = &AutomatConfig::betaEfficiency,
+    };
+}
+
 MethodRecord beta7613Record()
 {
     return {
@@ -53,6 +73,7 @@ MethodRecord beta7613Record()
             .runCode = 32,
         },
         .window = window(),
+        .run = run(),
         .evaluate = &evaluateBeta7613,
     };
 }

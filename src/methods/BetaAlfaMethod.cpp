@@ -95,6 +95,21 @@ static MethodDescription window()
     return d;
 }
 
+static RunDescription run()
+{
+    return {
+        .variant = RunVariant::BetaAlfa,
+        .firstRow = FirstRowRule::RestartNotice,
+        .reentryLog = true,
+        .measuredCodes = {"POZ", "VZO", "KCL", "URA"},
+        .perRowEvalCodes = {"KCL", "URA"},
+        .clearCountColumn = true,
+        .showEnded = true,
+        .planchetFromHeader = true,
+        .errorBox = true,
+    };
+}
+
 MethodRecord betaAlfaRecord()
 {
     return {
@@ -110,6 +125,7 @@ MethodRecord betaAlfaRecord()
             .runCode = 28,
         },
         .window = window(),
+        .run = run(),
         .evaluate = &evaluateBetaAlfa,
     };
 }

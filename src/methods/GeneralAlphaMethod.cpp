@@ -61,6 +61,46 @@ static MethodDescription window()
     return d;
 }
 
+static RunDescription run()
+{
+    return {
+        .firstRow = FirstRowRule::AlwaysOne,
+        .reentryLog = true,
+        .initOnEntry = true,
+        .measuredCodes = {"POZ", "VZO"},
+        .countColumnBase = 15,
+        .clearCountColumn = true,
+        .totalColumn = 11,
+        .totalFormat = "######0",
+        .noteAppend = true,
+        .finalEvaluation = false,
+        .pcEndNote = true,
+        .planchetEveryRow = true,
+        .time32 = true,
+        .errorBox = true,
+        .plateauCode = 33,
+        .standardCodes = {"STA", "SPE"},
+        .plateauExtension = ".plp",
+        .yesMain = HvCommand::ByDetector,
+        .fileMain = HvCommand::ByDetector,
+        .plateauFilter = runs::ProportionalPlateauFilter,
+        .plateauFolder = "VSEOB_MERENI_ALFA",
+        .efficiencyTarget = EfficiencyTarget::Alpha,
+        .settle = SettleRule::LongText,
+        .plateauCaption = runs::BothWorkingPointsCaption,
+        .recordsCompared = 6,
+        .defaultRecord = 1,
+        .standardCountsColumn = 11,
+        .standardEfficiencyColumn = 21,
+        .noWorkingPointAtMin = true,
+        .plateauMain = HvCommand::ByDetector,
+        .plateauGuard = PlateauGuard::Proportional,
+        .plateauSettleText = true,
+        .spectrumSettleText = true,
+        .spectrumEfficiencyColumn = 21,
+    };
+}
+
 MethodRecord generalAlphaRecord()
 {
     return {
@@ -75,6 +115,7 @@ MethodRecord generalAlphaRecord()
             .runCode = 33,
         },
         .window = window(),
+        .run = run(),
     };
 }
 

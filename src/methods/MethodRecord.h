@@ -1,8 +1,10 @@
 #pragma once
 // Everything one method is, in one record: its place in the program (menu, result folder,
-// availability flag), the window that shows its table and the evaluation of that table. Each
+// availability flag), the window that shows its table, how a series runs in that window and the
+// evaluation of the table. Each
 // method's unit provides its record; MethodRegistry lists them.
 #include "MethodDescription.h"
+#include "RunDescription.h"
 #include <cstdint>
 #include <optional>
 
@@ -28,6 +30,7 @@ struct MethodRecord {
     MethodCatalogEntry catalogue;
     // The method window; the registry fills in what the catalogue and the evaluation say.
     std::optional<MethodDescription> window;
+    std::optional<RunDescription> run;      // the window's series run
     EvaluateFn evaluate;              // empty: the method evaluates nothing
 };
 

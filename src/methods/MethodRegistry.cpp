@@ -25,8 +25,11 @@ std::vector<MethodRecord> build()
                                   pb210Record(),    betaAlfaRecord(),     po210Record(),
                                   aerosolRecord(),  beta7613Record(),     generalAlphaRecord(),
                                   generalBetaRecord()};
-    for (MethodRecord &r : all)
+    for (MethodRecord &r : all) {
         completeWindow(r);
+        if (r.run)
+            r.run->methodId = r.catalogue.id;
+    }
     return all;
 }
 
@@ -56,6 +59,12 @@ const std::vector<MethodDescription> &allMethodDescriptions()
         return v;
     }();
     return windows;
+}
+
+const RunDescription *runDescriptionFor(int methodId)
+{
+    const MethodRecord *r = methodRecord(methodId);
+    return r && r->run ? &*r->run : nullptr;
 }
 
 const MethodDescription *methodDescription(int id)

@@ -40,6 +40,34 @@ static MethodDescription window()
     return d;
 }
 
+static RunDescription run()
+{
+    return {
+        .reentryLog = true,
+        .measuredCodes = {"POZ", "VZO", "PBB"},
+        .perRowEvalCodes = {"PBB"},
+        .clearCountColumn = true,
+        .showEnded = true,
+        .plateauCode = 27,
+        .standardCodes = {"STB"},
+        .plateauExtension = ".plb",
+        .yesMain = HvCommand::Op1,
+        .fileMain = HvCommand::Op1,
+        .plateauFilter = runs::BetaPlateauFilter,
+        .efficiencyTarget = EfficiencyTarget::Beta,
+        .sampleConstantColumn = 9,
+        .sampleConstant = &AutomatConfig::betaEfficiency,
+        .plateauCaption = runs::OneWorkingPointCaption,
+        .recordsCompared = 5,
+        .defaultRecord = 3,
+        .standardCountsColumn = 10,
+        .standardEfficiencyColumn = 9,
+        .plateauMain = HvCommand::Op1,
+        .plateauOfferFirst = false,
+        .plateauGuard = PlateauGuard::WithRecord,
+    };
+}
+
 MethodRecord pb210Record()
 {
     return {
@@ -55,6 +83,7 @@ MethodRecord pb210Record()
             .runCode = 27,
         },
         .window = window(),
+        .run = run(),
         .evaluate = &evaluatePb210,
     };
 }

@@ -40,6 +40,36 @@ static MethodDescription window()
     return d;
 }
 
+static RunDescription run()
+{
+    return {
+        .measuredCodes = {"POZ", "VZO", "VZP"},
+        .clearCountColumn = true,
+        .keepRunState = true,
+        .plateauCode = 19,
+        .standardCodes = {"STA", "SPE"},
+        .plateauExtension = ".plp",
+        .prompt = HvPrompt::NoFirstLine,
+        .yesMain = HvCommand::ByDetector,
+        .fileMain = HvCommand::ByDetector,
+        .plateauFilter = runs::AlphaPlateauFilter,
+        .efficiencyTarget = EfficiencyTarget::Alpha,
+        .sampleConstantColumn = 9,
+        .sampleConstant = &AutomatConfig::po210TracerActivity,
+        .sampleConstantBeforeQuestion = true,
+        .settle = SettleRule::ShortTextLong,
+        .plateauCaption = "Nastavení pracovního bodu detektoru",
+        .recordsCompared = 5,
+        .defaultRecord = 1,
+        .standardCountsColumn = 10,
+        .standardEfficiencyColumn = 20,
+        .noWorkingPointAtMin = true,
+        .plateauMain = HvCommand::Op4,
+        .plateauSettleText = true,
+        .spectrumSettleText = true,
+    };
+}
+
 MethodRecord po210Record()
 {
     return {
@@ -55,6 +85,7 @@ MethodRecord po210Record()
             .runCode = 29,
         },
         .window = window(),
+        .run = run(),
         .evaluate = &evaluatePo210,
     };
 }

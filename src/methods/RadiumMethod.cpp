@@ -100,6 +100,23 @@ static MethodDescription window()
     return d;
 }
 
+static RunDescription run()
+{
+    return {
+        .measuredCodes = {"POZ", "VZO", "URA"},
+        .countColumnBase = 14,
+        .totalColumn = 8,
+        .noteColumn = 2,
+        .repeatFormat = "#0",
+        .startDateColumn = true,
+        .prompt = HvPrompt::NoWorkingPointMethod,
+        .yesMain = HvCommand::ByDetector,
+        .fileMain = HvCommand::Op4,
+        .plateauFilter = runs::AnyPlateauFilter,
+        .efficiencyTarget = EfficiencyTarget::Alpha,
+    };
+}
+
 MethodRecord radiumRecord()
 {
     return {
@@ -115,6 +132,7 @@ MethodRecord radiumRecord()
             .runCode = 0,
         },
         .window = window(),
+        .run = run(),
         .evaluate = &evaluateRadium,
     };
 }

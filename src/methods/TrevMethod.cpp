@@ -44,6 +44,33 @@ static MethodDescription window()
     return d;
 }
 
+static RunDescription run()
+{
+    return {
+        .measuredCodes = {"POZ", "VZO"},
+        .ser = SerRule::StatusAndMessage,
+        .countColumnBase = 12,
+        .clearCountColumn = true,
+        .totalColumn = 8,
+        .saveBeforeFinal = true,
+        .plateauCode = 26,
+        .standardCodes = {"STA", "SPE"},
+        .plateauExtension = ".pla",
+        .yesMain = HvCommand::Op4,
+        .yesGuardAndWait = false,
+        .fileMain = HvCommand::Op1,
+        .plateauFilter = runs::AlphaPlateauFilter,
+        .plateauCaption = runs::OneWorkingPointCaption,
+        .recordsCompared = 5,
+        .defaultRecord = 1,
+        .standardCountsColumn = 7,
+        .standardEfficiencyColumn = 8,
+        .plateauMain = HvCommand::ByDetector,
+        .plateauGuard = PlateauGuard::Proportional,
+        .plateauTrevColumn = 7,
+    };
+}
+
 MethodRecord trevRecord()
 {
     return {
@@ -59,6 +86,7 @@ MethodRecord trevRecord()
             .runCode = 26,
         },
         .window = window(),
+        .run = run(),
         .evaluate = &evaluateTrev,
     };
 }
