@@ -1,11 +1,25 @@
 // Method 10: aerosols ALFA (window Mereni10).
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "MethodTraits.h"
 #include "Evaluations.h"
 #include "AppContext.h"
 #include "Numbers.h"
 
 namespace orva {
+
+const eval::MethodTraits eval::traits::Aerosol{
+    .name = "AERO A",
+    .nvaQuantile = eval::Quantile::Beta,
+    .negativeActivityToZero = true,
+    .yieldInActivity = true,
+    .yieldInUncertainty = false,
+    .belowLimit = eval::BelowLimitRule::NvaText,
+    .uncertaintyPattern = "0.00E+00",
+    .absoluteUncertainty = false,
+    .uncertaintyEntry = 2,
+    .alphaFlag = true,
+};
 
 static MethodDescription window()
 {
@@ -26,7 +40,7 @@ static MethodDescription window()
                  time(600, FirstRowDefault::LastTime), cycles(550),
                  input(QStringLiteral("V [m3]"), 700, QStringLiteral("objem prosátého vzduchu [m3]")),
                  unused(QStringLiteral("m1 [g]")), unused(QStringLiteral("m2 [g]")),
-                 input(QStringLiteral("Účinnost [1/(s.Bq)]"), 1100, QStringLiteral("účinnost detekce [1/(s.Bq)]")),
+                 efficiency(),
                  counts(900), activity,
                  result(QStringLiteral("NVA [Bq/m3]"), 1100), result(QStringLiteral("NDA [Bq/m3]"), 1100),
                  result(QStringLiteral("NMP\nKSN"), 1100)};
@@ -97,6 +111,7 @@ MethodRecord aerosolRecord()
         },
         .window = window(),
         .run = run(),
+        .traits = {&eval::traits::Aerosol},
         .evaluate = &evaluateAerosol,
     };
 }

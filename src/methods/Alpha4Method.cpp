@@ -1,10 +1,24 @@
 // Method 1: ALFA ČSN 75 7611 paragraph 4, standard addition (window Mereni1).
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "MethodTraits.h"
 #include "AppState.h"
 #include "Evaluations.h"
 
 namespace orva {
+
+const eval::MethodTraits eval::traits::Alpha4{
+    .name = "ČSN 7611 §4",
+    .nvaQuantile = eval::Quantile::Alpha,
+    .negativeActivityToZero = false,
+    .yieldInActivity = true,
+    .yieldInUncertainty = true,
+    .belowLimit = eval::BelowLimitRule::NdaAsLimit,
+    .uncertaintyPattern = "0.000E+00",
+    .absoluteUncertainty = false,
+    .uncertaintyEntry = 1,
+    .alphaFlag = true,
+};
 
 static MethodDescription window()
 {
@@ -92,6 +106,7 @@ MethodRecord alpha4Record()
         },
         .window = window(),
         .run = run(),
+        .traits = {&eval::traits::Alpha4},
         .evaluate = &evaluateAlpha4,
     };
 }

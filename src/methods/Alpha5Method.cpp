@@ -1,11 +1,25 @@
 // Method 3: ALFA ČSN 75 7611 paragraph 5 (window Mereni3).
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "MethodTraits.h"
 #include "AutomatConfig.h"
 #include "AppState.h"
 #include "Evaluations.h"
 
 namespace orva {
+
+const eval::MethodTraits eval::traits::Alpha5{
+    .name = "ČSN 7611 §5",
+    .nvaQuantile = eval::Quantile::Beta,
+    .negativeActivityToZero = true,
+    .yieldInActivity = true,
+    .yieldInUncertainty = false,
+    .belowLimit = eval::BelowLimitRule::NdaAsLimit,
+    .uncertaintyPattern = "0.00E+00",
+    .absoluteUncertainty = false,
+    .uncertaintyEntry = 2,
+    .alphaFlag = true,
+};
 
 static MethodDescription window()
 {
@@ -25,7 +39,7 @@ static MethodDescription window()
                  input(QStringLiteral("V [l]"), 700, VolumePrompt),
                  input(QStringLiteral("m1 [g]"), 700, QStringLiteral("hmotnost vzorku zbytku po žíhání odpovídající objemu V[g]")),
                  m2,
-                 input(QStringLiteral("Účinnost [1/(s.Bq)]"), 1100, QStringLiteral("účinnost detekce [1/(s.Bq)]")),
+                 efficiency(),
                  counts(900),
                  result(QStringLiteral("A [Bq/l]"), 1100), result(QStringLiteral("NVA [Bq/l]"), 1100),
                  result(QStringLiteral("NDA [Bq/l]"), 1100), result(QStringLiteral("NMP [Bq/l]"), 1100)};
@@ -84,6 +98,7 @@ MethodRecord alpha5Record()
         },
         .window = window(),
         .run = run(),
+        .traits = {&eval::traits::Alpha5},
         .evaluate = &evaluateAlpha5,
     };
 }

@@ -1,11 +1,25 @@
 // Method 5: BETA ČSN 75 7612 (window Mereni4).
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "MethodTraits.h"
 #include "AutomatConfig.h"
 #include "AppState.h"
 #include "Evaluations.h"
 
 namespace orva {
+
+const eval::MethodTraits eval::traits::Beta7612{
+    .name = "ČSN 75 7612",
+    .nvaQuantile = eval::Quantile::Alpha,
+    .negativeActivityToZero = false,
+    .yieldInActivity = true,
+    .yieldInUncertainty = false,
+    .belowLimit = eval::BelowLimitRule::NdaAsLimit,
+    .uncertaintyPattern = "0.000E+00",
+    .absoluteUncertainty = false,
+    .uncertaintyEntry = 3,
+    .alphaFlag = false,
+};
 
 static MethodDescription window()
 {
@@ -22,7 +36,7 @@ static MethodDescription window()
                  input(QStringLiteral("m2 [g]"), 700, QStringLiteral("hmotnost vzorku zbytku po žíhání pro měření [g]")),
                  input(QStringLiteral("m1 [g]"), 700, QStringLiteral("hmotnost vzorku zbytku po žíhání odpovídající objemu V [g]")),
                  input(QStringLiteral("V [l]"), 700, VolumePrompt),
-                 input(QStringLiteral("Účinnost [1/(s.Bq)]"), 1100, QStringLiteral("účinnost detekce [1/(s.Bq)]")),
+                 efficiency(),
                  counts(900),
                  result(QStringLiteral("A [Bq/l]"), 1100), result(QStringLiteral("NVA [Bq/l]"), 1100),
                  result(QStringLiteral("NDA [Bq/l]"), 1100), result(QStringLiteral("NMP [Bq/l]"), 1100)};
@@ -85,6 +99,7 @@ MethodRecord beta7612Record()
         },
         .window = window(),
         .run = run(),
+        .traits = {&eval::traits::Beta7612},
         .evaluate = &evaluateBeta7612,
     };
 }

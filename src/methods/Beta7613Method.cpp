@@ -1,11 +1,25 @@
 // Method 12: BETA ČSN 75 7613 (window Mereni11).
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "MethodTraits.h"
 #include "AppState.h"
 #include "AutomatConfig.h"
 #include "Evaluations.h"
 
 namespace orva {
+
+const eval::MethodTraits eval::traits::Beta7613{
+    .name = "ČSN 75 7613",
+    .nvaQuantile = eval::Quantile::Alpha,
+    .negativeActivityToZero = false,
+    .yieldInActivity = false,
+    .yieldInUncertainty = false,
+    .belowLimit = eval::BelowLimitRule::NvaText,
+    .uncertaintyPattern = "0.000E+00",
+    .absoluteUncertainty = false,
+    .uncertaintyEntry = 3,
+    .alphaFlag = false,
+};
 
 static MethodDescription window()
 {
@@ -21,7 +35,7 @@ static MethodDescription window()
     d.columns = {planchet(), code(), sampleNumber(1100), description(3000), time(600), cycles(550),
                  unused(QStringLiteral("m2 [g]")), unused(QStringLiteral("m1 [g]")),
                  input(QStringLiteral("V [l]"), 700, VolumePrompt),
-                 input(QStringLiteral("Účinnost [1/(s.Bq)]"), 1100, QStringLiteral("účinnost detekce [1/(s.Bq)]")),
+                 efficiency(),
                  counts(900),
                  result(QStringLiteral("A [Bq/l]"), 1100), result(QStringLiteral("NVA [Bq/l]"), 1100),
                  result(QStringLiteral("NDA [Bq/l]"), 1100), result(QStringLiteral("NMP [Bq/l]"), 1100)};
@@ -74,6 +88,7 @@ MethodRecord beta7613Record()
         },
         .window = window(),
         .run = run(),
+        .traits = {&eval::traits::Beta7613},
         .evaluate = &evaluateBeta7613,
     };
 }

@@ -2,12 +2,41 @@
 #include "BetaAlfaMethod.h"
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "MethodTraits.h"
 #include "AppState.h"
 #include "AutomatConfig.h"
 #include "Evaluations.h"
 #include "Numbers.h"
 
 namespace orva {
+
+// The beta block of the BETA-ALFA table.
+const eval::MethodTraits eval::traits::BetaAlfaBeta{
+    .name = "BETA-ALFA β",
+    .nvaQuantile = eval::Quantile::Alpha,
+    .negativeActivityToZero = false,
+    .yieldInActivity = true,
+    .yieldInUncertainty = false,
+    .belowLimit = eval::BelowLimitRule::NvaText,
+    .uncertaintyPattern = "0.000E+00",
+    .absoluteUncertainty = false,
+    .uncertaintyEntry = 3,
+    .alphaFlag = false,
+};
+
+// The alpha block of the BETA-ALFA table.
+const eval::MethodTraits eval::traits::BetaAlfaAlpha{
+    .name = "BETA-ALFA α",
+    .nvaQuantile = eval::Quantile::Beta,
+    .negativeActivityToZero = true,
+    .yieldInActivity = true,
+    .yieldInUncertainty = false,
+    .belowLimit = eval::BelowLimitRule::NvaText,
+    .uncertaintyPattern = "0.00E+00",
+    .absoluteUncertainty = false,
+    .uncertaintyEntry = 2,
+    .alphaFlag = true,
+};
 
 void buildAlfaBetaRows(SampleTable &t, int planchets)
 {
@@ -68,7 +97,7 @@ static MethodDescription window()
                  input(QStringLiteral("V [l]"), 700, VolumePrompt),
                  input(QStringLiteral("m1 [g]"), 700, QStringLiteral("hmotnost vzorku zbytku po žíhání odpovídající objemu V [g]")),
                  m2,
-                 input(QStringLiteral("Účinnost [1/(s.Bq)]"), 1100, QStringLiteral("účinnost detekce [1/(s.Bq)]")),
+                 efficiency(),
                  counts(900),
                  result(QStringLiteral("A [Bq/l]"), 1100), result(QStringLiteral("NVA [Bq/l]"), 1100),
                  result(QStringLiteral("NDA [Bq/l]"), 1100), result(QStringLiteral("NMP\rKSN"), 1100)};
@@ -126,6 +155,7 @@ MethodRecord betaAlfaRecord()
         },
         .window = window(),
         .run = run(),
+        .traits = {&eval::traits::BetaAlfaBeta, &eval::traits::BetaAlfaAlpha},
         .evaluate = &evaluateBetaAlfa,
     };
 }

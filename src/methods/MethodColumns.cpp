@@ -63,6 +63,11 @@ ColumnDescription input(const QString &header, int width, const QString &prompt)
     return c;
 }
 
+ColumnDescription efficiency(int width)
+{
+    return input(EfficiencyHeader, width, QStringLiteral("účinnost detekce [1/(s.Bq)]"));
+}
+
 ColumnDescription counts(int width, const QString &header)
 {
     ColumnDescription c{header, width, CellAlign::Right, {}};

@@ -1,12 +1,14 @@
 #pragma once
 // Everything one method is, in one record: its place in the program (menu, result folder,
 // availability flag), the window that shows its table, how a series runs in that window and the
-// evaluation of the table. Each
+// evaluation of the table with the traits it shares with the others. Each
 // method's unit provides its record; MethodRegistry lists them.
 #include "MethodDescription.h"
+#include "MethodTraits.h"
 #include "RunDescription.h"
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace orva {
 
@@ -31,6 +33,7 @@ struct MethodRecord {
     // The method window; the registry fills in what the catalogue and the evaluation say.
     std::optional<MethodDescription> window;
     std::optional<RunDescription> run;      // the window's series run
+    std::vector<const eval::MethodTraits *> traits;   // what its evaluation shares with the others
     EvaluateFn evaluate;              // empty: the method evaluates nothing
 };
 

@@ -1,11 +1,25 @@
 // Method 7: BETA Pb-210 (window Mereni7).
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "MethodTraits.h"
 #include "AppState.h"
 #include "AutomatConfig.h"
 #include "Evaluations.h"
 
 namespace orva {
+
+const eval::MethodTraits eval::traits::Pb210{
+    .name = "Pb-210",
+    .nvaQuantile = eval::Quantile::Alpha,
+    .negativeActivityToZero = false,
+    .yieldInActivity = false,
+    .yieldInUncertainty = false,
+    .belowLimit = eval::BelowLimitRule::NdaAsLimit,
+    .uncertaintyPattern = "0.000E+00",
+    .absoluteUncertainty = false,
+    .uncertaintyEntry = 5,
+    .alphaFlag = false,
+};
 
 static MethodDescription window()
 {
@@ -23,7 +37,7 @@ static MethodDescription window()
                  input(QStringLiteral("m [g]"), 0, QString()),
                  input(QStringLiteral("V [l]"), 700, QStringLiteral("objem zpracovaného vzorku [l]")),
                  input(QStringLiteral("A(Pb) [Bq]"), 1100, QStringLiteral("aktivita standardu roztoku Pb-210 v [Bq]")),
-                 result(QStringLiteral("Účinnost [1/(s.Bq)]"), 1100),
+                 result(EfficiencyHeader, 1100),
                  counts(900),
                  result(QStringLiteral("A [Bq/l]"), 1100), result(QStringLiteral("NVA [Bq/l]"), 1100),
                  result(QStringLiteral("NDA [Bq/l]"), 1100), result(QStringLiteral("NMP [Bq/l]"), 1100)};
@@ -84,6 +98,7 @@ MethodRecord pb210Record()
         },
         .window = window(),
         .run = run(),
+        .traits = {&eval::traits::Pb210},
         .evaluate = &evaluatePb210,
     };
 }

@@ -1,11 +1,25 @@
 // Method 9: ALFA Po-210 by ČSN 75 7626 (window Mereni9).
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "MethodTraits.h"
 #include "AppState.h"
 #include "AutomatConfig.h"
 #include "Evaluations.h"
 
 namespace orva {
+
+const eval::MethodTraits eval::traits::Po210{
+    .name = "Po-210",
+    .nvaQuantile = eval::Quantile::Alpha,
+    .negativeActivityToZero = false,
+    .yieldInActivity = true,
+    .yieldInUncertainty = true,
+    .belowLimit = eval::BelowLimitRule::NdaAsLimit,
+    .uncertaintyPattern = "0.000E+00",
+    .absoluteUncertainty = false,
+    .uncertaintyEntry = 6,
+    .alphaFlag = true,
+};
 
 static MethodDescription window()
 {
@@ -22,7 +36,7 @@ static MethodDescription window()
                  time(600, FirstRowDefault::LastTime), cycles(550),
                  input(QStringLiteral("V [l]"), 700, VolumePrompt),
                  unused(QStringLiteral("m1 [g]")), unused(QStringLiteral("m2 [g]")),
-                 unused(QStringLiteral("Účinnost [1/(s.Bq)]")),
+                 unused(EfficiencyHeader),
                  counts(900),
                  result(QStringLiteral("A [Bq/l]"), 1100), result(QStringLiteral("NVA [Bq/l]"), 1100),
                  result(QStringLiteral("NDA [Bq/l]"), 1100), result(QStringLiteral("NMP [Bq/l]"), 1100)};
@@ -86,6 +100,7 @@ MethodRecord po210Record()
         },
         .window = window(),
         .run = run(),
+        .traits = {&eval::traits::Po210},
         .evaluate = &evaluatePo210,
     };
 }

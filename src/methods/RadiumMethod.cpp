@@ -2,11 +2,25 @@
 #include "RadiumMethod.h"
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "MethodTraits.h"
 #include "AppState.h"
 #include "AutomatConfig.h"
 #include "Evaluations.h"
 
 namespace orva {
+
+const eval::MethodTraits eval::traits::Radium{
+    .name = "Ra-226",
+    .nvaQuantile = eval::Quantile::Beta,
+    .negativeActivityToZero = false,
+    .yieldInActivity = false,
+    .yieldInUncertainty = false,
+    .belowLimit = eval::BelowLimitRule::RadiumNda,
+    .uncertaintyPattern = "0.000E+00",
+    .absoluteUncertainty = true,
+    .uncertaintyEntry = 2,
+    .alphaFlag = true,
+};
 
 void markRequiredCells(SampleTable &t, int kind, int row)
 {
@@ -133,6 +147,7 @@ MethodRecord radiumRecord()
         },
         .window = window(),
         .run = run(),
+        .traits = {&eval::traits::Radium},
         .evaluate = &evaluateRadium,
     };
 }

@@ -1,11 +1,25 @@
 // Method 6: ALFA TREV of ZORTA (window Mereni6).
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "MethodTraits.h"
 #include "Evaluations.h"
 #include "AppContext.h"
 #include "Numbers.h"
 
 namespace orva {
+
+const eval::MethodTraits eval::traits::Trev{
+    .name = "TREV",
+    .nvaQuantile = eval::Quantile::Beta,
+    .negativeActivityToZero = false,
+    .yieldInActivity = false,
+    .yieldInUncertainty = true,
+    .belowLimit = eval::BelowLimitRule::Never,
+    .uncertaintyPattern = "0.000E+00",
+    .absoluteUncertainty = false,
+    .uncertaintyEntry = 4,
+    .alphaFlag = true,
+};
 
 static MethodDescription window()
 {
@@ -87,6 +101,7 @@ MethodRecord trevRecord()
         },
         .window = window(),
         .run = run(),
+        .traits = {&eval::traits::Trev},
         .evaluate = &evaluateTrev,
     };
 }
