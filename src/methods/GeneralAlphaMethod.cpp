@@ -61,7 +61,8 @@ static MethodDescription window()
     return d;
 }
 
-static RunDescription run()
+// The run of both general windows; they differ in their standard code and plateau folder.
+RunDescription generalRun(bool alpha)
 {
     return {
         .firstRow = FirstRowRule::AlwaysOne,
@@ -78,13 +79,13 @@ static RunDescription run()
         .planchetEveryRow = true,
         .time32 = true,
         .errorBox = true,
-        .plateauCode = 33,
-        .standardCodes = {"STA", "SPE"},
+        .plateauCode = alpha ? 33 : 44,
+        .standardCodes = {alpha ? "STA" : "STB", "SPE"},
         .plateauExtension = ".plp",
         .yesMain = HvCommand::ByDetector,
         .fileMain = HvCommand::ByDetector,
         .plateauFilter = runs::ProportionalPlateauFilter,
-        .plateauFolder = "VSEOB_MERENI_ALFA",
+        .plateauFolder = alpha ? "VSEOB_MERENI_ALFA" : "VSEOB_MERENI_BETA",
         .efficiencyTarget = EfficiencyTarget::Alpha,
         .settle = SettleRule::LongText,
         .plateauCaption = runs::BothWorkingPointsCaption,
@@ -115,7 +116,7 @@ MethodRecord generalAlphaRecord()
             .runCode = 33,
         },
         .window = window(),
-        .run = run(),
+        .run = generalRun(true),
     };
 }
 

@@ -7,6 +7,7 @@ namespace orva {
 
 std::vector<ColumnDescription> generalColumns(int lastWidth);
 void setGeneralWindow(MethodDescription &d);
+RunDescription generalRun(bool alpha);
 
 static MethodDescription window()
 {
@@ -29,46 +30,6 @@ static MethodDescription window()
     return d;
 }
 
-static RunDescription run()
-{
-    return {
-        .firstRow = FirstRowRule::AlwaysOne,
-        .reentryLog = true,
-        .initOnEntry = true,
-        .measuredCodes = {"POZ", "VZO"},
-        .countColumnBase = 15,
-        .clearCountColumn = true,
-        .totalColumn = 11,
-        .totalFormat = "######0",
-        .noteAppend = true,
-        .finalEvaluation = false,
-        .pcEndNote = true,
-        .planchetEveryRow = true,
-        .time32 = true,
-        .errorBox = true,
-        .plateauCode = 44,
-        .standardCodes = {"STB", "SPE"},
-        .plateauExtension = ".plp",
-        .yesMain = HvCommand::ByDetector,
-        .fileMain = HvCommand::ByDetector,
-        .plateauFilter = runs::ProportionalPlateauFilter,
-        .plateauFolder = "VSEOB_MERENI_BETA",
-        .efficiencyTarget = EfficiencyTarget::Alpha,
-        .settle = SettleRule::LongText,
-        .plateauCaption = runs::BothWorkingPointsCaption,
-        .recordsCompared = 6,
-        .defaultRecord = 1,
-        .standardCountsColumn = 11,
-        .standardEfficiencyColumn = 21,
-        .noWorkingPointAtMin = true,
-        .plateauMain = HvCommand::ByDetector,
-        .plateauGuard = PlateauGuard::Proportional,
-        .plateauSettleText = true,
-        .spectrumSettleText = true,
-        .spectrumEfficiencyColumn = 21,
-    };
-}
-
 MethodRecord generalBetaRecord()
 {
     return {
@@ -83,7 +44,7 @@ MethodRecord generalBetaRecord()
             .runCode = 44,
         },
         .window = window(),
-        .run = run(),
+        .run = generalRun(false),
     };
 }
 
