@@ -4,6 +4,7 @@
 #include "ExitProcedure.h"
 #include "MenuLogic.h"
 #include "MethodCatalog.h"
+#include "MethodRegistry.h"
 #include "Numbers.h"
 #include "ShutdownCountdownWindow.h"
 #include "SplashWindow.h"
@@ -186,10 +187,8 @@ void MainWindow::buildMenus()
     a->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
 
     methodsMenu_ = bar->addMenu(QStringLiteral("&Metody měření"));
-    int count = 0;
-    const MethodInfo *methods = methodCatalog(&count);
-    for (int i = 0; i < count; ++i) {
-        const MethodInfo &m = methods[i];
+    for (const MethodRecord &r : methodRecords()) {
+        const MethodCatalogEntry &m = r.catalogue;
         const int id = m.id;
         QAction *item = methodsMenu_->addAction(QString::fromUtf8(m.caption), this,
                                                 unlessSeries([this, id] { openMethodWindow(id); }));
@@ -400,7 +399,7 @@ void MainWindow::hideMethodWindows()
 
 void MainWindow::openMethodWindow(int methodId)
 {
-    const MethodInfo *m = methodInfo(methodId);
+    const MethodCatalogEntry *m = methodInfo(methodId);
     if (!m || !methodHasWindow(methodId))
         return;
     hideMethodWindows();

@@ -135,7 +135,7 @@ void ServiceMode::send(int option)
         AutomatCommand(ctx_, serviceOptions()[size_t(option)].command);
 }
 
-void ServiceMode::chamber(int mode) { ChamberCommand(ctx_, mode); }
+void ServiceMode::chamber(ChamberStep step) { ChamberCommand(ctx_, step); }
 
 void ServiceMode::close() { ctx_.state.runState = RunState::Idle; }
 

@@ -2,6 +2,7 @@
 // The mechanics service: the service-menu items that send one command, the service window's
 // switching of the automaton's service mode and its single commands, and the planchet move.
 #include "AppContext.h"
+#include "MeasurePlanchet.h"
 #include "Protocol.h"
 #include <array>
 #include <functional>
@@ -31,7 +32,7 @@ public:
     void switchOn();              // "Servisní mód ON": command 11; takes effect when the link is up
     void switchOff();             // "Servisní mód OFF": command 12; likewise
     void send(int option);        // "Ok": the command of the chosen option
-    void chamber(int mode);       // 1 evacuate, 2 fill the measuring chamber
+    void chamber(ChamberStep step);   // evacuate or fill the measuring chamber
     void close();                 // "&Zavřít"
 
     bool on() const { return on_; }

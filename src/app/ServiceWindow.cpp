@@ -75,8 +75,8 @@ ServiceWindow::ServiceWindow(AppContext &ctx, QWidget *parent)
             }
     });
     connect(close_, &QPushButton::clicked, this, &ServiceWindow::reject);
-    connect(evacuate_, &QPushButton::clicked, this, [this] { mode_.chamber(1); });
-    connect(fill_, &QPushButton::clicked, this, [this] { mode_.chamber(2); });
+    connect(evacuate_, &QPushButton::clicked, this, [this] { mode_.chamber(ChamberStep::Evacuate); });
+    connect(fill_, &QPushButton::clicked, this, [this] { mode_.chamber(ChamberStep::Fill); });
     refresh();
 }
 

@@ -1,15 +1,30 @@
 // Method 10: aerosols ALFA (window Mereni10).
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "MethodTraits.h"
+#include "Evaluations.h"
 #include "AppContext.h"
 #include "Numbers.h"
 
 namespace orva {
 
-MethodDescription aerosolMethod()
+const eval::MethodTraits eval::traits::Aerosol{
+    .name = "AERO A",
+    .nvaQuantile = eval::Quantile::Beta,
+    .negativeActivityToZero = true,
+    .yieldInActivity = true,
+    .yieldInUncertainty = false,
+    .belowLimit = eval::BelowLimitRule::NvaText,
+    .uncertaintyPattern = "0.00E+00",
+    .absoluteUncertainty = false,
+    .uncertaintyEntry = 2,
+    .alphaFlag = true,
+};
+
+static MethodDescription window()
 {
     using namespace columns;
-    MethodDescription d = catalogued(10);
+    MethodDescription d;
     d.initialCaption = QString();
     d.newCaption = QStringLiteral("Metoda AERO A");
     d.startTitle = QStringLiteral("Metoda AERO A ");
@@ -25,7 +40,7 @@ MethodDescription aerosolMethod()
                  time(600, FirstRowDefault::LastTime), cycles(550),
                  input(QStringLiteral("V [m3]"), 700, QStringLiteral("objem prosátého vzduchu [m3]")),
                  unused(QStringLiteral("m1 [g]")), unused(QStringLiteral("m2 [g]")),
-                 input(QStringLiteral("Účinnost [1/(s.Bq)]"), 1100, QStringLiteral("účinnost detekce [1/(s.Bq)]")),
+                 efficiency(),
                  counts(900), activity,
                  result(QStringLiteral("NVA [Bq/m3]"), 1100), result(QStringLiteral("NDA [Bq/m3]"), 1100),
                  result(QStringLiteral("NMP\nKSN"), 1100)};
@@ -50,6 +65,55 @@ MethodDescription aerosolMethod()
             t.setText(row, 9, formatSingle(ctx.state.cfg.standards[0].efficiency, QStringLiteral("#0.00000")));
     };
     return d;
+}
+
+static RunDescription run()
+{
+    return {
+        .variant = RunVariant::Aerosol,
+        .firstRow = FirstRowRule::RestartNotice,
+        .reentryLog = true,
+        .measuredCodes = {"UCA", "POZ", "VZO"},
+        .perRowEvalCodes = {"UCA"},
+        .clearCountColumn = true,
+        .showEnded = true,
+        .planchetFromHeader = true,
+        .plateauCode = 20,
+        .standardCodes = {"STA", "SPE"},
+        .plateauExtension = ".pla",
+        .prompt = HvPrompt::Automatic,
+        .yesMain = HvCommand::Op1,
+        .settle = SettleRule::LongText,
+        .plateauCaption = runs::OneWorkingPointCaption,
+        .recordsCompared = 5,
+        .defaultRecord = 0,
+        .standardCountsColumn = 10,
+        .standardEfficiencyColumn = 9,
+        .noWorkingPointAtMin = true,
+        .plateauMain = HvCommand::Op1,
+        .plateauMainProportionalOnly = true,
+    };
+}
+
+MethodRecord aerosolRecord()
+{
+    return {
+        .catalogue = {
+            .id = MethodAerosol,
+            .window = "Mereni10",
+            .caption = "Metoda měření aerosolů ALFA",
+            .shortcut = "Ctrl+F4",
+            .folder = "AERO_BA",
+            .extension = ".AER",
+            .folderCheck = 9,
+            .offer = &AutomatConfig::offerAerosol,
+            .runCode = 30,
+        },
+        .window = window(),
+        .run = run(),
+        .traits = {&eval::traits::Aerosol},
+        .evaluate = &evaluateAerosol,
+    };
 }
 
 } // namespace orva

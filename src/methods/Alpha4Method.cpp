@@ -1,13 +1,29 @@
 // Method 1: ALFA ČSN 75 7611 paragraph 4, standard addition (window Mereni1).
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "MethodTraits.h"
+#include "AppState.h"
+#include "Evaluations.h"
 
 namespace orva {
 
-MethodDescription alpha4Method()
+const eval::MethodTraits eval::traits::Alpha4{
+    .name = "ČSN 7611 §4",
+    .nvaQuantile = eval::Quantile::Alpha,
+    .negativeActivityToZero = false,
+    .yieldInActivity = true,
+    .yieldInUncertainty = true,
+    .belowLimit = eval::BelowLimitRule::NdaAsLimit,
+    .uncertaintyPattern = "0.000E+00",
+    .absoluteUncertainty = false,
+    .uncertaintyEntry = 1,
+    .alphaFlag = true,
+};
+
+static MethodDescription window()
 {
     using namespace columns;
-    MethodDescription d = catalogued(1);
+    MethodDescription d;
     d.initialCaption = QStringLiteral("Měření metodou  EP / (standardní přídavek)");
     d.newCaption = QStringLiteral("Metoda ALFA - ČSN 75 7611 (odstavec č.4)");
     d.startTitle = d.newCaption;
@@ -37,6 +53,62 @@ MethodDescription alpha4Method()
     d.stopRule = StopRule::RequestOnly;
     d.lowCount = LowCountRule::Capacity;
     return d;
+}
+
+static RunDescription run()
+{
+    return {
+        .firstRow = FirstRowRule::Question,
+        .reentryLog = true,
+        .measuredCodes = {"POZ", "VZO", "VZP"},
+        .ser = SerRule::StatusText,
+        .countColumnBase = 15,
+        .totalColumn = 11,
+        .totalFormat = "######0",
+        .noteColumn = 3,
+        .noteAppend = true,
+        .pcEndNote = true,
+        .planchetEveryRow = true,
+        .time32 = true,
+        .errorBox = true,
+        .plateauCode = 21,
+        .standardCodes = {"STA", "SPE"},
+        .plateauExtension = ".plp",
+        .yesMain = HvCommand::ByDetector,
+        .fileMain = HvCommand::Op4,
+        .plateauFilter = runs::AnyPlateauFilter,
+        .efficiencyTarget = EfficiencyTarget::Alpha,
+        .settle = SettleRule::LongText,
+        .plateauCaption = runs::BothWorkingPointsCaption,
+        .recordsCompared = 5,
+        .defaultRecord = 1,
+        .standardCountsColumn = 11,
+        .standardEfficiencyColumn = 21,
+        .noWorkingPointAtMin = true,
+        .plateauMain = HvCommand::Op4,
+        .plateauSettleText = true,
+        .spectrumSettleText = true,
+    };
+}
+
+MethodRecord alpha4Record()
+{
+    return {
+        .catalogue = {
+            .id = MethodAlpha4,
+            .window = "Mereni1",
+            .caption = "Metoda ALFA - ČSN 75 7611 (odstavec č.4)",
+            .shortcut = "F4",
+            .folder = "EP",
+            .extension = ".DEP",
+            .folderCheck = 1,
+            .runCode = 21,
+        },
+        .window = window(),
+        .run = run(),
+        .traits = {&eval::traits::Alpha4},
+        .evaluate = &evaluateAlpha4,
+    };
 }
 
 } // namespace orva

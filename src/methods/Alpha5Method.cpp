@@ -1,13 +1,30 @@
 // Method 3: ALFA ČSN 75 7611 paragraph 5 (window Mereni3).
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "MethodTraits.h"
+#include "AutomatConfig.h"
+#include "AppState.h"
+#include "Evaluations.h"
 
 namespace orva {
 
-MethodDescription alpha5Method()
+const eval::MethodTraits eval::traits::Alpha5{
+    .name = "ČSN 7611 §5",
+    .nvaQuantile = eval::Quantile::Beta,
+    .negativeActivityToZero = true,
+    .yieldInActivity = true,
+    .yieldInUncertainty = false,
+    .belowLimit = eval::BelowLimitRule::NdaAsLimit,
+    .uncertaintyPattern = "0.00E+00",
+    .absoluteUncertainty = false,
+    .uncertaintyEntry = 2,
+    .alphaFlag = true,
+};
+
+static MethodDescription window()
 {
     using namespace columns;
-    MethodDescription d = catalogued(3);
+    MethodDescription d;
     d.initialCaption = QStringLiteral("Měření metodou ČSN-B ");
     d.newCaption = QStringLiteral("Metoda ALFA - ČSN 75 7611 (odstavec č.5) ");
     d.startTitle = d.newCaption;
@@ -22,7 +39,7 @@ MethodDescription alpha5Method()
                  input(QStringLiteral("V [l]"), 700, VolumePrompt),
                  input(QStringLiteral("m1 [g]"), 700, QStringLiteral("hmotnost vzorku zbytku po žíhání odpovídající objemu V[g]")),
                  m2,
-                 input(QStringLiteral("Účinnost [1/(s.Bq)]"), 1100, QStringLiteral("účinnost detekce [1/(s.Bq)]")),
+                 efficiency(),
                  counts(900),
                  result(QStringLiteral("A [Bq/l]"), 1100), result(QStringLiteral("NVA [Bq/l]"), 1100),
                  result(QStringLiteral("NDA [Bq/l]"), 1100), result(QStringLiteral("NMP [Bq/l]"), 1100)};
@@ -37,6 +54,53 @@ MethodDescription alpha5Method()
     d.standardOption = 1;
     d.limitInputLength = true;
     return d;
+}
+
+static RunDescription run()
+{
+    return {
+        .measuredCodes = {"POZ", "VZO", "URA"},
+        .perRowEvalCodes = {"URA"},
+        .ser = SerRule::StatusAndMessage,
+        .plateauCode = 23,
+        .standardCodes = {"STA", "SPE"},
+        .plateauExtension = ".pla",
+        .yesMain = HvCommand::ByDetector,
+        .fileMain = HvCommand::ByDetector,
+        .plateauFilter = runs::AlphaPlateauFilter,
+        .efficiencyTarget = EfficiencyTarget::Alpha,
+        .sampleConstantColumn = 9,
+        .sampleConstant = &AutomatConfig::p5Efficiency,
+        .sampleConstantBeforeQuestion = true,
+        .plateauCaption = runs::OneWorkingPointCaption,
+        .recordsCompared = 5,
+        .defaultRecord = 0,
+        .standardCountsColumn = 10,
+        .standardEfficiencyColumn = 9,
+        .noWorkingPointAtMin = true,
+        .plateauMain = HvCommand::Op1,
+        .spectrumSettleText = true,
+    };
+}
+
+MethodRecord alpha5Record()
+{
+    return {
+        .catalogue = {
+            .id = MethodAlpha5,
+            .window = "Mereni3",
+            .caption = "Metoda ALFA - ČSN 75 7611 (odstavec č.5)",
+            .shortcut = "F6",
+            .folder = "CSN_B",
+            .extension = ".CSN",
+            .folderCheck = 3,
+            .runCode = 23,
+        },
+        .window = window(),
+        .run = run(),
+        .traits = {&eval::traits::Alpha5},
+        .evaluate = &evaluateAlpha5,
+    };
 }
 
 } // namespace orva

@@ -1,13 +1,30 @@
 // Method 5: BETA ČSN 75 7612 (window Mereni4).
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "MethodTraits.h"
+#include "AutomatConfig.h"
+#include "AppState.h"
+#include "Evaluations.h"
 
 namespace orva {
 
-MethodDescription beta7612Method()
+const eval::MethodTraits eval::traits::Beta7612{
+    .name = "ČSN 75 7612",
+    .nvaQuantile = eval::Quantile::Alpha,
+    .negativeActivityToZero = false,
+    .yieldInActivity = true,
+    .yieldInUncertainty = false,
+    .belowLimit = eval::BelowLimitRule::NdaAsLimit,
+    .uncertaintyPattern = "0.000E+00",
+    .absoluteUncertainty = false,
+    .uncertaintyEntry = 3,
+    .alphaFlag = false,
+};
+
+static MethodDescription window()
 {
     using namespace columns;
-    MethodDescription d = catalogued(5);
+    MethodDescription d;
     d.initialCaption = QStringLiteral("Stanovení celkové objemové aktivity BETA");
     d.newCaption = QStringLiteral("Metoda BETA - ČSN 75 7612");
     d.startTitle = QStringLiteral("Metoda BETA - ČSN 75 7612 ");
@@ -19,7 +36,7 @@ MethodDescription beta7612Method()
                  input(QStringLiteral("m2 [g]"), 700, QStringLiteral("hmotnost vzorku zbytku po žíhání pro měření [g]")),
                  input(QStringLiteral("m1 [g]"), 700, QStringLiteral("hmotnost vzorku zbytku po žíhání odpovídající objemu V [g]")),
                  input(QStringLiteral("V [l]"), 700, VolumePrompt),
-                 input(QStringLiteral("Účinnost [1/(s.Bq)]"), 1100, QStringLiteral("účinnost detekce [1/(s.Bq)]")),
+                 efficiency(),
                  counts(900),
                  result(QStringLiteral("A [Bq/l]"), 1100), result(QStringLiteral("NVA [Bq/l]"), 1100),
                  result(QStringLiteral("NDA [Bq/l]"), 1100), result(QStringLiteral("NMP [Bq/l]"), 1100)};
@@ -35,6 +52,56 @@ MethodDescription beta7612Method()
     d.limitInputLength = true;
     d.stopRule = StopRule::RequestOnly;
     return d;
+}
+
+static RunDescription run()
+{
+    return {
+        .firstRow = FirstRowRule::QuestionClose,
+        .reentryLog = true,
+        .measuredCodes = {"POZ", "VZO", "KCL"},
+        .perRowEvalCodes = {"KCL"},
+        .clearCountColumn = true,
+        .showEnded = true,
+        .plateauCode = 25,
+        .standardCodes = {"STB", "SPE"},
+        .plateauExtension = ".plb",
+        .prompt = HvPrompt::MainAndGuard,
+        .yesMain = HvCommand::Op1,
+        .fileMain = HvCommand::Op1,
+        .plateauFilter = runs::BetaPlateauFilter,
+        .efficiencyTarget = EfficiencyTarget::Beta,
+        .sampleConstantColumn = 9,
+        .sampleConstant = &AutomatConfig::betaEfficiency,
+        .plateauCaption = runs::OneWorkingPointCaption,
+        .recordsCompared = 6,
+        .defaultRecord = 3,
+        .standardCountsColumn = 10,
+        .standardEfficiencyColumn = 9,
+        .plateauMain = HvCommand::Op1,
+        .plateauOfferFirst = false,
+        .plateauGuard = PlateauGuard::WithRecord,
+    };
+}
+
+MethodRecord beta7612Record()
+{
+    return {
+        .catalogue = {
+            .id = MethodBeta7612,
+            .window = "Mereni4",
+            .caption = "Metoda BETA - ČSN 75 7612",
+            .shortcut = "F7",
+            .folder = "BETA",
+            .extension = ".BET",
+            .folderCheck = 4,
+            .runCode = 25,
+        },
+        .window = window(),
+        .run = run(),
+        .traits = {&eval::traits::Beta7612},
+        .evaluate = &evaluateBeta7612,
+    };
 }
 
 } // namespace orva

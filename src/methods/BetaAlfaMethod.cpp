@@ -2,9 +2,41 @@
 #include "BetaAlfaMethod.h"
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "MethodTraits.h"
+#include "AppState.h"
+#include "AutomatConfig.h"
+#include "Evaluations.h"
 #include "Numbers.h"
 
 namespace orva {
+
+// The beta block of the BETA-ALFA table.
+const eval::MethodTraits eval::traits::BetaAlfaBeta{
+    .name = "BETA-ALFA β",
+    .nvaQuantile = eval::Quantile::Alpha,
+    .negativeActivityToZero = false,
+    .yieldInActivity = true,
+    .yieldInUncertainty = false,
+    .belowLimit = eval::BelowLimitRule::NvaText,
+    .uncertaintyPattern = "0.000E+00",
+    .absoluteUncertainty = false,
+    .uncertaintyEntry = 3,
+    .alphaFlag = false,
+};
+
+// The alpha block of the BETA-ALFA table.
+const eval::MethodTraits eval::traits::BetaAlfaAlpha{
+    .name = "BETA-ALFA α",
+    .nvaQuantile = eval::Quantile::Beta,
+    .negativeActivityToZero = true,
+    .yieldInActivity = true,
+    .yieldInUncertainty = false,
+    .belowLimit = eval::BelowLimitRule::NvaText,
+    .uncertaintyPattern = "0.00E+00",
+    .absoluteUncertainty = false,
+    .uncertaintyEntry = 2,
+    .alphaFlag = true,
+};
 
 void buildAlfaBetaRows(SampleTable &t, int planchets)
 {
@@ -41,10 +73,10 @@ void mirrorAlfaToBeta(SampleTable &t, int row, int column)
         t.setText(row + n + 1, column, t.text(row, column));
 }
 
-MethodDescription betaAlfaMethod()
+static MethodDescription window()
 {
     using namespace columns;
-    MethodDescription d = catalogued(8);
+    MethodDescription d;
     d.initialCaption = QStringLiteral("Metoda BETA-ALFA");
     d.newCaption = QStringLiteral("Metoda BETA-ALFA");
     d.startTitle = QStringLiteral("Metoda BETA-ALFA ");
@@ -65,7 +97,7 @@ MethodDescription betaAlfaMethod()
                  input(QStringLiteral("V [l]"), 700, VolumePrompt),
                  input(QStringLiteral("m1 [g]"), 700, QStringLiteral("hmotnost vzorku zbytku po žíhání odpovídající objemu V [g]")),
                  m2,
-                 input(QStringLiteral("Účinnost [1/(s.Bq)]"), 1100, QStringLiteral("účinnost detekce [1/(s.Bq)]")),
+                 efficiency(),
                  counts(900),
                  result(QStringLiteral("A [Bq/l]"), 1100), result(QStringLiteral("NVA [Bq/l]"), 1100),
                  result(QStringLiteral("NDA [Bq/l]"), 1100), result(QStringLiteral("NMP\rKSN"), 1100)};
@@ -90,6 +122,42 @@ MethodDescription betaAlfaMethod()
     d.afterEdit = &mirrorAlfaToBeta;
     d.isSeparatorRow = [](const SampleTable &t, int row) { return row == alfaBetaPlanchets(t) + 1; };
     return d;
+}
+
+static RunDescription run()
+{
+    return {
+        .variant = RunVariant::BetaAlfa,
+        .firstRow = FirstRowRule::RestartNotice,
+        .reentryLog = true,
+        .measuredCodes = {"POZ", "VZO", "KCL", "URA"},
+        .perRowEvalCodes = {"KCL", "URA"},
+        .clearCountColumn = true,
+        .showEnded = true,
+        .planchetFromHeader = true,
+        .errorBox = true,
+    };
+}
+
+MethodRecord betaAlfaRecord()
+{
+    return {
+        .catalogue = {
+            .id = MethodBetaAlfa,
+            .window = "Mereni8",
+            .caption = "Metoda BETA - ALFA",
+            .shortcut = "F8",
+            .folder = "BETA_ALFA",
+            .extension = ".ABM",
+            .folderCheck = 8,
+            .offer = &AutomatConfig::offerBetaAlfa,
+            .runCode = 28,
+        },
+        .window = window(),
+        .run = run(),
+        .traits = {&eval::traits::BetaAlfaBeta, &eval::traits::BetaAlfaAlpha},
+        .evaluate = &evaluateBetaAlfa,
+    };
 }
 
 } // namespace orva

@@ -6,21 +6,6 @@
 
 namespace orva::eval {
 
-namespace traits {
-//                           name              NVA quantile     A<0→0  η in K  η in U  below-limit rule              U pattern    |U|    s  alpha
-const MethodTraits Alpha4      {"ČSN 7611 §4",  Quantile::Alpha, false, true,  true,  BelowLimitRule::NdaAsLimit, "0.000E+00", false, 1, true};
-const MethodTraits Alpha5      {"ČSN 7611 §5",  Quantile::Beta,  true,  true,  false, BelowLimitRule::NdaAsLimit, "0.00E+00",  false, 2, true};
-const MethodTraits Trev        {"TREV",         Quantile::Beta,  false, false, true,  BelowLimitRule::Never,      "0.000E+00", false, 4, true};
-const MethodTraits Po210       {"Po-210",       Quantile::Alpha, false, true,  true,  BelowLimitRule::NdaAsLimit, "0.000E+00", false, 6, true};
-const MethodTraits Aerosol     {"AERO A",       Quantile::Beta,  true,  true,  false, BelowLimitRule::NvaText,    "0.00E+00",  false, 2, true};
-const MethodTraits Beta7612    {"ČSN 75 7612",  Quantile::Alpha, false, true,  false, BelowLimitRule::NdaAsLimit, "0.000E+00", false, 3, false};
-const MethodTraits Pb210       {"Pb-210",       Quantile::Alpha, false, false, false, BelowLimitRule::NdaAsLimit, "0.000E+00", false, 5, false};
-const MethodTraits BetaAlfaBeta{"BETA-ALFA β",  Quantile::Alpha, false, true,  false, BelowLimitRule::NvaText,    "0.000E+00", false, 3, false};
-const MethodTraits BetaAlfaAlpha{"BETA-ALFA α", Quantile::Beta,  true,  true,  false, BelowLimitRule::NvaText,    "0.00E+00",  false, 2, true};
-const MethodTraits Beta7613    {"ČSN 75 7613",  Quantile::Alpha, false, false, false, BelowLimitRule::NvaText,    "0.000E+00", false, 3, false};
-const MethodTraits Radium      {"Ra-226",       Quantile::Beta,  false, false, false, BelowLimitRule::RadiumNda,  "0.000E+00", true,  2, true};
-} // namespace traits
-
 QString divisionByZeroText() { return QStringLiteral("Dělení nulou"); }
 QString overflowText() { return QStringLiteral("Přetečení"); }
 

@@ -1,6 +1,7 @@
 // Method 13: general ALFA counting, no evaluation (window Mereni_ALFA_V).
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "AppState.h"
 
 namespace orva {
 
@@ -39,10 +40,10 @@ void setGeneralWindow(MethodDescription &d)
     d.keys = KeyHandler::General;
 }
 
-MethodDescription generalAlphaMethod()
+static MethodDescription window()
 {
     using namespace columns;
-    MethodDescription d = catalogued(13);
+    MethodDescription d;
     d.initialCaption = QStringLiteral("Měření ALFA");
     d.newCaption = QStringLiteral("Měření - všeobecné ALFA");
     d.startTitle = QStringLiteral("Měření - všeobecné ALFA ");
@@ -58,6 +59,65 @@ MethodDescription generalAlphaMethod()
     d.standardOption = 5;
     setGeneralWindow(d);
     return d;
+}
+
+// The run of both general windows; they differ in their standard code and plateau folder.
+RunDescription generalRun(bool alpha)
+{
+    return {
+        .firstRow = FirstRowRule::AlwaysOne,
+        .reentryLog = true,
+        .initOnEntry = true,
+        .measuredCodes = {"POZ", "VZO"},
+        .countColumnBase = 15,
+        .clearCountColumn = true,
+        .totalColumn = 11,
+        .totalFormat = "######0",
+        .noteAppend = true,
+        .finalEvaluation = false,
+        .pcEndNote = true,
+        .planchetEveryRow = true,
+        .time32 = true,
+        .errorBox = true,
+        .plateauCode = alpha ? 33 : 44,
+        .standardCodes = {alpha ? "STA" : "STB", "SPE"},
+        .plateauExtension = ".plp",
+        .yesMain = HvCommand::ByDetector,
+        .fileMain = HvCommand::ByDetector,
+        .plateauFilter = runs::ProportionalPlateauFilter,
+        .plateauFolder = alpha ? "VSEOB_MERENI_ALFA" : "VSEOB_MERENI_BETA",
+        .efficiencyTarget = EfficiencyTarget::Alpha,
+        .settle = SettleRule::LongText,
+        .plateauCaption = runs::BothWorkingPointsCaption,
+        .recordsCompared = 6,
+        .defaultRecord = 1,
+        .standardCountsColumn = 11,
+        .standardEfficiencyColumn = 21,
+        .noWorkingPointAtMin = true,
+        .plateauMain = HvCommand::ByDetector,
+        .plateauGuard = PlateauGuard::Proportional,
+        .plateauSettleText = true,
+        .spectrumSettleText = true,
+        .spectrumEfficiencyColumn = 21,
+    };
+}
+
+MethodRecord generalAlphaRecord()
+{
+    return {
+        .catalogue = {
+            .id = MethodGeneralAlpha,
+            .window = "Mereni_ALFA_V",
+            .caption = "Měření - všeobecné ALFA",
+            .shortcut = "Ctrl+F7",
+            .folder = "VSEOB_MERENI_ALFA",
+            .extension = ".VMA",
+            .folderCheck = 12,
+            .runCode = 33,
+        },
+        .window = window(),
+        .run = generalRun(true),
+    };
 }
 
 } // namespace orva

@@ -1,15 +1,17 @@
 // Method 14: general BETA counting, no evaluation (window Mereni_BETA_V).
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "AppState.h"
 
 namespace orva {
 
 std::vector<ColumnDescription> generalColumns(int lastWidth);
 void setGeneralWindow(MethodDescription &d);
+RunDescription generalRun(bool alpha);
 
-MethodDescription generalBetaMethod()
+static MethodDescription window()
 {
-    MethodDescription d = columns::catalogued(14);
+    MethodDescription d;
     d.initialCaption = QStringLiteral("Měření BETA");
     d.newCaption = QStringLiteral("Měření - všeobecné BETA");
     d.startTitle = QStringLiteral("Měření - všeobecné BETA ");
@@ -26,6 +28,24 @@ MethodDescription generalBetaMethod()
     setGeneralWindow(d);
     d.statusBar = false;
     return d;
+}
+
+MethodRecord generalBetaRecord()
+{
+    return {
+        .catalogue = {
+            .id = MethodGeneralBeta,
+            .window = "Mereni_BETA_V",
+            .caption = "Měření - všeobecné BETA",
+            .shortcut = "Ctrl+F8",
+            .folder = "VSEOB_MERENI_BETA",
+            .extension = ".VMB",
+            .folderCheck = 13,
+            .runCode = 44,
+        },
+        .window = window(),
+        .run = generalRun(false),
+    };
 }
 
 } // namespace orva

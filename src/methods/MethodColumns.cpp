@@ -1,20 +1,6 @@
 #include "MethodColumns.h"
-#include "MethodCatalog.h"
 
 namespace orva::columns {
-
-MethodDescription catalogued(int methodId)
-{
-    MethodDescription d;
-    d.methodId = methodId;
-    if (const MethodInfo *m = methodInfo(methodId)) {
-        d.windowName = QString::fromUtf8(m->window);
-        d.caption = QString::fromUtf8(m->caption);
-        d.resultFolder = QString::fromUtf8(m->folder).mid(1);   // without the leading "\"
-        d.extension = QString::fromUtf8(m->extension);
-    }
-    return d;
-}
 
 const QString SampleNumberPrompt = QStringLiteral(
     "číslo vzorku\npoužitelné znaky : 0-9 | . | : | / | - | _ | ( | ) | a-z | A-Z |   |");
@@ -75,6 +61,11 @@ ColumnDescription input(const QString &header, int width, const QString &prompt)
     c.input.kind = InputKind::Text;
     c.input.prompt = prompt;
     return c;
+}
+
+ColumnDescription efficiency(int width)
+{
+    return input(EfficiencyHeader, width, QStringLiteral("účinnost detekce [1/(s.Bq)]"));
 }
 
 ColumnDescription counts(int width, const QString &header)

@@ -5,10 +5,6 @@
 
 namespace orva::columns {
 
-// A description with the method's number, window name, menu caption, result folder and extension
-// taken from the one method table of the program.
-MethodDescription catalogued(int methodId);
-
 extern const QString SampleNumberPrompt;   // "číslo vzorku" and the usable characters
 extern const QString VolumePrompt;         // the processed-volume prompt of the water methods
 
@@ -20,6 +16,8 @@ ColumnDescription time(int width, FirstRowDefault firstRow = FirstRowDefault::No
                        const QString &header = QStringLiteral("t [s]"));
 ColumnDescription cycles(int width, const QString &header = QStringLiteral("N [o]"));
 ColumnDescription input(const QString &header, int width, const QString &prompt);
+// The efficiency typed per row, "účinnost detekce [1/(s.Bq)]".
+ColumnDescription efficiency(int width = 1100);
 ColumnDescription counts(int width = 900, const QString &header = QStringLiteral("N [imp]"));
 ColumnDescription result(const QString &header, int width);
 ColumnDescription unused(const QString &header = {});

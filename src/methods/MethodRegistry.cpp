@@ -1,41 +1,76 @@
 #include "MethodRegistry.h"
-#include "Evaluations.h"
 
 namespace orva {
 
 namespace {
 
-// The evaluation units attach their operation here, one line per method.
-void attachEvaluation(MethodDescription &d)
+// What a window shows of its method comes from the method's one record.
+void completeWindow(MethodRecord &r)
 {
-    d.evaluate = evaluationFor(d.methodId);
+    if (!r.window)
+        return;
+    MethodDescription &d = *r.window;
+    d.methodId = r.catalogue.id;
+    d.windowName = QString::fromUtf8(r.catalogue.window);
+    d.caption = QString::fromUtf8(r.catalogue.caption);
+    d.resultFolder = QString::fromUtf8(r.catalogue.folder);
+    d.extension = QString::fromUtf8(r.catalogue.extension);
+    d.evaluate = r.evaluate;
 }
 
-std::vector<MethodDescription> build()
+std::vector<MethodRecord> build()
 {
-    std::vector<MethodDescription> all{alpha4Method(),  radiumMethod(),   alpha5Method(),
-                                       beta7612Method(), trevMethod(),     pb210Method(),
-                                       betaAlfaMethod(), po210Method(),    aerosolMethod(),
-                                       beta7613Method(), generalAlphaMethod(), generalBetaMethod()};
-    for (auto &d : all)
-        attachEvaluation(d);
+    std::vector<MethodRecord> all{alpha4Record(),   radiumRecord(),       alpha5Record(),
+                                  alphaEkRecord(),  beta7612Record(),     trevRecord(),
+                                  pb210Record(),    betaAlfaRecord(),     po210Record(),
+                                  aerosolRecord(),  beta7613Record(),     generalAlphaRecord(),
+                                  generalBetaRecord()};
+    for (MethodRecord &r : all) {
+        completeWindow(r);
+        if (r.run)
+            r.run->methodId = r.catalogue.id;
+    }
     return all;
 }
 
 } // namespace
 
+const std::vector<MethodRecord> &methodRecords()
+{
+    static const std::vector<MethodRecord> all = build();
+    return all;
+}
+
+const MethodRecord *methodRecord(int id)
+{
+    for (const MethodRecord &r : methodRecords())
+        if (r.catalogue.id == id)
+            return &r;
+    return nullptr;
+}
+
 const std::vector<MethodDescription> &allMethodDescriptions()
 {
-    static const std::vector<MethodDescription> all = build();
-    return all;
+    static const auto windows = [] {
+        std::vector<MethodDescription> v;
+        for (const MethodRecord &r : methodRecords())
+            if (r.window)
+                v.push_back(*r.window);
+        return v;
+    }();
+    return windows;
+}
+
+const RunDescription *runDescriptionFor(int methodId)
+{
+    const MethodRecord *r = methodRecord(methodId);
+    return r && r->run ? &*r->run : nullptr;
 }
 
 const MethodDescription *methodDescription(int id)
 {
-    for (const auto &d : allMethodDescriptions())
-        if (d.methodId == id)
-            return &d;
-    return nullptr;
+    const MethodRecord *r = methodRecord(id);
+    return r && r->window ? &*r->window : nullptr;
 }
 
 } // namespace orva

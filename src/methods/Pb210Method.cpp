@@ -1,13 +1,30 @@
 // Method 7: BETA Pb-210 (window Mereni7).
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "MethodTraits.h"
+#include "AppState.h"
+#include "AutomatConfig.h"
+#include "Evaluations.h"
 
 namespace orva {
 
-MethodDescription pb210Method()
+const eval::MethodTraits eval::traits::Pb210{
+    .name = "Pb-210",
+    .nvaQuantile = eval::Quantile::Alpha,
+    .negativeActivityToZero = false,
+    .yieldInActivity = false,
+    .yieldInUncertainty = false,
+    .belowLimit = eval::BelowLimitRule::NdaAsLimit,
+    .uncertaintyPattern = "0.000E+00",
+    .absoluteUncertainty = false,
+    .uncertaintyEntry = 5,
+    .alphaFlag = false,
+};
+
+static MethodDescription window()
 {
     using namespace columns;
-    MethodDescription d = catalogued(7);
+    MethodDescription d;
     d.initialCaption = QStringLiteral("Metoda BETA Pb-210");
     d.newCaption = QStringLiteral("Metoda BETA Pb-210");
     d.startTitle = QStringLiteral("Metoda BETA Pb-210 ");
@@ -20,7 +37,7 @@ MethodDescription pb210Method()
                  input(QStringLiteral("m [g]"), 0, QString()),
                  input(QStringLiteral("V [l]"), 700, QStringLiteral("objem zpracovaného vzorku [l]")),
                  input(QStringLiteral("A(Pb) [Bq]"), 1100, QStringLiteral("aktivita standardu roztoku Pb-210 v [Bq]")),
-                 result(QStringLiteral("Účinnost [1/(s.Bq)]"), 1100),
+                 result(EfficiencyHeader, 1100),
                  counts(900),
                  result(QStringLiteral("A [Bq/l]"), 1100), result(QStringLiteral("NVA [Bq/l]"), 1100),
                  result(QStringLiteral("NDA [Bq/l]"), 1100), result(QStringLiteral("NMP [Bq/l]"), 1100)};
@@ -35,6 +52,55 @@ MethodDescription pb210Method()
     d.limitInputLength = true;
     d.stopRule = StopRule::RequestOnly;
     return d;
+}
+
+static RunDescription run()
+{
+    return {
+        .reentryLog = true,
+        .measuredCodes = {"POZ", "VZO", "PBB"},
+        .perRowEvalCodes = {"PBB"},
+        .clearCountColumn = true,
+        .showEnded = true,
+        .plateauCode = 27,
+        .standardCodes = {"STB"},
+        .plateauExtension = ".plb",
+        .yesMain = HvCommand::Op1,
+        .fileMain = HvCommand::Op1,
+        .plateauFilter = runs::BetaPlateauFilter,
+        .efficiencyTarget = EfficiencyTarget::Beta,
+        .sampleConstantColumn = 9,
+        .sampleConstant = &AutomatConfig::betaEfficiency,
+        .plateauCaption = runs::OneWorkingPointCaption,
+        .recordsCompared = 5,
+        .defaultRecord = 3,
+        .standardCountsColumn = 10,
+        .standardEfficiencyColumn = 9,
+        .plateauMain = HvCommand::Op1,
+        .plateauOfferFirst = false,
+        .plateauGuard = PlateauGuard::WithRecord,
+    };
+}
+
+MethodRecord pb210Record()
+{
+    return {
+        .catalogue = {
+            .id = MethodPb210,
+            .window = "Mereni7",
+            .caption = "Metoda BETA - Pb-210",
+            .shortcut = "F12",
+            .folder = "PB210",
+            .extension = ".PBB",
+            .folderCheck = 6,
+            .offer = &AutomatConfig::offerPb210,
+            .runCode = 27,
+        },
+        .window = window(),
+        .run = run(),
+        .traits = {&eval::traits::Pb210},
+        .evaluate = &evaluatePb210,
+    };
 }
 
 } // namespace orva

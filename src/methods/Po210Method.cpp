@@ -1,13 +1,30 @@
 // Method 9: ALFA Po-210 by ČSN 75 7626 (window Mereni9).
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "MethodTraits.h"
+#include "AppState.h"
+#include "AutomatConfig.h"
+#include "Evaluations.h"
 
 namespace orva {
 
-MethodDescription po210Method()
+const eval::MethodTraits eval::traits::Po210{
+    .name = "Po-210",
+    .nvaQuantile = eval::Quantile::Alpha,
+    .negativeActivityToZero = false,
+    .yieldInActivity = true,
+    .yieldInUncertainty = true,
+    .belowLimit = eval::BelowLimitRule::NdaAsLimit,
+    .uncertaintyPattern = "0.000E+00",
+    .absoluteUncertainty = false,
+    .uncertaintyEntry = 6,
+    .alphaFlag = true,
+};
+
+static MethodDescription window()
 {
     using namespace columns;
-    MethodDescription d = catalogued(9);
+    MethodDescription d;
     d.initialCaption = QStringLiteral("Metoda ALFA - ČSN 75 7626 (Po210)");
     d.newCaption = d.initialCaption;
     d.startTitle = d.newCaption;
@@ -19,7 +36,7 @@ MethodDescription po210Method()
                  time(600, FirstRowDefault::LastTime), cycles(550),
                  input(QStringLiteral("V [l]"), 700, VolumePrompt),
                  unused(QStringLiteral("m1 [g]")), unused(QStringLiteral("m2 [g]")),
-                 unused(QStringLiteral("Účinnost [1/(s.Bq)]")),
+                 unused(EfficiencyHeader),
                  counts(900),
                  result(QStringLiteral("A [Bq/l]"), 1100), result(QStringLiteral("NVA [Bq/l]"), 1100),
                  result(QStringLiteral("NDA [Bq/l]"), 1100), result(QStringLiteral("NMP [Bq/l]"), 1100)};
@@ -35,6 +52,57 @@ MethodDescription po210Method()
     d.limitInputLength = true;
     d.stopRule = StopRule::EnableGrid;
     return d;
+}
+
+static RunDescription run()
+{
+    return {
+        .measuredCodes = {"POZ", "VZO", "VZP"},
+        .clearCountColumn = true,
+        .keepRunState = true,
+        .plateauCode = 19,
+        .standardCodes = {"STA", "SPE"},
+        .plateauExtension = ".plp",
+        .prompt = HvPrompt::NoFirstLine,
+        .yesMain = HvCommand::ByDetector,
+        .fileMain = HvCommand::ByDetector,
+        .plateauFilter = runs::AlphaPlateauFilter,
+        .efficiencyTarget = EfficiencyTarget::Alpha,
+        .sampleConstantColumn = 9,
+        .sampleConstant = &AutomatConfig::po210TracerActivity,
+        .sampleConstantBeforeQuestion = true,
+        .settle = SettleRule::ShortTextLong,
+        .plateauCaption = "Nastavení pracovního bodu detektoru",
+        .recordsCompared = 5,
+        .defaultRecord = 1,
+        .standardCountsColumn = 10,
+        .standardEfficiencyColumn = 20,
+        .noWorkingPointAtMin = true,
+        .plateauMain = HvCommand::Op4,
+        .plateauSettleText = true,
+        .spectrumSettleText = true,
+    };
+}
+
+MethodRecord po210Record()
+{
+    return {
+        .catalogue = {
+            .id = MethodPo210,
+            .window = "Mereni9",
+            .caption = "Metoda ALFA - ČSN 75 7626 (Po-210)",
+            .shortcut = "F11",
+            .folder = "PO210",
+            .extension = ".pol",
+            .folderCheck = 7,
+            .offer = &AutomatConfig::offerPo210,
+            .runCode = 29,
+        },
+        .window = window(),
+        .run = run(),
+        .traits = {&eval::traits::Po210},
+        .evaluate = &evaluatePo210,
+    };
 }
 
 } // namespace orva

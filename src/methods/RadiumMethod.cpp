@@ -2,8 +2,25 @@
 #include "RadiumMethod.h"
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "MethodTraits.h"
+#include "AppState.h"
+#include "AutomatConfig.h"
+#include "Evaluations.h"
 
 namespace orva {
+
+const eval::MethodTraits eval::traits::Radium{
+    .name = "Ra-226",
+    .nvaQuantile = eval::Quantile::Beta,
+    .negativeActivityToZero = false,
+    .yieldInActivity = false,
+    .yieldInUncertainty = false,
+    .belowLimit = eval::BelowLimitRule::RadiumNda,
+    .uncertaintyPattern = "0.000E+00",
+    .absoluteUncertainty = true,
+    .uncertaintyEntry = 2,
+    .alphaFlag = true,
+};
 
 void markRequiredCells(SampleTable &t, int kind, int row)
 {
@@ -38,10 +55,10 @@ int requiredCellsKind(const QString &code)
     return 0;
 }
 
-MethodDescription radiumMethod()
+static MethodDescription window()
 {
     using namespace columns;
-    MethodDescription d = catalogued(2);
+    MethodDescription d;
     d.initialCaption = QStringLiteral("RADIUM");
     d.newCaption = QStringLiteral("Metoda ORVA - Ra-226");
     d.startTitle = QStringLiteral("Metoda ORVA - Ra-226 ");
@@ -95,6 +112,44 @@ MethodDescription radiumMethod()
         }
     };
     return d;
+}
+
+static RunDescription run()
+{
+    return {
+        .measuredCodes = {"POZ", "VZO", "URA"},
+        .countColumnBase = 14,
+        .totalColumn = 8,
+        .noteColumn = 2,
+        .repeatFormat = "#0",
+        .startDateColumn = true,
+        .prompt = HvPrompt::NoWorkingPointMethod,
+        .yesMain = HvCommand::ByDetector,
+        .fileMain = HvCommand::Op4,
+        .plateauFilter = runs::AnyPlateauFilter,
+        .efficiencyTarget = EfficiencyTarget::Alpha,
+    };
+}
+
+MethodRecord radiumRecord()
+{
+    return {
+        .catalogue = {
+            .id = MethodRadium,
+            .window = "trasa01",
+            .caption = "Metoda ORVA - Ra-226",
+            .shortcut = "Ctrl+F6",
+            .folder = "ORVA_R",
+            .extension = ".ORR",
+            .folderCheck = 11,
+            .offer = &AutomatConfig::offerRadium,
+            .runCode = 0,
+        },
+        .window = window(),
+        .run = run(),
+        .traits = {&eval::traits::Radium},
+        .evaluate = &evaluateRadium,
+    };
 }
 
 } // namespace orva

@@ -1,15 +1,30 @@
 // Method 6: ALFA TREV of ZORTA (window Mereni6).
 #include "MethodColumns.h"
 #include "MethodRegistry.h"
+#include "MethodTraits.h"
+#include "Evaluations.h"
 #include "AppContext.h"
 #include "Numbers.h"
 
 namespace orva {
 
-MethodDescription trevMethod()
+const eval::MethodTraits eval::traits::Trev{
+    .name = "TREV",
+    .nvaQuantile = eval::Quantile::Beta,
+    .negativeActivityToZero = false,
+    .yieldInActivity = false,
+    .yieldInUncertainty = true,
+    .belowLimit = eval::BelowLimitRule::Never,
+    .uncertaintyPattern = "0.000E+00",
+    .absoluteUncertainty = false,
+    .uncertaintyEntry = 4,
+    .alphaFlag = true,
+};
+
+static MethodDescription window()
 {
     using namespace columns;
-    MethodDescription d = catalogued(6);
+    MethodDescription d;
     d.initialCaption = QStringLiteral("Měření metodou TREV ZORTA");
     d.newCaption = QStringLiteral("Metoda ALFA - ZORTA TREV ");
     d.startTitle = d.newCaption;
@@ -41,6 +56,54 @@ MethodDescription trevMethod()
             t.setText(r, 7, formatSingle(ctx.state.cfg.trevEfficiency, QStringLiteral("##0.00##")));
     };
     return d;
+}
+
+static RunDescription run()
+{
+    return {
+        .measuredCodes = {"POZ", "VZO"},
+        .ser = SerRule::StatusAndMessage,
+        .countColumnBase = 12,
+        .clearCountColumn = true,
+        .totalColumn = 8,
+        .saveBeforeFinal = true,
+        .plateauCode = 26,
+        .standardCodes = {"STA", "SPE"},
+        .plateauExtension = ".pla",
+        .yesMain = HvCommand::Op4,
+        .yesGuardAndWait = false,
+        .fileMain = HvCommand::Op1,
+        .plateauFilter = runs::AlphaPlateauFilter,
+        .plateauCaption = runs::OneWorkingPointCaption,
+        .recordsCompared = 5,
+        .defaultRecord = 1,
+        .standardCountsColumn = 7,
+        .standardEfficiencyColumn = 8,
+        .plateauMain = HvCommand::ByDetector,
+        .plateauGuard = PlateauGuard::Proportional,
+        .plateauTrevColumn = 7,
+    };
+}
+
+MethodRecord trevRecord()
+{
+    return {
+        .catalogue = {
+            .id = MethodTrev,
+            .window = "Mereni6",
+            .caption = "Metoda ALFA - ZORTA TREV",
+            .shortcut = "F9",
+            .folder = "TREV",
+            .extension = ".TRV",
+            .folderCheck = 5,
+            .offer = &AutomatConfig::offerTrev,
+            .runCode = 26,
+        },
+        .window = window(),
+        .run = run(),
+        .traits = {&eval::traits::Trev},
+        .evaluate = &evaluateTrev,
+    };
 }
 
 } // namespace orva

@@ -159,15 +159,13 @@ void MeasurePlanchet(AppContext &ctx, int repeatIndex, const QString &spectrumPa
     }
 }
 
-void ChamberCommand(AppContext &ctx, int mode)
+void ChamberCommand(AppContext &ctx, ChamberStep step)
 {
     AppState &s = ctx.state;
-    if (mode == 1) {
+    if (step == ChamberStep::Evacuate) {
         AutomatCommand(ctx, CommandCode::ChamberEvacuate);
         return;
     }
-    if (mode != 2)
-        return;
     AutomatCommand(ctx, CommandCode::ChamberFill);
     const QString text = QStringLiteral("Automat čeká na napuštění komory t=");
     status(ctx, text + formatNumber(s.cfg.fillingTime, "#####0") + " s");

@@ -22,7 +22,10 @@ void MeasurePlanchet(AppContext &ctx, int repeatIndex, const QString &spectrumPa
 // Result path without its last four characters, "_", the row as two digits and the extension.
 QString spectrumFilePath(const QString &resultFilePath, int row, const QString &extension);
 
-// mode 1 evacuates the chamber, mode 2 fills it and counts the filling time down.
-void ChamberCommand(AppContext &ctx, int mode);
+enum class ChamberStep {
+    Evacuate,   // empty the measuring chamber
+    Fill,       // fill it and count the filling time down
+};
+void ChamberCommand(AppContext &ctx, ChamberStep step);
 
 } // namespace orva

@@ -53,7 +53,8 @@ void writeSampleConstant(AppContext &ctx, const RunDescription &d, SampleTable &
 {
     if (d.sampleConstantColumn == 0)
         return;
-    const QString text = formatSingle(sampleConstant(ctx, d.methodId), "#0.0000");
+    const float value = d.sampleConstant ? ctx.state.cfg.*d.sampleConstant : 0.0f;
+    const QString text = formatSingle(value, "#0.0000");
     for (int row = 1; row < table.rowCount(); ++row)
         if (table.code(row).trimmed() == "VZO")
             table.setText(row, d.sampleConstantColumn, text);

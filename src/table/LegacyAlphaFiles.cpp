@@ -1,5 +1,4 @@
 #include "LegacyAlphaFiles.h"
-#include "MethodCatalog.h"
 #include "ByteRecord.h"
 #include "Numbers.h"
 #include "RecordFields.h"
@@ -193,8 +192,7 @@ QString legacyCaption(int methodId, const QString &path, const QString &stamp)
     QString title;
     switch (methodId) {
     case 1:
-        if (const MethodInfo *m = methodInfo(1))
-            title = QString::fromUtf8(m->caption);
+        title = QStringLiteral("Metoda ALFA - ČSN 75 7611 (odstavec č.4)");
         return QStringLiteral(" [") + title + QStringLiteral("]  Měřeno: ") + stamp;
     case 3: title = QStringLiteral("Metoda ALFA ČSN 75 7611 (odstavec č.5) "); break;
     case 9: title = QStringLiteral("Metoda ALFA - ČSN 75 7626 (Po210) "); break;

@@ -13,6 +13,9 @@ namespace orva {
 
 class AppContext;
 
+// The efficiency column's header; the printout shortens it.
+inline const QString EfficiencyHeader = QStringLiteral("Účinnost [1/(s.Bq)]");
+
 // What a double-click (or Enter) on a cell of the column opens.
 enum class InputKind {
     None,          // result columns: nothing

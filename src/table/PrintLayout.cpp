@@ -1,4 +1,5 @@
 #include "PrintLayout.h"
+#include "MethodDescription.h"
 
 namespace orva {
 
@@ -18,7 +19,7 @@ QString printedHeader(int column, const QString &screenHeader)
     case 2: return QStringLiteral("č.v.");
     default: break;
     }
-    if (screenHeader == QStringLiteral("Účinnost [1/(s.Bq)]") || screenHeader == QStringLiteral("Účinnosť [1/(s.Bq)]")
+    if (screenHeader == EfficiencyHeader || screenHeader == QStringLiteral("Účinnosť [1/(s.Bq)]")
         || screenHeader == QStringLiteral("Účinnost [%]"))
         return QStringLiteral("u [1/(s.Bq)]");
     if (screenHeader == QStringLiteral("NMP\rKSN"))

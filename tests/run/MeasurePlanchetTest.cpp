@@ -99,7 +99,7 @@ TEST(ChamberCommand, FillingCountsDownAndKeepsAStopRequest)
     b.t.ctx.state.cfg.fillingTime = 90;
     b.t.ctx.state.runState = RunState::Idle;
     b.t.pump->pollStep = 0.5;
-    ChamberCommand(b.t.ctx, 2);
+    ChamberCommand(b.t.ctx, ChamberStep::Fill);
     const auto &texts = b.t.status->texts;
     EXPECT_TRUE(texts.contains("Automat čeká na napuštění komory t=90 s"));
     EXPECT_TRUE(texts.contains("Automat čeká na napuštění komory t=45 s"));
@@ -108,7 +108,7 @@ TEST(ChamberCommand, FillingCountsDownAndKeepsAStopRequest)
 
     b.t.pump->onPoll = [&] { b.t.ctx.state.runState = RunState::Stopped; };
     const double start = b.t.clock->seconds;
-    ChamberCommand(b.t.ctx, 2);
+    ChamberCommand(b.t.ctx, ChamberStep::Fill);
     EXPECT_LT(b.t.clock->seconds - start, 10);
     EXPECT_EQ(b.t.ctx.state.runState, RunState::Stopped);
 }

@@ -1,13 +1,13 @@
 #pragma once
 // How the series run of each method window differs from the common sequence. The run itself is
-// written once; everything a window does its own way is a field here.
+// written once; everything a window does its own way is a field here, given by the method's record.
 #include "HighVoltage.h"
 #include <QString>
 #include <QStringList>
 
 namespace orva {
 
-class AppContext;
+struct AutomatConfig;
 
 enum class FirstRowRule {
     Question,        // ask for the first planchet, prompt ends "Zrušit ..."
@@ -40,8 +40,7 @@ enum class PlateauGuard {
 enum class RunVariant { Common, BetaAlfa, Aerosol };
 
 struct RunDescription {
-    int methodId = 0;
-    QString windowName;
+    int methodId = 0;                 // filled in from the method's catalogue entry
     RunVariant variant = RunVariant::Common;
 
     // --- row loop ---
@@ -82,6 +81,7 @@ struct RunDescription {
     QString plateauFolder;            // below the program folder; empty = the program folder
     EfficiencyTarget efficiencyTarget = EfficiencyTarget::None;
     int sampleConstantColumn = 0;     // 0: none
+    float AutomatConfig::*sampleConstant = nullptr;   // what goes into that column
     bool sampleConstantBeforeQuestion = false;
     SettleRule settle = SettleRule::ShortText;
 
@@ -110,10 +110,17 @@ struct RunDescription {
     bool measuresStandards() const { return plateauCode != 0; }
 };
 
+// The file-dialog filters and captions several runs share.
+namespace runs {
+inline const QString AnyPlateauFilter = QStringLiteral("Plato (*.pl*)|*.pl*|Všechny soubory (*.*)|*.*");
+inline const QString AlphaPlateauFilter = QStringLiteral("Plato (*.pla)|*.pla|Všechny soubory (*.*)|*.*");
+inline const QString BetaPlateauFilter = QStringLiteral("Plato (*.plb)|*.plb|Všechny soubory (*.*)|*.*");
+inline const QString ProportionalPlateauFilter = QStringLiteral("Plato (*.plp)|*.plp|Všechny soubory (*.*)|*.*");
+inline const QString BothWorkingPointsCaption = QStringLiteral("Nastavení pracovních bodů detektorů");
+inline const QString OneWorkingPointCaption = QStringLiteral("Nastavení pracovního bodu ");
+} // namespace runs
+
 // The description of a method window's run; nullptr for a method without a run.
 const RunDescription *runDescriptionFor(int methodId);
-
-// The sample constant written into the constant column of "VZO" rows.
-float sampleConstant(const AppContext &ctx, int methodId);
 
 } // namespace orva
