@@ -90,6 +90,17 @@ void StopMeasurement(AppContext &ctx)
     SerialPort &port = *ctx.port;
     if (!port.isOpen())
         port.open();
+    // A port that cannot be opened, or whose device went away, carries no stop: the link is down,
+    // and waiting for an answer would only stall the end of the run.
+    if (!port.isOpen() || deviceGone(ctx)) {
+        if (port.isOpen())
+            port.close();
+        s.linkUp = false;
+        ctx.status->showLinkIndicators(false, true);
+        ctx.status->setStatusText(QStringLiteral("Nepřišla odpověď na příkaz STOP."));
+        s.runState = RunState::Stopped;
+        return;
+    }
     s.linkUp = true;
     ctx.status->showLinkIndicators(true, false);
     ctx.status->setStatusText(QStringLiteral("Stop měření"));
