@@ -139,6 +139,11 @@ CommandOutcome Engine::run()
             return outcome();
         }
         if (end == Answer::Overrun) {
+            // What a line that kept sending left behind is no block: nobody may decode it. What is
+            // still coming is dropped (bounded), so that the next command hears its own answer.
+            s_.receiveBuffer.clear();
+            progressVisible(false);
+            drainAbandonedBlock();
             failure();
             result_ = CommandResult::Failed;
             return outcome();

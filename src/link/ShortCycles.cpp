@@ -52,7 +52,9 @@ bool DetectDetector(AppContext &ctx)
     if (s.runState != RunState::Stopped) {
         BusyWait(ctx, 0.25);
         s.runState = RunState::Idle;
-        ParseDataBlock(ctx, AutomatCommand(ctx, CommandCode::Transfer).answer);
+        // Without a block it could decode the detection has found nothing.
+        if (!ParseDataBlock(ctx, AutomatCommand(ctx, CommandCode::Transfer).answer))
+            s.runState = RunState::Stopped;
     }
     s.measureTime = saved;   // on failure too, so that a second attempt keeps the caller's time
     if (s.runState != RunState::Stopped)
