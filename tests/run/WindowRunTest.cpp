@@ -317,7 +317,7 @@ TEST(WindowRun, VanishedDeviceEndsTheSeriesInOrder)
     EXPECT_TRUE(t.text(2, 3).contains(QStringLiteral("POZOR, měření přerušeno")));
     EXPECT_EQ(t.text(3, 15), QString());
     EXPECT_TRUE(wb.savedText().contains(QStringLiteral("POZOR, měření přerušeno")));
-    EXPECT_EQ(wb.state().runState, RunState::Idle);
+    EXPECT_EQ(wb.state().runState, RunState::Stopped) << "the return found no line";
     EXPECT_FALSE(wb.state().seriesRunning);
     EXPECT_TRUE(wb.w->button(MethodWindow::Start)->isEnabled());
     EXPECT_TRUE(wb.w->grid()->isEnabled());
