@@ -173,6 +173,10 @@ CommandOutcome Engine::run()
                 drainAbandonedBlock();
             }
             readAll();
+            // A start the automaton has taken up counts on: it is stopped too, or its end byte
+            // would turn up later as the answer to another command.
+            if (starts())
+                StopMeasurement(ctx_);
             return outcome();
         }
         if (!transfer())

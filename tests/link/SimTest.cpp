@@ -241,3 +241,22 @@ TEST(SimConversation, TwoByteAnswersGiveTheSameOutcomeHoweverTheyArrive)
         }
     }
 }
+
+// A stop pressed between the start frame and its answer: the count the automaton began is
+// stopped as well, and no end byte is left to arrive later.
+TEST(SimConversation, StopBeforeTheStartIsAnsweredStopsTheCount)
+{
+    TestContext t;
+    t.pump->pollStep = 0.001;
+    sim::SimPort &sim = attachSimulator(t);
+    AutomatCommandValue(t.ctx, CommandCode::MeasureTime, 10);
+    t.pump->onPoll = [&] {
+        sim.sync();
+        if (sim.automaton().counting() && t.ctx.state.runState == RunState::Measuring)
+            t.ctx.state.runState = RunState::Stopped;
+    };
+    EXPECT_EQ(AutomatCommand(t.ctx, CommandCode::Start).result, CommandResult::Stopped);
+    EXPECT_EQ(sim.automaton().count(6), 1);
+    EXPECT_FALSE(sim.automaton().counting());
+    EXPECT_EQ(t.ctx.state.runState, RunState::Stopped);
+}
