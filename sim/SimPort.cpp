@@ -30,11 +30,11 @@ void SimPort::sync()
     if (!gone_ && automaton_.vanishedAt()) {
         gone_ = true;
         if (open_)
-            fail(Error::ResourceError, QStringLiteral("Input/output error"));
+            fail(orva::PortError::DeviceGone, QStringLiteral("Input/output error"));
     }
 }
 
-void SimPort::fail(Error kind, const QString &text)
+void SimPort::fail(orva::PortError kind, const QString &text)
 {
     errorKind_ = kind;
     error_ = text;
@@ -64,10 +64,10 @@ bool SimPort::open()
         return false;
     }
     if (gone_) {
-        fail(Error::DeviceNotFoundError, QStringLiteral("No such file or directory"));
+        fail(orva::PortError::DeviceNotFound, QStringLiteral("No such file or directory"));
         return false;
     }
-    fail(Error::NoError, {});
+    fail(orva::PortError::None, {});
     open_ = true;
     ++opens_;
     return true;
@@ -80,7 +80,7 @@ void SimPort::close()
         ++closes_;
     open_ = false;
     input_.clear();
-    fail(Error::NoError, {});
+    fail(orva::PortError::None, {});
 }
 
 int SimPort::bytesWaiting()
@@ -105,7 +105,7 @@ bool SimPort::write(const QByteArray &bytes)
         return false;
     }
     if (gone_) {
-        fail(Error::ResourceError, QStringLiteral("Input/output error"));
+        fail(orva::PortError::DeviceGone, QStringLiteral("Input/output error"));
         return false;
     }
     if (devicePort_ > 0 && portNumber_ != devicePort_)

@@ -5,10 +5,10 @@
 // be hooked into the event pump; sync() does the same explicitly.
 //
 // When the automaton vanishes (the 'vanish' fault: a USB adapter pulled), the port behaves like a
-// serial port whose device is gone: it stays open until closed, error() turns to ResourceError
+// serial port whose device is gone: it stays open until closed, error() turns to DeviceGone
 // and errorText() to the system's "Input/output error", nothing more arrives (bytes that had
 // arrived before can still be read), writes fail, and opening fails afterwards with
-// DeviceNotFoundError ("No such file or directory").
+// DeviceNotFound ("No such file or directory").
 #include "Automaton.h"
 #include "Seams.h"
 #include <optional>
@@ -17,9 +17,6 @@ namespace orva::sim {
 
 class SimPort : public orva::SerialPort {
 public:
-    // The kinds of port error a serial port reports when its device goes away.
-    enum class Error { NoError, ResourceError, DeviceNotFoundError };
-
     explicit SimPort(const orva::Clock &clock, Scenario scenario = {});
 
     Automaton &automaton() { return automaton_; }
@@ -31,7 +28,7 @@ public:
     // Bytes lost because the input buffer was full.
     int overflowBytes() const { return overflow_; }
     int opens() const { return opens_; }
-    Error error() const { return errorKind_; }
+    orva::PortError error() const override { return errorKind_; }
     int closes() const { return closes_; }
 
     void setPortNumber(int number) override { portNumber_ = number; }
@@ -49,7 +46,7 @@ public:
 
 private:
     bool connected() const;   // open, on the automaton's cable, with its line settings
-    void fail(Error kind, const QString &text);
+    void fail(orva::PortError kind, const QString &text);
 
     const orva::Clock &clock_;
     Automaton automaton_;
@@ -60,7 +57,7 @@ private:
     int bufferSize_ = 0;
     bool open_ = false;
     QString error_;
-    Error errorKind_ = Error::NoError;
+    orva::PortError errorKind_ = orva::PortError::None;
     bool gone_ = false;       // the device has vanished
     QByteArray input_;
     int overflow_ = 0;

@@ -56,6 +56,7 @@ public:
     void close() override {}
     bool isOpen() const override { return false; }
     QString errorText() const override { return QStringLiteral("no serial port"); }
+    PortError error() const override { return PortError::DeviceNotFound; }
     int bytesWaiting() override { return 0; }
     QByteArray readAll() override { return {}; }
     bool write(const QByteArray &) override { return false; }

@@ -33,6 +33,15 @@ public:
     virtual void sleep(double seconds) = 0;
 };
 
+// What a serial port says went wrong, as far as the link cares.
+enum class PortError {
+    None,
+    DeviceGone,       // the device went away while the port was open: a resource or read error, a
+                      // hang-up, end of file (a USB adapter pulled, the far end of a pseudo-terminal closed)
+    DeviceNotFound,   // opening found no such device
+    Other,            // anything else (settings refused, no permission, the port busy)
+};
+
 class SerialPort {
 public:
     virtual ~SerialPort() = default;
@@ -45,6 +54,8 @@ public:
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     virtual QString errorText() const = 0;
+    // The last error; an open port whose error is DeviceGone will never read another byte.
+    virtual PortError error() const = 0;
     virtual int bytesWaiting() = 0;
     virtual QByteArray readAll() = 0;
     virtual bool write(const QByteArray &bytes) = 0;

@@ -9,6 +9,8 @@ namespace {
 // The quiet after a block's last expected byte that says nothing more belongs to it: many character
 // times at 9600 baud, and more than a USB adapter's latency.
 constexpr double BlockTailQuiet = 0.1;
+// Time for the first byte of any other answer.
+constexpr double AnswerTimeout = 5;
 
 class Engine {
 public:
@@ -35,6 +37,14 @@ private:
             ctx_.port->close();
     }
     int waiting() { return ctx_.port->isOpen() ? ctx_.port->bytesWaiting() : 0; }
+    // The device went away under the open port: nothing more will come, so every wait ends.
+    bool lineLost()
+    {
+        if (!lost_ && ctx_.port->isOpen() && ctx_.port->error() == PortError::DeviceGone)
+            lost_ = true;
+        return lost_;
+    }
+    void linkLost();
     QByteArray readAll() { return ctx_.port->isOpen() ? ctx_.port->readAll() : QByteArray(); }
     void logAnswer(const QByteArray &answer) { logFrame(ctx_, LogDirection::FromAutomat, answer, code_); }
 
@@ -58,6 +68,7 @@ private:
     const CommandCode code_;
     const int p1_, p2_;
     CommandResult result_ = CommandResult::Done;
+    bool lost_ = false;
 };
 
 CommandOutcome Engine::run()
@@ -123,7 +134,16 @@ CommandOutcome Engine::run()
         const Answer end = waitForAnswer();
         ctx_.hooks->lockButtons(false);
 
+        if (lineLost()) {
+            linkLost();
+            return outcome();
+        }
         if (end == Answer::Overrun) {
+            // What a line that kept sending left behind is no block: nobody may decode it. What is
+            // still coming is dropped (bounded), so that the next command hears its own answer.
+            s_.receiveBuffer.clear();
+            progressVisible(false);
+            drainAbandonedBlock();
             failure();
             result_ = CommandResult::Failed;
             return outcome();
@@ -153,6 +173,10 @@ CommandOutcome Engine::run()
                 drainAbandonedBlock();
             }
             readAll();
+            // A start the automaton has taken up counts on: it is stopped too, or its end byte
+            // would turn up later as the answer to another command.
+            if (starts())
+                StopMeasurement(ctx_);
             return outcome();
         }
         if (!transfer())
@@ -211,10 +235,30 @@ Engine::Answer Engine::waitForAnswer()
         return e == WaitEnd::Done ? Answer::Arrived : e == WaitEnd::Stopped ? Answer::Stopped : Answer::TimedOut;
     };
     if (!transfer()) {
-        return outcome(waitUntil(ctx_, 5, [&] {
+        if (!answerMayHaveSecondByte(code_)) {
+            return outcome(waitUntil(ctx_, AnswerTimeout, [&] {
+                powerCheckWithTimer(ctx_);
+                return lineLost() || waiting() >= s_.expectedLength;
+            }));
+        }
+        // The first byte, then a short gap for a second one: the pair is judged as a whole,
+        // whether the UART handed it over in one read or in two.
+        const double gap = secondByteGap(ctx_.port->settings());
+        const Stopwatch watch(*ctx_.clock);
+        double firstAt = -1;
+        WaitRules rules;
+        rules.wakeEvery = gap;
+        return outcome(waitUntil(ctx_, AnswerTimeout + gap, [&] {
             powerCheckWithTimer(ctx_);
-            return waiting() >= s_.expectedLength;
-        }));
+            if (lineLost())
+                return true;
+            const int n = waiting();
+            if (n == 0)
+                return false;
+            if (firstAt < 0)
+                firstAt = watch.elapsed();
+            return n >= 2 || watch.elapsed() - firstAt >= gap;
+        }, rules));
     }
     // The block: the three seconds count from the last byte. Once it has its length, a moment of
     // quiet ends the wait (a block may come with bytes more); a line that goes on sending ends as a
@@ -230,7 +274,7 @@ Engine::Answer Engine::waitForAnswer()
         const QByteArray chunk = readAll();
         powerCheckWithTimer(ctx_);
         if (chunk.isEmpty())
-            return false;
+            return lineLost();
         s_.receiveBuffer += chunk;
         const int len = int(s_.receiveBuffer.size());
         if (!mode256 || len % 256 == 0)
@@ -242,6 +286,8 @@ Engine::Answer Engine::waitForAnswer()
         const WaitEnd e = waitUntil(ctx_, full ? BlockTailQuiet : 3.0, received);
         if (e == WaitEnd::Stopped)
             return Answer::Stopped;
+        if (lost_)
+            return Answer::Stopped;   // the caller sees the lost line first
         if (e == WaitEnd::TimedOut)
             return complete() ? Answer::Arrived : Answer::TimedOut;
         if (s_.receiveBuffer.size() > overrun)
@@ -278,9 +324,15 @@ void Engine::waitMeasurementEnd()
         powerCheckWithTimer(ctx_);
         if (s_.cfg.upsWatch)
             ctx_.services.upsTick();
-        return waiting() > 0;
+        return waiting() > 0 || lineLost();
     });
     const double elapsed = watch.elapsed();
+    if (lost_ && waiting() == 0) {
+        // What had been counted cannot be fetched: the measurement ends as a link failure.
+        s_.measureTime = int16_t(roundHalfEven(elapsed));
+        linkLost();
+        return;
+    }
     if (end == WaitEnd::TimedOut) {
         status(QStringLiteral("Měření bylo ukončeno z PC."));
         s_.measureTime = int16_t(roundHalfEven(elapsed));
@@ -323,16 +375,28 @@ void Engine::waitStatusByte()
     else
         text = QStringLiteral("Miska č.") + formatNumber(s_.currentPlanchet, QStringLiteral("#0")) + QStringLiteral(" najíždí do měřící polohy");
     status(text);
-    const WaitEnd end = waitUntil(ctx_, 360, [&] {
+    // The status byte may have come behind the acknowledgement, in the same answer.
+    const bool arrived = s_.receiveBuffer.size() >= 2;
+    const WaitEnd end = arrived ? WaitEnd::Done : waitUntil(ctx_, 360, [&] {
         if (code_ == CommandCode::InitMechanics)
             ctx_.status->showIfChanged(text);
         powerCheckWithTimer(ctx_);
-        return waiting() > 0;
+        return waiting() > 0 || lineLost();
     });
     const bool timedOut = end == WaitEnd::TimedOut;
     ctx_.hooks->lockButtons(false);
     if (s_.runState == RunState::Stopped)
         return;
+    if (arrived) {
+        s_.receiveBuffer = s_.receiveBuffer.mid(1);
+        DecodeMechanicsStatus(ctx_, uint8_t(s_.receiveBuffer[0]));
+        success();
+        return;
+    }
+    if (lost_ && waiting() == 0) {
+        linkLost();
+        return;
+    }
     if (timedOut) {
         status(QStringLiteral("Nepřišlo stavové slovo z automatu."));
         box(QStringLiteral("Nastala chyba AUTOMATU, neznámý stav ! "), QStringLiteral("Kritická chyba"));
@@ -350,13 +414,21 @@ void Engine::waitStatusByte()
 
 void Engine::waitFurtherByte()
 {
-    waitUntil(ctx_, 30, [&] {
-        powerCheckWithTimer(ctx_);
-        return waiting() > 0;
-    });
-    if (waiting() > 0) {
-        const QByteArray more = readAll();
-        logAnswer(more);
+    QByteArray more = s_.receiveBuffer.mid(1);   // the status byte may have come with the acknowledgement
+    if (more.isEmpty()) {
+        waitUntil(ctx_, 30, [&] {
+            powerCheckWithTimer(ctx_);
+            return waiting() > 0 || lineLost();
+        });
+        if (lost_ && waiting() == 0) {
+            linkLost();
+            return;
+        }
+        more = readAll();
+        if (!more.isEmpty())
+            logAnswer(more);
+    }
+    if (!more.isEmpty()) {
         status(ctx_.status->statusText() + QStringLiteral(" [") + mechanicsBits(uint8_t(more[0])) + u']');
     }
     success();
@@ -374,8 +446,17 @@ void Engine::drainAbandonedBlock()
     waitUntil(ctx_, 30, [&] {
         if (!readAll().isEmpty())
             quiet.restart();
-        return quiet.elapsed() > 0.25;
+        return quiet.elapsed() > 0.25 || lineLost();
     }, rules);
+}
+
+void Engine::linkLost()
+{
+    reportLostDevice(ctx_);
+    defaultCursor();
+    progressVisible(false);
+    s_.runState = RunState::Stopped;
+    result_ = CommandResult::NoLink;
 }
 
 void Engine::demo()

@@ -223,6 +223,12 @@ QString countsStatusText(bool demo, const CountSet &c, int measureTime)
         + formatNumber(measureTime, QStringLiteral("####0.##"));
 }
 
+int countedQuarters(const QByteArray &block)
+{
+    const qsizetype n = block.size();
+    return n < 2 ? 0 : uint8_t(block[n - 2]) * 256 + uint8_t(block[n - 1]);
+}
+
 bool ParseDataBlock(AppContext &ctx, const QByteArray &bytesIn, const RandomSource &randomIn)
 {
     RandomSource random = randomIn ? randomIn : RandomSource([] { return QRandomGenerator::global()->generateDouble(); });

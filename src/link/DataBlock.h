@@ -21,6 +21,10 @@ struct DecodedBlock {
 // 'why' set when the length is wrong for the mode.
 std::optional<DecodedBlock> decodeBlock(const QByteArray &bytes, bool channels1024, QString *why = nullptr);
 
+// The counted time of a block in quarter seconds: its last two bytes (in either mode, and with
+// stray bytes before it); 0 for fewer than two bytes.
+int countedQuarters(const QByteArray &block);
+
 // A 4-byte count, most significant byte first; values above 2147483647 read as 0.
 int32_t blockCount(const QByteArray &bytes, qsizetype offset);
 

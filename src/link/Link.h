@@ -10,13 +10,19 @@ namespace orva {
 bool LinkCheck(AppContext &ctx);
 // Link test with the status text and indicators of the main window.
 void LinkRefresh(AppContext &ctx);
+// An open port whose device went away (a USB adapter pulled, the line hung up): nothing more
+// will come over it.
+bool deviceGone(AppContext &ctx);
+// Closes such a port, sets LinkUp 0, shows the no-link indicator and tells the user in the status
+// text and a box.
+void reportLostDevice(AppContext &ctx);
 
 // How a command ended. AppState says the same through LinkUp, RunState, Detector and
 // ReceiveBuffer, which the callers of the old program read.
 enum class CommandResult {
     Done,          // answered as asked: a value set, a count ended by its end byte, a block, a status byte
     Demo,          // demonstration mode (port 0): nothing was sent
-    NoLink,        // the link test failed: nothing was sent; RunState 2
+    NoLink,        // the link test failed (nothing was sent), or the port's device went away; RunState 2
     NoAnswer,      // three attempts without an answer; RunState 2, LinkUp 0
     Failed,        // wrong answers until the attempts ran out: the failure box was shown
     Refused,       // the automaton did not start the count (chamber not evacuated); RunState 0

@@ -29,6 +29,26 @@ void logFrame(AppContext &ctx, LogDirection dir, const QByteArray &bytes, Comman
         appendCommLog(ctx, dir, commLogBytes(bytes));
 }
 
+bool deviceGone(AppContext &ctx)
+{
+    return ctx.port->isOpen() && ctx.port->error() == PortError::DeviceGone;
+}
+
+void reportLostDevice(AppContext &ctx)
+{
+    const QString why = ctx.port->errorText();
+    if (ctx.port->isOpen())
+        ctx.port->close();
+    ctx.state.linkUp = false;
+    ctx.status->showLinkIndicators(false, true);
+    ctx.status->setStatusText(QStringLiteral("Spojení s automatem přerušeno !"));
+    ctx.dialogs->message(QStringLiteral("Spojení s automatem ORVA bylo přerušeno: sériový port Com %1 přestal být dostupný")
+                                 .arg(ctx.port->portNumber())
+                             + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + u')') + QStringLiteral(".\r")
+                             + QStringLiteral("Zkontrolujte kabel a zapojení automatu."),
+                         QStringLiteral("ORVA"), MsgIcon::Error);
+}
+
 bool LinkCheck(AppContext &ctx)
 {
     AppState &s = ctx.state;
@@ -42,10 +62,15 @@ bool LinkCheck(AppContext &ctx)
         if (ctx.port->isOpen())
             ctx.port->write(s.lastFrame);
         const bool timedOut = waitUntil(ctx, 1, [&] {
-            return ctx.port->isOpen() && ctx.port->bytesWaiting() > 0;
+            return ctx.port->isOpen() && (ctx.port->bytesWaiting() > 0 || deviceGone(ctx));
         }) == WaitEnd::TimedOut;
         if (s.runState == RunState::Stopped)
             return false;
+        if (deviceGone(ctx) && ctx.port->bytesWaiting() == 0) {
+            reportLostDevice(ctx);
+            s.runState = RunState::Idle;
+            return false;
+        }
         s.receiveBuffer = ctx.port->isOpen() ? ctx.port->readAll() : QByteArray();
         if (!timedOut && s.receiveBuffer.size() == 1 && uint8_t(s.receiveBuffer[0]) == LinkProbeByte) {
             // A retry marked the run as measuring; a link that answers leaves it as it was.

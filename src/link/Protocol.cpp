@@ -113,6 +113,24 @@ int expectedAnswerLength(CommandCode code, int adcChannels)
     return hasOwnFrame(code) ? 1 : 0;
 }
 
+bool answerMayHaveSecondByte(CommandCode code)
+{
+    switch (code) {
+    case CommandCode::Start:
+    case CommandCode::StartQuiet:
+    case CommandCode::InitMechanics:
+    case CommandCode::MovePlanchet: return true;
+    default: return int(code) >= 13 && int(code) <= 22;
+    }
+}
+
+double secondByteGap(const QString &portSettings)
+{
+    const PortParams p = parsePortSettings(portSettings).value_or(PortParams{});
+    const double bits = 1 + p.dataBits + (p.parity == u'n' ? 0 : 1) + p.stopBits.toDouble();
+    return SecondByteGapCharacters * bits / p.baud;
+}
+
 AnswerAction interpretAnswer(CommandCode command, const QByteArray &answer, int attempt, int detector, int expectedLength)
 {
     const int code = int(command);
@@ -195,8 +213,11 @@ AnswerAction interpretAnswer(CommandCode command, const QByteArray &answer, int 
         a.linkUp = true;
         return a;
     }
+    // A mechanics acknowledgement with its status byte already behind it.
+    const bool ackWithStatus = n == 2 && (code == 8 || code == 9 || (code >= 13 && code <= 22))
+        && (code >= 13 || uint8_t(answer[0]) == (code == 8 ? 112 : 113));
     if (code == 8) {
-        if (!isByte(answer, 112))
+        if (!isByte(answer, 112) && !ackWithStatus)
             return retryOrFail(attempt >= 5);
         a.verdict = Verdict::WaitStatusByte;
         a.linkUp = true;
@@ -204,7 +225,7 @@ AnswerAction interpretAnswer(CommandCode command, const QByteArray &answer, int 
         return a;
     }
     if (code == 9) {
-        if (!isByte(answer, 113))
+        if (!isByte(answer, 113) && !ackWithStatus)
             return retryOrFail(attempt > 3);
         a.verdict = Verdict::WaitStatusByte;
         return a;
@@ -216,7 +237,7 @@ AnswerAction interpretAnswer(CommandCode command, const QByteArray &answer, int 
         return a;
     }
     if (code >= 13 && code <= 22) {
-        if (n != 1)
+        if (n != 1 && !ackWithStatus)
             return retryOrFail(attempt > 4);
         a.linkUp = true;
         a.verdict = Verdict::WaitFurtherByte;

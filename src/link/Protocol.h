@@ -51,6 +51,17 @@ bool hasOwnFrame(CommandCode code);
 std::optional<QString> commandStatusText(CommandCode code, int p1, const AppState &state);
 // Answer length the engine waits for.
 int expectedAnswerLength(CommandCode code, int adcChannels);
+
+// Answers whose first byte may be followed at once by a second one that changes their meaning: a
+// start refused with a reason ([5] then lid open, detector removed or changed), and a mechanics
+// acknowledgement followed by its status byte (codes 8, 9, 13..22). A UART hands such a pair over
+// in one read or in two, a character or so apart.
+bool answerMayHaveSecondByte(CommandCode code);
+// How long the engine waits after the first byte of such an answer for the second before judging
+// it: SecondByteGapCharacters character times at the line's speed (start, data, parity and stop
+// bits); 9600,O,8,1 when the settings cannot be read. 4 characters are 4.6 ms at 9600,O,8,1.
+constexpr int SecondByteGapCharacters = 4;
+double secondByteGap(const QString &portSettings);
 int dataBlockLength(int adcChannels);
 
 enum class Verdict {
@@ -61,6 +72,8 @@ enum class Verdict {
     WaitMeasurementEnd, // codes 5/55: wait for the end byte
     WaitStatusByte,     // codes 8/9: wait for the mechanics status byte
     WaitFurtherByte     // codes 13..22: up to 30 s for the status byte shown in brackets
+                        // (for 8, 9 and 13..22 the answer may already hold the status byte behind
+                        // the acknowledgement: then nothing more is waited for)
 };
 
 struct AnswerAction {

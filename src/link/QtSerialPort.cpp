@@ -56,6 +56,22 @@ bool QtSerialPort::open()
     return true;
 }
 
+PortError QtSerialPort::error() const
+{
+    switch (port_.error()) {
+    case QSerialPort::NoError:
+    case QSerialPort::TimeoutError:   // only the blocking waits report it; it means nothing came
+        return PortError::None;
+    case QSerialPort::ResourceError:  // the device disappeared (hang-up of a pseudo-terminal too)
+    case QSerialPort::ReadError:      // a read that failed or found the end of the file
+        return port_.isOpen() ? PortError::DeviceGone : PortError::Other;
+    case QSerialPort::DeviceNotFoundError:
+        return PortError::DeviceNotFound;
+    default:
+        return PortError::Other;
+    }
+}
+
 void QtSerialPort::close()
 {
     if (port_.isOpen())

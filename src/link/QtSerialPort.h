@@ -21,6 +21,7 @@ public:
     void close() override;
     bool isOpen() const override { return port_.isOpen(); }
     QString errorText() const override { return error_; }
+    PortError error() const override;
     int bytesWaiting() override;
     QByteArray readAll() override;
     bool write(const QByteArray &bytes) override;

@@ -52,7 +52,9 @@ bool DetectDetector(AppContext &ctx)
     if (s.runState != RunState::Stopped) {
         BusyWait(ctx, 0.25);
         s.runState = RunState::Idle;
-        ParseDataBlock(ctx, AutomatCommand(ctx, CommandCode::Transfer).answer);
+        // Without a block it could decode the detection has found nothing.
+        if (!ParseDataBlock(ctx, AutomatCommand(ctx, CommandCode::Transfer).answer))
+            s.runState = RunState::Stopped;
     }
     s.measureTime = saved;   // on failure too, so that a second attempt keeps the caller's time
     if (s.runState != RunState::Stopped)
@@ -90,6 +92,17 @@ void StopMeasurement(AppContext &ctx)
     SerialPort &port = *ctx.port;
     if (!port.isOpen())
         port.open();
+    // A port that cannot be opened, or whose device went away, carries no stop: the link is down,
+    // and waiting for an answer would only stall the end of the run.
+    if (!port.isOpen() || deviceGone(ctx)) {
+        if (port.isOpen())
+            port.close();
+        s.linkUp = false;
+        ctx.status->showLinkIndicators(false, true);
+        ctx.status->setStatusText(QStringLiteral("Nepřišla odpověď na příkaz STOP."));
+        s.runState = RunState::Stopped;
+        return;
+    }
     s.linkUp = true;
     ctx.status->showLinkIndicators(true, false);
     ctx.status->setStatusText(QStringLiteral("Stop měření"));

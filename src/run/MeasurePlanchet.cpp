@@ -23,11 +23,12 @@ bool isMethodNumber(int m)
     }
 }
 
-// A command that failed after its retries ends the measurement like a stop: what is under the
-// detector, or the block of an earlier count, is never this row's.
+// A command that failed after its retries, or a start the automaton refused (the chamber not
+// ready), ends the measurement like a stop: what is under the detector, or the block of an
+// earlier count, is never this row's.
 void stopOnFailure(AppContext &ctx, const CommandOutcome &out)
 {
-    if (out.result == CommandResult::Failed)
+    if (out.result == CommandResult::Failed || out.result == CommandResult::Refused)
         ctx.state.runState = RunState::Stopped;
 }
 
@@ -53,9 +54,15 @@ bool countOnce(AppContext &ctx)
     }
     BusyWait(ctx, 0.25);
     const CommandOutcome transfer = AutomatCommand(ctx, CommandCode::Transfer);
-    // A transfer abandoned by a stop or a failure brings nothing to decode, and a block that
-    // cannot be decoded leaves the previous counts in place: never this row's.
-    if (stopped(ctx) || !ParseDataBlock(ctx, transfer.answer)) {
+    // A transfer abandoned by a stop or a failure (a line that kept sending) brings nothing to
+    // decode, and a block that cannot be decoded leaves the previous counts in place: never this
+    // row's. A block that counted no time comes from an automaton that restarted during the
+    // count: its zeros were not measured either.
+    // (The demonstration mode, port 0, makes its data up and has nothing of this to check.)
+    const bool realPort = s.cfg.portNumber > 0;
+    const bool failed = realPort && !transfer.done();
+    const bool nothingCounted = realPort && s.cfg.detector != DetectorNone && countedQuarters(transfer.answer) == 0;
+    if (stopped(ctx) || failed || nothingCounted || !ParseDataBlock(ctx, transfer.answer)) {
         s.runState = RunState::Stopped;
         ctx.services.applyMenuState(MenuMode::Ready);
         return false;

@@ -421,8 +421,12 @@ void SeriesRun::endSteps(bool evaluate)
         s.startPlanchet = s.currentPlanchet;
         save();
     }
-    if (lastRow_ < 1 || !isEr(lastRow_))
+    if (lastRow_ < 1 || !isEr(lastRow_)) {
         AutomatCommand(ctx_, CommandCode::MovePlanchet, 0, 0);
+        // A mechanics fault on the way back marks the row: the file must say so too.
+        if (lastRow_ >= 1 && isEr(lastRow_))
+            save();
+    }
     ctx_.hooks->lockSeries(false);
     ctx_.services.lockSeriesButtons(SeriesLock::Unlock);
     ctx_.services.applyMenuState(MenuMode::Ready);

@@ -40,6 +40,7 @@ public:
     void close() override { opened = false; }
     bool isOpen() const override { return opened; }
     QString errorText() const override { return {}; }
+    PortError error() const override { return PortError::None; }
     int bytesWaiting() override { return 0; }
     QByteArray readAll() override { return {}; }
     bool write(const QByteArray &) override { return true; }

@@ -95,16 +95,21 @@ TEST(Answers, InterpretationTable)
         {7, QByteArray(1000, 0), 4, 1, Verdict::Retry, nullptr, -1, -1, ""},
         {7, QByteArray(1000, 0), 5, 1, Verdict::Failure, nullptr, -1, -1, ""},
         {8, bytes({112}), 1, 1, Verdict::WaitStatusByte, "Přišla odpověď.", -1, -1, ""},
-        {8, bytes({112, 0}), 4, 1, Verdict::Retry, nullptr, -1, -1, ""},
-        {8, bytes({112, 0}), 5, 1, Verdict::Failure, nullptr, -1, -1, ""},
+        // The acknowledgement with its status byte behind it, in one answer.
+        {8, bytes({112, 0}), 1, 1, Verdict::WaitStatusByte, "Přišla odpověď.", -1, -1, ""},
+        {8, bytes({113, 0}), 4, 1, Verdict::Retry, nullptr, -1, -1, ""},
+        {8, bytes({112, 0, 0}), 4, 1, Verdict::Retry, nullptr, -1, -1, ""},
+        {8, bytes({112, 0, 0}), 5, 1, Verdict::Failure, nullptr, -1, -1, ""},
         {9, bytes({113}), 1, 1, Verdict::WaitStatusByte, nullptr, -1, -1, ""},
+        {9, bytes({113, 0x40}), 1, 1, Verdict::WaitStatusByte, nullptr, -1, -1, ""},
         {9, bytes({112}), 3, 1, Verdict::Retry, nullptr, -1, -1, ""},
         {9, bytes({112}), 4, 1, Verdict::Failure, nullptr, -1, -1, ""},
         {10, QByteArray(), 1, 1, Verdict::Success, nullptr, -1, -1, ""},
         {11, bytes({0, 0}), 1, 1, Verdict::Success, nullptr, -1, -1, ""},
         {12, QByteArray(), 5, 1, Verdict::Failure, nullptr, -1, -1, ""},
         {13, bytes({118}), 1, 1, Verdict::WaitFurtherByte, nullptr, -1, -1, ""},
-        {13, bytes({118, 0}), 2, 1, Verdict::Retry, nullptr, -1, -1, ""},
+        {13, bytes({118, 0}), 2, 1, Verdict::WaitFurtherByte, nullptr, -1, -1, ""},
+        {13, bytes({118, 0, 0}), 2, 1, Verdict::Retry, nullptr, -1, -1, ""},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(testing::Message() << "code " << r.code << " answer " << r.answer.toHex().constData() << " attempt " << r.attempt);

@@ -5,12 +5,29 @@
 #include "Link.h"
 #include "PtySim.h"
 #include "TestApp.h"
+#include "SystemSeams.h"
+#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 
 using namespace orva;
 
 namespace {
+
+// The production pump, counting how often a wait looked.
+class CountingPump : public EventPump {
+public:
+    long looks = 0;
+    void runEvents(double maxSeconds) override
+    {
+        ++looks;
+        pump_.runEvents(maxSeconds);
+    }
+    void sleep(double seconds) override { pump_.sleep(seconds); }
+
+private:
+    QtEventPump pump_;
+};
 
 class PtyLink : public ::testing::Test {
 protected:
@@ -76,4 +93,31 @@ TEST_F(PtyLink, Transfer1024Channels)
     EXPECT_EQ(sum, ctx.state.lastCounts.impHlav);
     EXPECT_GT(sum, 0);
     EXPECT_TRUE(QFile::exists(ctx.path(QStringLiteral("SPEKTRUM.TXT"))));
+}
+
+// The device vanishing during a count, through the real serial stack: the port reports it, the
+// count's wait ends at once as a link failure instead of reading nothing thousands of times a
+// second until the count's time is over, and the link is down.
+TEST_F(PtyLink, VanishedDeviceEndsTheCountAtOnceWithoutSpinning)
+{
+    start("channels 256\ndetector 2\nhv-main 2000\nfault vanish 5 0.5\n");
+    AppContext &ctx = t_.ctx;
+    auto pump = std::make_unique<CountingPump>();
+    CountingPump &counting = *pump;
+    ctx.pump = std::move(pump);
+    ctx.state.cfg.adcChannels = 256;
+    ctx.state.cfg.detector = 2;
+    ctx.state.measureTime = 600;   // 12 s of the simulator's time; without the port's error, 660 s here
+    ASSERT_TRUE(AutomatCommandValue(ctx, CommandCode::MeasureTime, 600).done());
+    QElapsedTimer took;
+    took.start();
+    const CommandOutcome out = AutomatCommand(ctx, CommandCode::Start);
+    EXPECT_LT(took.elapsed(), 3000);
+    EXPECT_LT(counting.looks, 500) << "the wait spun on a port that reads nothing";
+    EXPECT_EQ(out.result, CommandResult::NoLink);
+    EXPECT_EQ(ctx.state.runState, RunState::Stopped);
+    EXPECT_FALSE(ctx.state.linkUp);
+    EXPECT_FALSE(ctx.port->isOpen());
+    ASSERT_EQ(t_.dialogs->shown.size(), 1u);
+    EXPECT_TRUE(t_.dialogs->shown[0].text.startsWith(QStringLiteral("Spojení s automatem ORVA bylo přerušeno")));
 }

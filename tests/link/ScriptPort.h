@@ -42,6 +42,7 @@ public:
     }
     bool isOpen() const override { return open_; }
     QString errorText() const override { return {}; }
+    PortError error() const override { return PortError::None; }
     int bytesWaiting() override
     {
         deliver();

@@ -192,3 +192,71 @@ TEST(SimConversation, LinkTestRetryLeavesTheRunStateAsItWas)
         EXPECT_EQ(sim.automaton().count(85), 2);
     }
 }
+
+// Answers of two bytes judged as a whole however the UART hands them over: in one read, or in
+// two reads a character or so apart. A start refused with a reason, and a mechanics acknowledgement
+// with its status byte already behind it.
+TEST(SimConversation, TwoByteAnswersGiveTheSameOutcomeHoweverTheyArrive)
+{
+    struct Row {
+        const char *fault;
+        int code, p1;
+        int runState;
+        const char *box;       // "" = no box
+        const char *status;    // the last status text starts with it
+        int sends;
+    } rows[] = {
+        {"lid-open x1", 5, 0, 2, "Je otevřené víko, měření nebylo nastartováno!", "Start měření (1)", 1},
+        {"detector-removed x1", 5, 0, 2, "Byl odebrán detektor, měření bude ukončeno.", "Start měření (1)", 1},
+        {"detector-changed 2", 5, 0, 2, "Byl změněn detektor, start musí být opakován.", "Start měření (1)", 1},
+        {"joined 113", 9, 3, 0, "", "Automat je připraven.", 1},
+        {"joined 112", 8, 0, 0, "", "Automat je připraven.", 1},
+        {"joined 118", 13, 0, 0, "", "Šuple vysunout (1) [00000000]", 1},
+    };
+    for (const Row &r : rows) {
+        for (const bool twoReads : {false, true}) {
+            SCOPED_TRACE(testing::Message() << r.fault << (twoReads ? ", two reads" : ", one read"));
+            TestContext t;
+            t.pump->pollStep = 0.001;   // a program that looks as often as a fast event loop
+            sim::Scenario sc;
+            // FIFO 1 hands every byte over alone; the rest of the answer follows 2 ms later.
+            sc.fifo = twoReads ? 1 : 14;
+            sim::SimPort &sim = attachSimulator(t, sc);
+            sim.automaton().addFault(fault(r.fault));
+            const int first = uint8_t(buildFrame(CommandCode(r.code), r.p1, 0)[0]);
+            if (twoReads)
+                sim.automaton().addFault(fault(QStringLiteral("split %1 0.002 x1").arg(first).toLatin1().constData()));
+            t.ctx.state.cfg.currentMethod = MethodAlpha4;
+            if (r.code == 5)
+                AutomatCommandValue(t.ctx, CommandCode::MeasureTime, 2);
+            AutomatCommand(t.ctx, CommandCode(r.code), r.p1, 0);
+
+            const AppState &s = t.ctx.state;
+            EXPECT_EQ(int(s.runState), r.runState);
+            EXPECT_TRUE(s.linkUp);
+            EXPECT_EQ(t.dialogs->texts().join(u'|'), QString::fromUtf8(r.box));
+            EXPECT_TRUE(t.status->statusText().startsWith(QString::fromUtf8(r.status))) << t.status->statusText().toStdString();
+            EXPECT_EQ(framesWithByte(sim.automaton(), first), r.sends);
+            EXPECT_FALSE(sim.automaton().counting());
+        }
+    }
+}
+
+// A stop pressed between the start frame and its answer: the count the automaton began is
+// stopped as well, and no end byte is left to arrive later.
+TEST(SimConversation, StopBeforeTheStartIsAnsweredStopsTheCount)
+{
+    TestContext t;
+    t.pump->pollStep = 0.001;
+    sim::SimPort &sim = attachSimulator(t);
+    AutomatCommandValue(t.ctx, CommandCode::MeasureTime, 10);
+    t.pump->onPoll = [&] {
+        sim.sync();
+        if (sim.automaton().counting() && t.ctx.state.runState == RunState::Measuring)
+            t.ctx.state.runState = RunState::Stopped;
+    };
+    EXPECT_EQ(AutomatCommand(t.ctx, CommandCode::Start).result, CommandResult::Stopped);
+    EXPECT_EQ(sim.automaton().count(6), 1);
+    EXPECT_FALSE(sim.automaton().counting());
+    EXPECT_EQ(t.ctx.state.runState, RunState::Stopped);
+}

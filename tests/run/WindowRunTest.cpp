@@ -283,3 +283,42 @@ TEST(WindowRun, FailedMoveEndsTheSeriesInOrder)
     EXPECT_TRUE(wb.returned());
     EXPECT_EQ(wb.state().runState, RunState::Idle);
 }
+
+// The automaton's device vanishing in the middle of a count (a USB adapter pulled): the wait ends
+// at once as a link failure, the port is closed and the link shown down, the user is told once,
+// and the series ends in order with what was counted saved and nothing made up.
+TEST(WindowRun, VanishedDeviceEndsTheSeriesInOrder)
+{
+    WindowBench wb(Alpha5, 3);
+    wb.b.t.dialogs->script.push_back({QStringLiteral("neni standard pro stanovení VN"), MsgResult::Yes, {}});
+    double vanishedAt = 0;
+    wb.once([&] { return wb.countingPlanchet(2); }, [&] {
+        vanishedAt = wb.b.t.clock->monotonic;
+        wb.fault("vanish");
+    });
+    wb.start();
+    ASSERT_GT(vanishedAt, 0);
+    EXPECT_LT(wb.b.t.clock->monotonic - vanishedAt, 6.0) << "the count's wait ended at once";
+    EXPECT_TRUE(wb.b.t.dialogs->script.empty());
+    const QStringList boxes = wb.b.t.dialogs->texts().mid(1);   // after the working-point question
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(u'|').toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Spojení s automatem ORVA bylo přerušeno: sériový port Com 1 přestal být dostupný")))
+        << boxes[0].toStdString();
+    EXPECT_TRUE(wb.b.t.status->texts.contains(QStringLiteral("Spojení s automatem přerušeno !")));
+    EXPECT_FALSE(wb.state().linkUp);
+    EXPECT_TRUE(wb.b.t.status->noLinkVisible);
+    EXPECT_FALSE(wb.b.t.status->linkUpVisible);
+    EXPECT_FALSE(wb.b.sim->isOpen());
+
+    SampleTable &t = wb.table();
+    EXPECT_EQ(t.text(1, 15), QStringLiteral("10"));
+    EXPECT_EQ(t.text(2, 15), QString());
+    EXPECT_EQ(t.text(2, 10), QString());
+    EXPECT_TRUE(t.text(2, 3).contains(QStringLiteral("POZOR, měření přerušeno")));
+    EXPECT_EQ(t.text(3, 15), QString());
+    EXPECT_TRUE(wb.savedText().contains(QStringLiteral("POZOR, měření přerušeno")));
+    EXPECT_EQ(wb.state().runState, RunState::Stopped) << "the return found no line";
+    EXPECT_FALSE(wb.state().seriesRunning);
+    EXPECT_TRUE(wb.w->button(MethodWindow::Start)->isEnabled());
+    EXPECT_TRUE(wb.w->grid()->isEnabled());
+}

@@ -272,19 +272,19 @@ TEST(SimPort, ADeviceThatVanishesReportsAPortErrorAndCannotBeOpenedAgain)
     port.open();
     port.write(B({7, 0, 0}));
     QByteArray got = pollFor(t, 1036, 0.4);
-    EXPECT_EQ(sim.error(), SimPort::Error::NoError);
+    EXPECT_EQ(sim.error(), orva::PortError::None);
     got += pollFor(t, 1036, 3);
     // Half a second of the block, then nothing; the port stays open with a resource error.
     EXPECT_NEAR(double(got.size()), (0.5 - s.latency) / perByte, 14);
-    EXPECT_EQ(sim.error(), SimPort::Error::ResourceError);
+    EXPECT_EQ(sim.error(), orva::PortError::DeviceGone);
     EXPECT_EQ(port.errorText(), QStringLiteral("Input/output error"));
     EXPECT_TRUE(port.isOpen());
     EXPECT_EQ(port.bytesWaiting(), 0);
     EXPECT_FALSE(port.write(B({85})));
     port.close();
-    EXPECT_EQ(sim.error(), SimPort::Error::NoError);
+    EXPECT_EQ(sim.error(), orva::PortError::None);
     EXPECT_FALSE(port.open());
-    EXPECT_EQ(sim.error(), SimPort::Error::DeviceNotFoundError);
+    EXPECT_EQ(sim.error(), orva::PortError::DeviceNotFound);
     EXPECT_EQ(port.errorText(), QStringLiteral("No such file or directory"));
 
     // Gone while the port was closed: the next open fails.
@@ -292,5 +292,5 @@ TEST(SimPort, ADeviceThatVanishesReportsAPortErrorAndCannotBeOpenedAgain)
     auto &other = orva::test::attachSimulator(u);
     other.automaton().addFault(*Fault::parse(QStringLiteral("vanish")));
     EXPECT_FALSE(u.ctx.port->open());
-    EXPECT_EQ(other.error(), SimPort::Error::DeviceNotFoundError);
+    EXPECT_EQ(other.error(), orva::PortError::DeviceNotFound);
 }

@@ -151,8 +151,10 @@ TEST_F(Measure, AStopKeepsThePointsMeasuredSoFar)
     s.cfg.hvAlpha5 = {1000, 2000};
     s.cfg.hvBeta = {3000, 4000};
     t.pump->onPoll = [this] {
-        if (sim->automaton().count(5) == 3 && sim->automaton().counting())
-            t.ctx.state.runState = RunState::Stopped;   // Stop pressed during the third count
+        // Stop pressed during the third count, once the program waits for its end.
+        if (sim->automaton().count(5) == 3 && sim->automaton().counting()
+            && t.status->statusText().startsWith(QStringLiteral("Probíhá měření")))
+            t.ctx.state.runState = RunState::Stopped;
     };
     MeasurePlateau(t.ctx, model);
     EXPECT_EQ(s.runState, RunState::Stopped);
