@@ -1,4 +1,5 @@
 #pragma once
+#include "TestApplication.h"
 #include "ConfigFile.h"
 #include "Fakes.h"
 #include <QApplication>
@@ -46,15 +47,5 @@ public:
     bool write(const QByteArray &) override { return true; }
 };
 
-// Widgets need an application object; one for the whole test program.
-inline void ensureApplication()
-{
-    if (!QApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "test_app";
-        static char *argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
-}
 
 } // namespace orva::test

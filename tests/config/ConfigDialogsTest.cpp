@@ -1,5 +1,6 @@
 // The configuration dialogs as windows, offscreen: what they enable, and that their buttons
 // store what the boxes hold.
+#include "TestApplication.h"
 #include "AutomatonConfigDialog.h"
 #include "ConfigFile.h"
 #include "ConfigFixture.h"
@@ -24,15 +25,6 @@ using namespace orva::test;
 
 namespace {
 
-void ensureApplication()
-{
-    if (!QApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "test_config_ui";
-        static char *argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
-}
 
 class ConfigDialogs : public ::testing::Test {
 protected:

@@ -1,4 +1,5 @@
 // The ten-minute settle countdown and its window.
+#include "TestApplication.h"
 #include "HvSettle.h"
 #include "HvSettleWaitDialog.h"
 #include "Fakes.h"
@@ -53,9 +54,7 @@ TEST(HvSettleWait, WithoutAWindowWaitsTheCountdownOnTheClockAndEndsOnStop)
 
 TEST(HvSettleWaitDialog, CaptionLabelAndClosesItself)
 {
-    int argc = 0;
-    if (!QApplication::instance())
-        new QApplication(argc, nullptr);
+    orva::test::ensureApplication();
     HvSettleWaitDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), "Ustalování VN na proporcionálním detektoru");
     EXPECT_EQ(dialog.minutesLabel()->text(), "Zbývá ");

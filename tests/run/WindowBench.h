@@ -1,6 +1,7 @@
 #pragma once
 // A series run the way a user gets it: the real method window (offscreen), its "Start měření",
 // the run and the link behind the window's own hooks, the in-process automaton on the fake clock.
+#include "TestApplication.h"
 #include "PlateauModel.h"
 #include "MethodWindowsWidget.h"
 #include "RunSupport.h"
@@ -32,12 +33,6 @@ public:
     QString standard(const QString &, const QStringList &, int) override { return {}; }
 };
 
-inline void ensureApplication()
-{
-    static int argc = 0;
-    if (!QApplication::instance())
-        new QApplication(argc, nullptr);
-}
 
 // The series of one method window against the in-process automaton: what every bench of the real
 // windows shares. The deriving bench makes the window and attaches it.

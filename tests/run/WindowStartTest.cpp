@@ -1,4 +1,5 @@
 // "Start měření" of a method window runs the series through the hooks the run installs.
+#include "TestApplication.h"
 #include "MethodRegistry.h"
 #include "MethodWindowsWidget.h"
 #include "PlateauModel.h"
@@ -15,9 +16,7 @@ using namespace orva::test;
 
 TEST(WindowStart, StartRunsTheSeriesIntoTheResultFileAndUnlocksTheWindow)
 {
-    int argc = 0;
-    if (!QApplication::instance())
-        new QApplication(argc, nullptr);
+    ensureApplication();
     RunBench b(3);
     AppState &s = b.t.ctx.state;
     s.runState = RunState::Idle;
