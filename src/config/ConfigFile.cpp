@@ -102,6 +102,12 @@ ParsedConfig parseConfig(const QByteArray &bytes)
             if (L < 0) {
                 p.problems << QStringLiteral("settings length %1 is negative; read as an empty text").arg(L);
                 L = 0;
+            } else if (L > settingsMaxLength()) {
+                p.problems << QStringLiteral("settings length %1 would reach the interval field at offset %2; "
+                                             "settings and later fields read as empty")
+                                  .arg(L).arg(MeasureIntervalOffset);
+                L = 0;
+                tailMissing = true;
             } else if (L > 0 && SettingsOffset + L > bytes.size()) {
                 p.problems << QStringLiteral("settings length %1 runs past the end of the file (%2 bytes); "
                                              "settings and later fields read as empty")
@@ -195,7 +201,7 @@ QByteArray serializeConfig(const QByteArray &oldBytes, const AutomatConfig &cfg)
     QByteArray out = oldBytes;
     ByteWriter w(out);
     ByteReader old(oldBytes);
-    const QByteArray settings = toCp1250(c.portSettings).left(32767);
+    const QByteArray settings = toCp1250(c.portSettings).left(settingsMaxLength());
     const int L = int(settings.size());
     for (const ConfigField &f : configFields()) {
         void *v = f.ref ? f.ref(c) : nullptr;

@@ -184,20 +184,45 @@ const std::vector<ConfigField> &configFields()
     return fields;
 }
 
+namespace {
+
+qint64 fieldSize(const ConfigField &f, qint64 settingsLength)
+{
+    switch (f.type) {
+    case FieldType::I16: case FieldType::Flag: case FieldType::FlagNonZero: case FieldType::SettingsLength: return 2;
+    case FieldType::I32: case FieldType::F32: return 4;
+    case FieldType::Text: case FieldType::Raw: return f.width;
+    case FieldType::Settings: return settingsLength;
+    }
+    return 0;
+}
+
+// Where the field ends with a settings text of the given length.
+qint64 fieldEnd(const ConfigField &f, qint64 settingsLength)
+{
+    return f.offset + fieldSize(f, settingsLength) + (f.afterSettings ? settingsLength : 0);
+}
+
+} // namespace
+
+int settingsMaxLength()
+{
+    static const int longest = [] {
+        qint64 tailEnd = 0;
+        for (const ConfigField &f : configFields())
+            if (f.afterSettings)
+                tailEnd = std::max(tailEnd, fieldEnd(f, 0));
+        return int(MeasureIntervalOffset - tailEnd);
+    }();
+    return longest;
+}
+
 qint64 configMaximumSize()
 {
     constexpr qint64 longestSettings = 32767;
     qint64 end = ConfigMinimumSize;
-    for (const ConfigField &f : configFields()) {
-        qint64 size = 0;
-        switch (f.type) {
-        case FieldType::I16: case FieldType::Flag: case FieldType::FlagNonZero: case FieldType::SettingsLength: size = 2; break;
-        case FieldType::I32: case FieldType::F32: size = 4; break;
-        case FieldType::Text: case FieldType::Raw: size = f.width; break;
-        case FieldType::Settings: size = longestSettings; break;
-        }
-        end = std::max(end, f.offset + size + (f.afterSettings ? longestSettings : 0));
-    }
+    for (const ConfigField &f : configFields())
+        end = std::max(end, fieldEnd(f, longestSettings));
     return end;
 }
 

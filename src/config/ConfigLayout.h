@@ -37,6 +37,11 @@ constexpr int ConfigMinimumSize = MeasureIntervalOffset + 2;
 // Every field in file order (by offset; MeasureInterval comes last).
 const std::vector<ConfigField> &configFields();
 
+// The longest settings text whose bytes, and the fields after them, still end before
+// MeasureInterval. A longer one would share bytes with that field, so a file announcing it is
+// damaged and the writer never stores one.
+int settingsMaxLength();
+
 // The largest file the layout can describe: the last tail field moved by the longest settings
 // text (32767 bytes). The reader refuses anything larger.
 qint64 configMaximumSize();

@@ -1,5 +1,6 @@
 #include "ConfigFile.h"
 #include "ConfigFixture.h"
+#include "ConfigLayout.h"
 #include "DefaultConfig.h"
 #include "Fakes.h"
 #include "Files.h"
@@ -338,6 +339,46 @@ TEST(ConfigRead, BadSettingsLengthNeverReadsPastTheEnd)
 
     // Writing either back stores a consistent length.
     EXPECT_EQ(ByteReader(serializeConfig(past, p.cfg)).i16(487), 0);
+}
+
+TEST(ConfigRead, SettingsThatWouldReachTheIntervalFieldAreDamage)
+{
+    // The tail after the settings text is 114 bytes (489 + L .. 603 + L) and must end before the
+    // interval field at 4095, so 3492 is the longest text. One byte more and the last voltage of
+    // record 6 shares a byte with the interval; far more and the text itself does. The interval
+    // is written last, so such a file would read differently after every write-back.
+    struct Case { int length; bool damaged; };
+    for (const Case k : {Case{3492, false}, Case{3493, true}, Case{16384, true}}) {
+        SCOPED_TRACE(k.length);
+        QByteArray bytes = configFixture();
+        bytes.resize(std::max<qsizetype>(bytes.size(), SettingsOffset + k.length + 114), '\0');
+        ByteWriter w(bytes);
+        w.i16(SettingsLengthOffset, int16_t(k.length));
+        w.raw(SettingsOffset, QByteArray(k.length, 'x'));
+        w.i16(MeasureIntervalOffset, 2000);   // over 1000: read as 10, so a write-back changes it
+
+        const ParsedConfig first = parseConfig(bytes);
+        const ParsedConfig again = parseConfig(serializeConfig(bytes, first.cfg));
+        const int shown = int(first.cfg.portSettings.size());
+        const auto listing = [shown](const AutomatConfig &c) {
+            std::string out;
+            for (const auto &[name, value] : listConfigFields(c, shown))
+                out += (name + QLatin1Char('=') + value + QLatin1Char('\n')).toStdString();
+            return out;
+        };
+        EXPECT_EQ(listing(again.cfg), listing(first.cfg));
+        EXPECT_EQ(first.cfg.measureInterval, 10);
+        if (k.damaged) {
+            EXPECT_TRUE(first.cfg.portSettings.isEmpty());
+            EXPECT_EQ(first.cfg.changerCapacity, 0);
+            ASSERT_EQ(first.problems.size(), 1);
+            EXPECT_TRUE(first.problems[0].contains(QStringLiteral("interval field")));
+        } else {
+            EXPECT_EQ(first.cfg.portSettings, QString(k.length, QLatin1Char('x')));
+            EXPECT_TRUE(first.problems.isEmpty()) << first.problems.join(';').toStdString();
+        }
+    }
+    EXPECT_EQ(settingsMaxLength(), 3492);
 }
 
 TEST(ConfigRead, UnreadableFileKeepsValuesAndSkipsNormalisation)

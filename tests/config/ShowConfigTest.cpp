@@ -77,8 +77,9 @@ TEST(InitHome, TheConfigurationHoldsThePasswordOfTheFolder)
                                       {"[service]\npassword=abc\n", "abc  "}}) {
         const QString dir = tmp.filePath("home" + QString::number(ini.size()));
         QDir().mkpath(dir);
-        if (!ini.isEmpty())
+        if (!ini.isEmpty()) {
             ASSERT_TRUE(writeFileAtomically(dir + "/ORVA-CZ.INI", ini));
+        }
         ASSERT_EQ(orvaCz({"init-home", dir}).code, 0);
         QByteArray b;
         ASSERT_TRUE(readWholeFile(dir + "/AUTOMAT.CFG", orva::test::kTestFileLimit, b));
