@@ -181,6 +181,16 @@ CountSum countOfSum(float sum)
     return {int32_t(sum), false};
 }
 
+CountSum addCounts(int32_t a, int32_t b)
+{
+    const int64_t sum = int64_t(a) + int64_t(b);
+    if (sum > std::numeric_limits<int32_t>::max())
+        return {std::numeric_limits<int32_t>::max(), true};
+    if (sum < std::numeric_limits<int32_t>::min())
+        return {std::numeric_limits<int32_t>::min(), true};
+    return {int32_t(sum), false};
+}
+
 CountSum windowSum(const QVector<int32_t> &spectrum, ChannelRange range)
 {
     float sum = 0;

@@ -41,6 +41,8 @@ struct CountSum {
     bool saturated = false;
 };
 CountSum countOfSum(float sum);
+// Two counts added (the parts of a long count, repeats): held at the largest count, never wrapped.
+CountSum addCounts(int32_t a, int32_t b);
 // Sum of spectrum channels lower..upper (1-based); channels outside 1..1024 count as empty.
 CountSum windowSum(const QVector<int32_t> &spectrum, ChannelRange range);
 // What the status bar and the communication log say after a sum was held at the largest count.

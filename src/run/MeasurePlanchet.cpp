@@ -70,22 +70,40 @@ bool countOnce(AppContext &ctx)
     return true;
 }
 
-void addSpectrum(std::array<int32_t, 1024> &column, const QVector<int32_t> &spectrum, bool replace)
+// True when a channel's sum was held at the largest count.
+bool addSpectrum(std::array<int32_t, 1024> &column, const QVector<int32_t> &spectrum, bool replace)
 {
+    bool held = false;
     for (int c = 0; c < 1024; ++c) {
         const int32_t v = c < spectrum.size() ? spectrum[c] : 0;
-        column[c] = replace ? v : int32_t(uint32_t(column[c]) + uint32_t(v));
+        if (replace) {
+            column[c] = v;
+        } else {
+            const CountSum sum = addCounts(column[c], v);
+            column[c] = sum.count;
+            held |= sum.saturated;
+        }
     }
+    return held;
 }
 
-CountSet plus(const CountSet &a, const CountSet &b)
+// The counts of one part added to the total; true when a sum was held at the largest count.
+bool addCountSet(CountSet &total, const CountSet &part)
 {
-    CountSet r;
-    r.impAco = a.impAco + b.impAco;
-    r.impVedl = a.impVedl + b.impVedl;
-    r.impHlav = a.impHlav + b.impHlav;
-    r.time = a.time + b.time;
-    return r;
+    bool held = false;
+    for (auto [into, add] : {std::pair{&total.impAco, part.impAco}, std::pair{&total.impVedl, part.impVedl},
+                             std::pair{&total.impHlav, part.impHlav}, std::pair{&total.time, part.time}}) {
+        const CountSum sum = addCounts(*into, add);
+        *into = sum.count;
+        held |= sum.saturated;
+    }
+    return held;
+}
+
+void reportHeldSum(AppContext &ctx)
+{
+    status(ctx, saturatedSumText());
+    appendCommLog(ctx, LogDirection::FromAutomat, saturatedSumText());
 }
 
 } // namespace
@@ -140,24 +158,26 @@ void MeasurePlanchet(AppContext &ctx, int repeatIndex, const QString &spectrumPa
         s.timeChunkCount = int16_t(qMax<int32_t>(1, s.requestedTime / MaxCountingPart));
         const int remainder = int(s.requestedTime % MaxCountingPart);
         CountSet sums;
+        bool held = false;
         s.lastCounts = CountSet{};
         column.fill(0);
         for (s.timeChunkIndex = 1; s.timeChunkIndex <= s.timeChunkCount; ++s.timeChunkIndex) {
             s.measureTime = MaxCountingPart;
             if (!countOnce(ctx))
                 return;
-            addSpectrum(column, ctx.state.spectrum, false);
-            sums = plus(sums, s.lastCounts);
+            held |= addSpectrum(column, ctx.state.spectrum, false);
+            held |= addCountSet(sums, s.lastCounts);
         }
         s.measureTime = int16_t(remainder);
-        if (remainder < 1) {
-            s.lastCounts = sums;
-        } else {
+        if (remainder >= 1) {
             if (!countOnce(ctx))
                 return;
-            addSpectrum(column, ctx.state.spectrum, false);
-            s.lastCounts = plus(s.lastCounts, sums);
+            held |= addSpectrum(column, ctx.state.spectrum, false);
+            held |= addCountSet(sums, s.lastCounts);
         }
+        s.lastCounts = sums;
+        if (held)
+            reportHeldSum(ctx);
     }
 
     if (s.cfg.saveSpectra && !spectrumPath.isEmpty()) {

@@ -2,6 +2,7 @@
 #include "MeasurePlanchet.h"
 #include "Fakes.h"
 #include "RunSupport.h"
+#include "DataBlock.h"
 #include "Link.h"
 #include <gtest/gtest.h>
 
@@ -91,6 +92,27 @@ TEST(MeasurePlanchet, SpectrumFileIsPatchedAtItsOffsetsKeepingLaterBytes)
     EXPECT_EQ(r.i16(20496), 510);
     EXPECT_EQ(uint8_t(bytes[20498]), 0xAA);
     EXPECT_EQ(uint8_t(bytes[20599]), 0xAA);
+}
+
+TEST(MeasurePlanchet, PartsOfALongCountAddUpWithoutWrapping)
+{
+    // 100,000 counts per second in one channel: each 15000-s part holds 1.5e9 counts, within the
+    // count range; three parts together do not fit 32 bits and are held at the largest count.
+    for (const auto &[rate, held] : {std::pair{100000.0, true}, std::pair{40000.0, false}}) {
+        SCOPED_TRACE(rate);
+        PlanchetBench b;
+        b.sim->automaton().scenario().positions[2] =
+            sim::Position{sim::Position::Loaded, {sim::Group{5, 5, rate, QStringLiteral("main")}}};
+        AppState &s = b.t.ctx.state;
+        s.requestedTime = 3 * MaxCountingPart;
+        MeasurePlanchet(b.t.ctx, 1, QString(), &b.table);
+        const int64_t expected = int64_t(rate) * 3 * MaxCountingPart;
+        const int32_t top = std::numeric_limits<int32_t>::max();
+        EXPECT_EQ(s.lastCounts.impAco, held ? top : expected);
+        EXPECT_EQ(s.repeatSpectra[0][4], held ? top : expected);
+        EXPECT_EQ(s.lastCounts.time, 3 * MaxCountingPart);
+        EXPECT_EQ(b.t.status->texts.contains(saturatedSumText()), held);
+    }
 }
 
 TEST(ChamberCommand, FillingCountsDownAndKeepsAStopRequest)
