@@ -43,23 +43,31 @@ MenuStateChange menuStateChange(MenuMode mode, const AutomatConfig &cfg)
     return c;
 }
 
-QMap<int, bool> serviceAccessChange(ServiceAccess mode)
+QMap<ServiceEntry, bool> serviceAccessChange(ServiceAccess mode)
 {
-    QMap<int, bool> v;
+    using E = ServiceEntry;
+    static const E kCommands[] = {E::InitConveyor, E::MoveConveyor, E::ScintillationHv, E::DataTransfer,
+                                  E::MeasureTime, E::Start, E::Stop, E::ProportionalHv, E::GuardHv};
+    static const E kOffersButTrev[] = {E::OfferPb210, E::OfferBetaAlfa, E::OfferPo210, E::OfferAerosol,
+                                       E::OfferBeta7613};
+    QMap<E, bool> v;
     if (mode == ServiceAccess::Full) {
-        for (int n = 0; n <= 9; ++n)
-            v[n] = true;
-        for (int n : {21, 22, 23})
-            v[n] = true;
-        for (int n = 33; n <= 42; ++n)
-            v[n] = true;
+        for (E e : kCommands)
+            v[e] = true;
+        for (E e : kOffersButTrev)
+            v[e] = true;
+        for (E e : {E::WorkingPoint, E::HvIntervals, E::Discrimination, E::MethodConstants, E::WaitForOperator,
+                    E::HvRange, E::UpsTime, E::SeparatorBeforeOffers, E::OfferTrev})
+            v[e] = true;
     } else {
-        for (int n = 1; n <= 9; ++n)
-            v[n] = false;
-        for (int n : {22, 34, 35, 36, 38, 39, 40, 41, 42})
-            v[n] = false;
-        for (int n : {0, 21, 23, 33, 37})
-            v[n] = true;
+        for (E e : kCommands)
+            v[e] = false;
+        for (E e : kOffersButTrev)
+            v[e] = false;
+        for (E e : {E::Discrimination, E::HvRange, E::UpsTime, E::SeparatorBeforeOffers})
+            v[e] = false;
+        for (E e : {E::WorkingPoint, E::HvIntervals, E::MethodConstants, E::WaitForOperator, E::OfferTrev})
+            v[e] = true;
     }
     return v;
 }
@@ -87,7 +95,10 @@ std::optional<bool> detectorButtonsEnabled(int detector)
 
 QList<OfferToggle> offerToggles()
 {
-    return {{37, 6}, {38, 7}, {39, 8}, {40, 9}, {41, 10}, {42, 12}, {43, 2}};
+    using E = ServiceEntry;
+    return {{E::OfferTrev, MethodTrev},       {E::OfferPb210, MethodPb210},   {E::OfferBetaAlfa, MethodBetaAlfa},
+            {E::OfferPo210, MethodPo210},     {E::OfferAerosol, MethodAerosol}, {E::OfferBeta7613, MethodBeta7613},
+            {E::OfferRadium, MethodRadium}};
 }
 
 } // namespace orva
