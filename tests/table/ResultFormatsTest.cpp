@@ -6,6 +6,7 @@
 #include "ResultFiles.h"
 #include "ResultFixtures.h"
 #include "ResultText.h"
+#include "PinnedSeparator.h"
 #include <QRandomGenerator>
 #include <functional>
 #include <gtest/gtest.h>
@@ -20,8 +21,7 @@ const QString kStamp = QStringLiteral("12.11.2026 14:05");
 
 class Formats : public ::testing::Test {
 protected:
-    void SetUp() override { setDecimalSeparator(u','); }
-    void TearDown() override { setDecimalSeparator(QChar()); }
+    test::PinnedSeparator comma;
 };
 
 QStringList dump(const SampleTable &t)

@@ -10,6 +10,7 @@
 #include "StandardChoiceDialog.h"
 #include "TextInputDialog.h"
 #include "../table/ResultFixtures.h"
+#include "PinnedSeparator.h"
 #include <QPushButton>
 #include <QStyle>
 #include <QLineEdit>
@@ -54,12 +55,12 @@ public:
 };
 
 struct WindowFixture : ::testing::Test {
+    test::PinnedSeparator comma;
     test::TestContext tc;
     MethodWindows windows{tc.ctx};
     ScriptedInputs *inputs = nullptr;
     WindowFixture()
     {
-        setDecimalSeparator(QLatin1Char(','));
         tc.ctx.state.cfg.changerCapacity = 16;
         tc.ctx.state.cfg.planchetCount = 4;
     }
