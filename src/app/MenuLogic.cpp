@@ -46,29 +46,18 @@ MenuStateChange menuStateChange(MenuMode mode, const AutomatConfig &cfg)
 QMap<ServiceEntry, bool> serviceAccessChange(ServiceAccess mode)
 {
     using E = ServiceEntry;
-    static const E kCommands[] = {E::InitConveyor, E::MoveConveyor, E::ScintillationHv, E::DataTransfer,
-                                  E::MeasureTime, E::Start, E::Stop, E::ProportionalHv, E::GuardHv};
-    static const E kOffersButTrev[] = {E::OfferPb210, E::OfferBetaAlfa, E::OfferPo210, E::OfferAerosol,
-                                       E::OfferBeta7613};
+    // Shown only with the service password.
+    static const E kProtected[] = {E::InitConveyor, E::MoveConveyor, E::ScintillationHv, E::DataTransfer,
+                                   E::MeasureTime, E::Start, E::Stop, E::ProportionalHv, E::GuardHv,
+                                   E::Discrimination, E::HvRange, E::UpsTime, E::SeparatorBeforeOffers,
+                                   E::OfferPb210, E::OfferBetaAlfa, E::OfferPo210, E::OfferAerosol, E::OfferBeta7613};
+    // Shown in both modes (the entries named by neither list keep their state).
+    static const E kOpen[] = {E::WorkingPoint, E::HvIntervals, E::MethodConstants, E::WaitForOperator, E::OfferTrev};
     QMap<E, bool> v;
-    if (mode == ServiceAccess::Full) {
-        for (E e : kCommands)
-            v[e] = true;
-        for (E e : kOffersButTrev)
-            v[e] = true;
-        for (E e : {E::WorkingPoint, E::HvIntervals, E::Discrimination, E::MethodConstants, E::WaitForOperator,
-                    E::HvRange, E::UpsTime, E::SeparatorBeforeOffers, E::OfferTrev})
-            v[e] = true;
-    } else {
-        for (E e : kCommands)
-            v[e] = false;
-        for (E e : kOffersButTrev)
-            v[e] = false;
-        for (E e : {E::Discrimination, E::HvRange, E::UpsTime, E::SeparatorBeforeOffers})
-            v[e] = false;
-        for (E e : {E::WorkingPoint, E::HvIntervals, E::MethodConstants, E::WaitForOperator, E::OfferTrev})
-            v[e] = true;
-    }
+    for (E e : kProtected)
+        v[e] = mode == ServiceAccess::Full;
+    for (E e : kOpen)
+        v[e] = true;
     return v;
 }
 
