@@ -1,6 +1,6 @@
 #pragma once
-// The entries of the "S&ervis" menu. The numbers are the entries' own: the access rules and the
-// reopening after an item name entries by them.
+// The entries of the "S&ervis" menu, valued by their number in the menu (the separators have
+// numbers of their own).
 #include <array>
 
 namespace orva {
