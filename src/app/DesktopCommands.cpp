@@ -44,8 +44,8 @@ void installDesktopCommands(MainWindow &w, AppContext &ctx, std::function<void()
     ShellCommands &c = w.commands();
     c.printerSetup = [&w, &ctx] { printerSetup(w, ctx); };
     c.configurationDialog = [&w, &ctx] { runDialog<AutomatonConfigDialog>(w, ctx); };
-    c.serviceCommand = [&w, &ctx](int entry) {
-        if (entry == 2) {
+    c.serviceCommand = [&w, &ctx](ServiceEntry entry) {
+        if (entry == ServiceEntry::MoveConveyor) {
             runDialog<PlanchetMoveDialog>(w, ctx);
             w.activateWindow();
             return;

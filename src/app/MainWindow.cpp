@@ -33,46 +33,6 @@ namespace orva {
 
 namespace {
 
-struct ServiceEntry {
-    int no;
-    const char *caption;   // nullptr: separator
-    const char *shortcut;
-};
-
-const ServiceEntry kServiceEntries[] = {
-    {0, "&0-Stanovení pracovního bodu", "Ctrl+N"},
-    {1, "&1-Inicializace dopravníku", ""},
-    {2, "&2-Posun dopravníku", ""},
-    {3, "&3-VN sicntilační sondy", ""},
-    {4, "&4-Přenos dat do PC", "Ctrl+P"},
-    {5, "&5-Nastavení času měření", ""},
-    {6, "&6-Start", ""},
-    {7, "&7-Stop", ""},
-    {8, "&8-VN proporcionálu", ""},
-    {9, "&9 VN ACO-sondy", ""},
-    {10, nullptr, ""},
-    {11, "Servisní příkazy pro ORVA", "Ctrl+M"},
-    {20, nullptr, ""},
-    {21, "&L-Intervaly při nastavování VN ", ""},
-    {22, "&M-Nastavení spodní a horni diskriminace", ""},
-    {23, "&N-konstanty pro různé metody", "Ctrl+K"},
-    {28, nullptr, ""},
-    {30, "Spektrum", "Ctrl+S"},
-    {31, nullptr, ""},
-    {32, "Statistika", "Ctrl+Shift+F12"},
-    {33, "Čekání ALFA / BETA", ""},
-    {34, "Rozsah VN", ""},
-    {35, "Čas režimu UPS", ""},
-    {36, nullptr, ""},
-    {37, "TREV", ""},
-    {38, "Pb210", ""},
-    {39, "BETA-ALFA metoda", ""},
-    {40, "Po210", ""},
-    {41, "Aerosoly ALFA", ""},
-    {42, "Metoda BETA - rychlá", ""},
-    {43, "Metoda ORVA-R", ""},
-};
-
 QPixmap indicatorPixmap(bool linkUp)
 {
     QPixmap pm(16, 16);
@@ -202,35 +162,36 @@ void MainWindow::buildMenus()
 
     serviceMenu_ = bar->addMenu(QStringLiteral("S&ervis"));
     connect(serviceMenu_, &QMenu::aboutToHide, this, &MainWindow::serviceMenuClosed);
-    for (const ServiceEntry &e : kServiceEntries) {
+    for (const ServiceMenuLine &line : serviceMenuLines()) {
         QAction *item;
-        if (!e.caption) {
+        if (!line.caption) {
             item = serviceMenu_->addSeparator();
         } else {
-            item = serviceMenu_->addAction(QString::fromUtf8(e.caption));
-            if (*e.shortcut)
-                item->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
+            item = serviceMenu_->addAction(QString::fromUtf8(line.caption));
+            if (*line.shortcut)
+                item->setShortcut(QKeySequence(QString::fromLatin1(line.shortcut)));
         }
-        serviceActions_[e.no] = item;
+        serviceActions_[line.entry] = item;
     }
-    auto connectEntry = [this](int no, std::function<void()> fn) {
-        connect(serviceActions_[no], &QAction::triggered, this, [this, no, fn] { runServiceItem(no, fn); });
+    using E = ServiceEntry;
+    auto connectEntry = [this](E entry, std::function<void()> fn) {
+        connect(serviceActions_[entry], &QAction::triggered, this, [this, entry, fn] { runServiceItem(entry, fn); });
     };
-    connectEntry(0, [this] { commands_.plateauWindow(); });
-    for (int no = 1; no <= 9; ++no)
-        if (no != 4)
-            connectEntry(no, [this, no] { commands_.serviceCommand(no); });
-    connectEntry(4, [this] { commands_.spectrumTransfer(); });
-    connectEntry(11, [this] { commands_.serviceWindow(); });
-    connectEntry(21, [this] { commands_.intervalsDialog(); });
-    connectEntry(22, [this] { commands_.discriminationDialog(); });
-    connectEntry(23, [this] { commands_.methodConstantsDialog(); });
-    connectEntry(30, [this] { commands_.spectrumFromFile(); });
-    connectEntry(32, [this] { commands_.statisticsDialog(); });
-    serviceActions_[33]->setCheckable(true);
-    connectEntry(33, [this] { toggleWaitForOperator(); });
-    connectEntry(34, [this] { commands_.hvRangeDialog(); });
-    connectEntry(35, [this] { commands_.upsDialog(); });
+    connectEntry(E::WorkingPoint, [this] { commands_.plateauWindow(); });
+    for (E entry : {E::InitConveyor, E::MoveConveyor, E::ScintillationHv, E::MeasureTime, E::Start, E::Stop,
+                    E::ProportionalHv, E::GuardHv})
+        connectEntry(entry, [this, entry] { commands_.serviceCommand(entry); });
+    connectEntry(E::DataTransfer, [this] { commands_.spectrumTransfer(); });
+    connectEntry(E::ServiceWindow, [this] { commands_.serviceWindow(); });
+    connectEntry(E::HvIntervals, [this] { commands_.intervalsDialog(); });
+    connectEntry(E::Discrimination, [this] { commands_.discriminationDialog(); });
+    connectEntry(E::MethodConstants, [this] { commands_.methodConstantsDialog(); });
+    connectEntry(E::Spectrum, [this] { commands_.spectrumFromFile(); });
+    connectEntry(E::Statistics, [this] { commands_.statisticsDialog(); });
+    serviceActions_[E::WaitForOperator]->setCheckable(true);
+    connectEntry(E::WaitForOperator, [this] { toggleWaitForOperator(); });
+    connectEntry(E::HvRange, [this] { commands_.hvRangeDialog(); });
+    connectEntry(E::UpsTime, [this] { commands_.upsDialog(); });
     for (const OfferToggle &t : offerToggles()) {
         serviceActions_[t.entry]->setCheckable(true);
         connectEntry(t.entry, [this, t] { toggleOffer(t.entry, t.methodId); });
@@ -326,7 +287,7 @@ void MainWindow::applyMenuState(MenuMode mode)
 
 void MainWindow::applyServiceAccess(ServiceAccess mode)
 {
-    const QMap<int, bool> v = serviceAccessChange(mode);
+    const QMap<ServiceEntry, bool> v = serviceAccessChange(mode);
     for (auto it = v.begin(); it != v.end(); ++it)
         if (QAction *a = serviceActions_.value(it.key()))
             a->setVisible(it.value());
@@ -440,7 +401,10 @@ void MainWindow::tileWindows()
     }
 }
 
-void MainWindow::setWaitForOperatorChecked(bool checked) { serviceActions_[33]->setChecked(checked); }
+void MainWindow::setWaitForOperatorChecked(bool checked)
+{
+    serviceActions_[ServiceEntry::WaitForOperator]->setChecked(checked);
+}
 
 bool MainWindow::refusedDuringSeries()
 {
@@ -450,7 +414,7 @@ bool MainWindow::refusedDuringSeries()
     return true;
 }
 
-void MainWindow::runServiceItem(int entry, const std::function<void()> &fn)
+void MainWindow::runServiceItem(ServiceEntry entry, const std::function<void()> &fn)
 {
     if (refusedDuringSeries()) {
         // A toggle has already flipped its mark: the mark keeps telling the stored flag.
@@ -464,14 +428,15 @@ void MainWindow::runServiceItem(int entry, const std::function<void()> &fn)
     } catch (const std::exception &e) {
         setStatusText(QString::fromLocal8Bit(e.what()));
     }
-    if (entry != 0 && entry != 4) {
+    if (entry != ServiceEntry::WorkingPoint && entry != ServiceEntry::DataTransfer) {
         // The service menu opens again for the next item.
         activateWindow();
         QTimer::singleShot(0, this, [this] {
             if (serviceMenu_->menuAction()->isVisible() && serviceMenu_->menuAction()->isEnabled())
                 menuBar()->setActiveAction(serviceMenu_->menuAction());
         });
-        // "SERVIS" tells that the service menu is in use; items 0 and 4 leave it for their window.
+        // "SERVIS" tells that the service menu is in use; the working point and the data transfer
+        // leave it for their window.
         setStatusText(QStringLiteral("SERVIS"));
     }
 }
@@ -491,14 +456,14 @@ void MainWindow::toggleWaitForOperator()
 {
     AutomatConfig &cfg = ctx_.state.cfg;
     // The action has already flipped its mark: act on the state before the click.
-    const bool wasChecked = !serviceActions_[33]->isChecked();
+    const bool wasChecked = !serviceActions_[ServiceEntry::WaitForOperator]->isChecked();
     cfg.waitForOperator = !wasChecked;
     cfg.waitForOperatorAlpha = !wasChecked;
-    serviceActions_[33]->setChecked(!wasChecked);
+    serviceActions_[ServiceEntry::WaitForOperator]->setChecked(!wasChecked);
     writeConfig(ctx_);
 }
 
-void MainWindow::toggleOffer(int entry, int methodId)
+void MainWindow::toggleOffer(ServiceEntry entry, int methodId)
 {
     AutomatConfig &cfg = ctx_.state.cfg;
     const bool wasChecked = !serviceActions_[entry]->isChecked();

@@ -4,6 +4,7 @@
 #include "AppContext.h"
 #include "LongTimer.h"
 #include "PowerWatch.h"
+#include "ServiceEntry.h"
 #include "ShellCommands.h"
 #include <QMainWindow>
 #include <QMap>
@@ -69,7 +70,7 @@ public:
     QToolBar *toolbar() const { return toolbar_; }
     QMdiArea *mdiArea() const { return mdi_; }
     QAction *methodAction(int methodId) const { return methodActions_.value(methodId); }
-    QAction *serviceAction(int entry) const { return serviceActions_.value(entry); }
+    QAction *serviceAction(ServiceEntry entry) const { return serviceActions_.value(entry); }
     QWidget *methodWindow(int methodId) const;
     QLabel *statusPanel(int panel) const;   // 1..7
 
@@ -80,12 +81,12 @@ protected:
 private:
     void buildMenus();
     void buildStatusBar();
-    void runServiceItem(int entry, const std::function<void()> &fn);
+    void runServiceItem(ServiceEntry entry, const std::function<void()> &fn);
     // A series runs: the command is refused with a tone (a box would stall the run's waits).
     bool refusedDuringSeries();
     void serviceMenuClosed();
     void toggleWaitForOperator();
-    void toggleOffer(int entry, int methodId);
+    void toggleOffer(ServiceEntry entry, int methodId);
     void showAbout();
     void showShutdownCountdown();
     QMdiSubWindow *methodSubWindow(int methodId, bool create);
@@ -98,7 +99,7 @@ private:
     QMenu *windowsMenu_ = nullptr;
     QAction *helpAction_ = nullptr;
     QMap<int, QAction *> methodActions_;
-    QMap<int, QAction *> serviceActions_;
+    QMap<ServiceEntry, QAction *> serviceActions_;
     int serviceItemsRun_ = 0;
     QMap<int, QPointer<QMdiSubWindow>> methodWindows_;
     QLabel *panels_[7] = {};

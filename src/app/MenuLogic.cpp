@@ -43,24 +43,21 @@ MenuStateChange menuStateChange(MenuMode mode, const AutomatConfig &cfg)
     return c;
 }
 
-QMap<int, bool> serviceAccessChange(ServiceAccess mode)
+QMap<ServiceEntry, bool> serviceAccessChange(ServiceAccess mode)
 {
-    QMap<int, bool> v;
-    if (mode == ServiceAccess::Full) {
-        for (int n = 0; n <= 9; ++n)
-            v[n] = true;
-        for (int n : {21, 22, 23})
-            v[n] = true;
-        for (int n = 33; n <= 42; ++n)
-            v[n] = true;
-    } else {
-        for (int n = 1; n <= 9; ++n)
-            v[n] = false;
-        for (int n : {22, 34, 35, 36, 38, 39, 40, 41, 42})
-            v[n] = false;
-        for (int n : {0, 21, 23, 33, 37})
-            v[n] = true;
-    }
+    using E = ServiceEntry;
+    // Shown only with the service password.
+    static const E kProtected[] = {E::InitConveyor, E::MoveConveyor, E::ScintillationHv, E::DataTransfer,
+                                   E::MeasureTime, E::Start, E::Stop, E::ProportionalHv, E::GuardHv,
+                                   E::Discrimination, E::HvRange, E::UpsTime, E::SeparatorBeforeOffers,
+                                   E::OfferPb210, E::OfferBetaAlfa, E::OfferPo210, E::OfferAerosol, E::OfferBeta7613};
+    // Shown in both modes (the entries named by neither list keep their state).
+    static const E kOpen[] = {E::WorkingPoint, E::HvIntervals, E::MethodConstants, E::WaitForOperator, E::OfferTrev};
+    QMap<E, bool> v;
+    for (E e : kProtected)
+        v[e] = mode == ServiceAccess::Full;
+    for (E e : kOpen)
+        v[e] = true;
     return v;
 }
 
@@ -87,7 +84,10 @@ std::optional<bool> detectorButtonsEnabled(int detector)
 
 QList<OfferToggle> offerToggles()
 {
-    return {{37, 6}, {38, 7}, {39, 8}, {40, 9}, {41, 10}, {42, 12}, {43, 2}};
+    using E = ServiceEntry;
+    return {{E::OfferTrev, MethodTrev},       {E::OfferPb210, MethodPb210},   {E::OfferBetaAlfa, MethodBetaAlfa},
+            {E::OfferPo210, MethodPo210},     {E::OfferAerosol, MethodAerosol}, {E::OfferBeta7613, MethodBeta7613},
+            {E::OfferRadium, MethodRadium}};
 }
 
 } // namespace orva

@@ -1,6 +1,7 @@
 #pragma once
 // What the menu-state operations decide, apart from the widgets that carry it out.
 #include "AppContext.h"
+#include "ServiceEntry.h"
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -21,9 +22,8 @@ struct MenuStateChange {
 };
 MenuStateChange menuStateChange(MenuMode mode, const AutomatConfig &cfg);
 
-// Outcome of ApplyServiceAccess: service-menu entry number -> visible. Entries not listed keep
-// their state.
-QMap<int, bool> serviceAccessChange(ServiceAccess mode);
+// Outcome of ApplyServiceAccess: service-menu entry -> visible. Entries not listed keep their state.
+QMap<ServiceEntry, bool> serviceAccessChange(ServiceAccess mode);
 
 // The main window caption for a detector kind.
 QString detectorCaption(int detector);
@@ -31,9 +31,9 @@ QString detectorCaption(int detector);
 // enabled for 1 and 2, disabled for 3 and above, untouched otherwise.
 std::optional<bool> detectorButtonsEnabled(int detector);
 
-// Availability toggles of the service menu: entry number and the method it offers.
+// Availability toggles of the service menu: entry and the method it offers.
 struct OfferToggle {
-    int entry;
+    ServiceEntry entry;
     int methodId;
 };
 QList<OfferToggle> offerToggles();

@@ -33,7 +33,7 @@ std::optional<int> askValue(AppContext &ctx, const AskValue &ask, const QString 
     return wholeAnswer(ctx, answer);
 }
 
-// Items 3 and 8: the main voltage of one detector kind.
+// The main voltage of one detector kind.
 void askMainHv(AppContext &ctx, const AskValue &ask, const QString &prompt, int16_t &detectorHv, HvCommand command)
 {
     const auto v = askValue(ctx, ask, prompt, kHvTitle, formatNumber(detectorHv, QStringLiteral("###0")));
@@ -45,17 +45,17 @@ void askMainHv(AppContext &ctx, const AskValue &ask, const QString &prompt, int1
 
 } // namespace
 
-void runServiceCommand(AppContext &ctx, int entry, const AskValue &ask)
+void runServiceCommand(AppContext &ctx, ServiceEntry entry, const AskValue &ask)
 {
     AppState &s = ctx.state;
     switch (entry) {
-    case 1:
+    case ServiceEntry::InitConveyor:
         AutomatCommand(ctx, CommandCode::InitMechanics);
         break;
-    case 3:
+    case ServiceEntry::ScintillationHv:
         askMainHv(ctx, ask, QStringLiteral("VN hlavnního SCINTI. detektoru"), s.cfg.scintillationHv, HvCommand::Op4);
         break;
-    case 5: {
+    case ServiceEntry::MeasureTime: {
         const auto v = askValue(ctx, ask, QStringLiteral("Čas měření"), QStringLiteral("čas měření [s]"),
                                 QString::number(s.cfg.serviceMeasureTime));
         if (!v)
@@ -64,19 +64,19 @@ void runServiceCommand(AppContext &ctx, int entry, const AskValue &ask)
         AutomatCommandValue(ctx, CommandCode::MeasureTime, s.measureTime);
         break;
     }
-    case 6:
+    case ServiceEntry::Start:
         AutomatCommand(ctx, CommandCode::Start);
         s.runState = RunState::Measuring;
         break;
-    case 7:
+    case ServiceEntry::Stop:
         if (s.runState == RunState::Measuring)
             StopMeasurement(ctx);
         s.runState = RunState::Idle;
         break;
-    case 8:
+    case ServiceEntry::ProportionalHv:
         askMainHv(ctx, ask, QStringLiteral("VN hlavnního PROPOR. detektoru"), s.cfg.proportionalHv, HvCommand::Op1);
         break;
-    case 9: {
+    case ServiceEntry::GuardHv: {
         const auto v = askValue(ctx, ask, QStringLiteral("VN ACO-sondy"), kHvTitle,
                                 formatNumber(s.guardHvSet, QStringLiteral("###0")));
         if (!v)

@@ -4,6 +4,7 @@
 #include "AppContext.h"
 #include "MeasurePlanchet.h"
 #include "Protocol.h"
+#include "ServiceEntry.h"
 #include <array>
 #include <functional>
 
@@ -12,9 +13,10 @@ namespace orva {
 // Asks for a value (prompt, title, default); empty when the user closes the question.
 using AskValue = std::function<QString(const QString &prompt, const QString &title, const QString &defaultText)>;
 
-// Items 1, 3, 5, 6, 7, 8 and 9 of the service menu. A value that holds no whole number from 0 to
-// 32767 is refused with a message and nothing is sent.
-void runServiceCommand(AppContext &ctx, int entry, const AskValue &ask);
+// The service-menu entries that send one command (conveyor initialisation, the three voltages, the
+// measuring time, start and stop); other entries do nothing here. A value that holds no whole
+// number from 0 to 32767 is refused with a message and nothing is sent.
+void runServiceCommand(AppContext &ctx, ServiceEntry entry, const AskValue &ask);
 
 // The options of the service window and the command each sends.
 struct ServiceOption {

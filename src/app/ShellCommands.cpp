@@ -12,7 +12,7 @@ void fillMissingCommands(ShellCommands &c, AppContext &ctx)
         if (!*slot)
             *slot = na;
     if (!c.serviceCommand)
-        c.serviceCommand = [&ctx](int) { notYetAvailable(ctx); };
+        c.serviceCommand = [&ctx](ServiceEntry) { notYetAvailable(ctx); };
 }
 
 } // namespace orva

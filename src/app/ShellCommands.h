@@ -2,6 +2,7 @@
 // The main window's commands that other parts of the program provide. Every slot left empty
 // answers "Tato funkce zatím není k dispozici."; the desktop start-up fills in what exists.
 #include "AppContext.h"
+#include "ServiceEntry.h"
 #include <functional>
 
 class QWidget;
@@ -13,18 +14,19 @@ struct ShellCommands {
     std::function<void()> printerSetup;          // "&Nastaveni tiskárny", toolbar "vtisk"
     std::function<void()> configurationDialog;   // "&Konfigurace automatu", toolbar "cfga"
     std::function<void()> qualityControl;        // "Kontrola &kvality"
-    // "S&ervis", by entry number
-    std::function<void()> plateauWindow;         // 0
-    std::function<void(int entry)> serviceCommand;   // 1..9 but 4 (3, 5, 8, 9 ask for a value)
-    std::function<void()> spectrumTransfer;      // 4
-    std::function<void()> serviceWindow;         // 11
-    std::function<void()> intervalsDialog;       // 21
-    std::function<void()> discriminationDialog;  // 22
-    std::function<void()> methodConstantsDialog; // 23
-    std::function<void()> spectrumFromFile;      // 30
-    std::function<void()> statisticsDialog;      // 32
-    std::function<void()> hvRangeDialog;         // 34
-    std::function<void()> upsDialog;             // 35
+    // "S&ervis"
+    std::function<void()> plateauWindow;         // WorkingPoint
+    // InitConveyor .. GuardHv but DataTransfer (the voltages and the measuring time ask for a value)
+    std::function<void(ServiceEntry entry)> serviceCommand;
+    std::function<void()> spectrumTransfer;      // DataTransfer
+    std::function<void()> serviceWindow;         // ServiceWindow
+    std::function<void()> intervalsDialog;       // HvIntervals
+    std::function<void()> discriminationDialog;  // Discrimination
+    std::function<void()> methodConstantsDialog; // MethodConstants
+    std::function<void()> spectrumFromFile;      // Spectrum
+    std::function<void()> statisticsDialog;      // Statistics
+    std::function<void()> hvRangeDialog;         // HvRange
+    std::function<void()> upsDialog;             // UpsTime
     // Builds the window of a method (its widget, shown as a child window); nullptr: a blank one.
     std::function<QWidget *(int methodId)> methodWindow;
 };

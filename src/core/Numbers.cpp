@@ -196,7 +196,7 @@ QChar decimalSeparator()
     return sep.isEmpty() ? QChar(u'.') : sep[0];
 }
 
-void setDecimalSeparator(QChar sep) { g_forcedSeparator = sep; }
+QChar setDecimalSeparator(QChar sep) { return std::exchange(g_forcedSeparator, sep); }
 
 QString NormalizeDecimal(const QString &text)
 {

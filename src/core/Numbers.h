@@ -10,7 +10,7 @@ namespace orva {
 
 // Decimal separator of shown numbers: the locale's, unless ORVA-CZ.INI forces one.
 QChar decimalSeparator();
-void setDecimalSeparator(QChar sep);   // QChar() = back to the locale
+QChar setDecimalSeparator(QChar sep);   // QChar() = back to the locale; returns the one before
 
 // Every "," becomes ".".
 QString NormalizeDecimal(const QString &text);

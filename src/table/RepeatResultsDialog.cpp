@@ -48,7 +48,7 @@ RepeatResultsDialog::RepeatResultsDialog(AppContext &ctx, SampleTable &table, in
 
 void RepeatResultsDialog::refill()
 {
-    const auto cols = repeatColumns(methodId_, t_, row_, column_);
+    const auto cols = repeatColumns(methodId_, column_);
     if (!cols)
         return;
     const auto texts = repeatCycleTexts(t_, row_, *cols);
@@ -65,7 +65,7 @@ void RepeatResultsDialog::refill()
 
 void RepeatResultsDialog::selectTotal()
 {
-    if (const auto cols = repeatColumns(methodId_, t_, row_, column_)) {
+    if (const auto cols = repeatColumns(methodId_, column_)) {
         t_.setCurrent(row_, cols->total);
         emit cellSelected(row_, cols->total);
     }

@@ -4,7 +4,7 @@
 
 namespace orva {
 
-std::optional<RepeatColumns> repeatColumns(int methodId, const SampleTable &table, int row, int currentColumn)
+std::optional<RepeatColumns> repeatColumns(int methodId, int currentColumn)
 {
     switch (methodId) {
     case 1: return RepeatColumns{16, 11, 5, false};
@@ -54,7 +54,7 @@ RepeatTotal repeatTotal(const std::array<QString, 5> &cycleTexts, const std::arr
 
 bool applyRepeatSelection(SampleTable &table, int methodId, int row, int currentColumn, const std::array<bool, 5> &chosen)
 {
-    const std::optional<RepeatColumns> cols = repeatColumns(methodId, table, row, currentColumn);
+    const std::optional<RepeatColumns> cols = repeatColumns(methodId, currentColumn);
     if (!cols)
         return false;
     const RepeatTotal t = repeatTotal(repeatCycleTexts(table, row, *cols), chosen);

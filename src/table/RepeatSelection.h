@@ -14,9 +14,9 @@ struct RepeatColumns {
     bool numberFromColumn0 = false;   // planchet number from column 0 (else the row number)
 };
 
-// The columns of the method's table for this row; nullopt for a method without the dialog's
-// "Výběr" (the dialog then only closes). currentColumn is the total of the general windows.
-std::optional<RepeatColumns> repeatColumns(int methodId, const SampleTable &table, int row, int currentColumn);
+// The columns of the method's table (the same for every row); nullopt for a method without the
+// dialog's "Výběr" (the dialog then only closes). currentColumn is the total of the general windows.
+std::optional<RepeatColumns> repeatColumns(int methodId, int currentColumn);
 
 // The five cycle texts of the row.
 std::array<QString, 5> repeatCycleTexts(const SampleTable &table, int row, const RepeatColumns &cols);

@@ -104,18 +104,23 @@ TEST_F(MainWindowTest, MenuStateModes)
 
 TEST_F(MainWindowTest, RestrictedServiceMenuShowsOnlyTheOpenItems)
 {
+    using E = ServiceEntry;
     auto visible = [this] {
-        std::vector<int> v;
-        for (int n = 0; n <= 43; ++n)
-            if (QAction *a = w->serviceAction(n); a && !a->isSeparator() && a->isVisible())
-                v.push_back(n);
+        std::vector<E> v;
+        for (const ServiceMenuLine &line : serviceMenuLines())
+            if (QAction *a = w->serviceAction(line.entry); !a->isSeparator() && a->isVisible())
+                v.push_back(line.entry);
         return v;
     };
     w->applyServiceAccess(ServiceAccess::Restricted);
-    EXPECT_EQ(visible(), (std::vector<int>{0, 11, 21, 23, 30, 32, 33, 37, 43}));
-    EXPECT_FALSE(w->serviceAction(36)->isVisible());
+    EXPECT_EQ(visible(), (std::vector<E>{E::WorkingPoint, E::ServiceWindow, E::HvIntervals, E::MethodConstants,
+                                         E::Spectrum, E::Statistics, E::WaitForOperator, E::OfferTrev, E::OfferRadium}));
+    EXPECT_FALSE(w->serviceAction(E::SeparatorBeforeOffers)->isVisible());
     w->applyServiceAccess(ServiceAccess::Full);
-    std::vector<int> all{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 21, 22, 23, 30, 32, 33, 34, 35, 37, 38, 39, 40, 41, 42, 43};
+    std::vector<E> all;
+    for (const ServiceMenuLine &line : serviceMenuLines())
+        if (line.caption)
+            all.push_back(line.entry);
     EXPECT_EQ(visible(), all);
 }
 
@@ -171,7 +176,7 @@ TEST_F(MainWindowTest, ServisLeavesTheStatusBarWithTheServiceMenu)
             emit menu->aboutToHide();
         QApplication::processEvents();
     };
-    w->serviceAction(33)->trigger();
+    w->serviceAction(ServiceEntry::WaitForOperator)->trigger();
     EXPECT_EQ(w->statusText(), "SERVIS");
     // The menu closes to run an item: "SERVIS" stays for the menu that opens again.
     QApplication::processEvents();
@@ -179,7 +184,7 @@ TEST_F(MainWindowTest, ServisLeavesTheStatusBarWithTheServiceMenu)
         menu->hide();
     else
         emit menu->aboutToHide();
-    w->serviceAction(33)->trigger();
+    w->serviceAction(ServiceEntry::WaitForOperator)->trigger();
     QApplication::processEvents();
     EXPECT_EQ(w->statusText(), "SERVIS");
     // Left without an item: the text goes.
@@ -195,20 +200,20 @@ TEST_F(MainWindowTest, UncheckingPb210ClosesItsOpenWindow)
 {
     t.ctx.state.cfg.offerPb210 = true;
     w->applyMethodFlags();
-    ASSERT_TRUE(w->serviceAction(38)->isChecked());
+    ASSERT_TRUE(w->serviceAction(ServiceEntry::OfferPb210)->isChecked());
     w->openMethodWindow(7);
     ASSERT_NE(w->methodWindow(7), nullptr);
 
-    w->serviceAction(38)->trigger();
-    EXPECT_FALSE(w->serviceAction(38)->isChecked());
+    w->serviceAction(ServiceEntry::OfferPb210)->trigger();
+    EXPECT_FALSE(w->serviceAction(ServiceEntry::OfferPb210)->isChecked());
     EXPECT_FALSE(w->methodAction(7)->isEnabled());
     EXPECT_FALSE(t.ctx.state.cfg.offerPb210);
     EXPECT_EQ(t.ctx.state.cfg.currentMethod, 1);
     EXPECT_EQ(w->methodWindow(7), nullptr);
     EXPECT_EQ(w->statusText(), "SERVIS");
 
-    w->serviceAction(38)->trigger();
-    EXPECT_TRUE(w->serviceAction(38)->isChecked());
+    w->serviceAction(ServiceEntry::OfferPb210)->trigger();
+    EXPECT_TRUE(w->serviceAction(ServiceEntry::OfferPb210)->isChecked());
     EXPECT_TRUE(w->methodAction(7)->isEnabled());
     EXPECT_TRUE(t.ctx.state.cfg.offerPb210);
 }
@@ -216,12 +221,12 @@ TEST_F(MainWindowTest, UncheckingPb210ClosesItsOpenWindow)
 TEST_F(MainWindowTest, WaitForOperatorToggleSetsBothFlags)
 {
     w->setWaitForOperatorChecked(false);
-    w->serviceAction(33)->trigger();
-    EXPECT_TRUE(w->serviceAction(33)->isChecked());
+    w->serviceAction(ServiceEntry::WaitForOperator)->trigger();
+    EXPECT_TRUE(w->serviceAction(ServiceEntry::WaitForOperator)->isChecked());
     EXPECT_TRUE(t.ctx.state.cfg.waitForOperator);
     EXPECT_TRUE(t.ctx.state.cfg.waitForOperatorAlpha);
-    w->serviceAction(33)->trigger();
-    EXPECT_FALSE(w->serviceAction(33)->isChecked());
+    w->serviceAction(ServiceEntry::WaitForOperator)->trigger();
+    EXPECT_FALSE(w->serviceAction(ServiceEntry::WaitForOperator)->isChecked());
     EXPECT_FALSE(t.ctx.state.cfg.waitForOperator);
     EXPECT_FALSE(t.ctx.state.cfg.waitForOperatorAlpha);
 }
@@ -265,7 +270,7 @@ TEST_F(MainWindowTest, DetectorCaptionAndUnbuiltCommands)
         t.ctx.services.updateDetectorCaption();
         EXPECT_EQ(w->windowTitle(), QString::fromUtf8(caption));
     }
-    w->serviceAction(23)->trigger();
+    w->serviceAction(ServiceEntry::MethodConstants)->trigger();
     ASSERT_EQ(t.dialogs->shown.size(), 1u);
     EXPECT_EQ(t.dialogs->shown[0].text, "Tato funkce zatím není k dispozici.");
     EXPECT_EQ(t.dialogs->shown[0].icon, MsgIcon::Information);
@@ -295,7 +300,7 @@ TEST_F(MainWindowTest, TheServiceMenuOpensAgainAfterAnItemAndTakesItsMarkAlong)
     w->show();
     w->activateWindow();
     w->applyServiceAccess(ServiceAccess::Full);
-    w->serviceAction(33)->trigger();
+    w->serviceAction(ServiceEntry::WaitForOperator)->trigger();
     EXPECT_EQ(w->statusText(), "SERVIS");
     QApplication::processEvents();
     EXPECT_EQ(w->menuBar()->activeAction(), w->serviceMenu()->menuAction());

@@ -7,6 +7,7 @@
 #include "PdfText.h"
 #include "ResultOutput.h"
 #include "XlsxRead.h"
+#include "PinnedSeparator.h"
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -23,7 +24,6 @@ struct OutputFixture : ::testing::Test {
     OutputFixture()
     {
         ensureApplication();
-        setDecimalSeparator(u',');
         tc.ctx.state.cfg.changerCapacity = 16;
         tc.ctx.state.cfg.planchetCount = 3;
         ResultOutputSeams seams;
@@ -40,7 +40,6 @@ struct OutputFixture : ::testing::Test {
         };
         installResultOutput(tc.ctx, windows.hooks(), seams);
     }
-    ~OutputFixture() override { setDecimalSeparator(QChar()); }
     QString home(const QString &name) const { return QDir(tc.homeDir()).filePath(name); }
     const ScriptedDialogs::Shown *lastBox() const
     {
@@ -55,6 +54,7 @@ struct OutputFixture : ::testing::Test {
                                  [](const auto &s) { return s.kind == "message"; }));
     }
 
+    PinnedSeparator comma;
     TestContext tc;
     MethodWindows windows{tc.ctx};
     QString pdf;

@@ -48,19 +48,19 @@ TEST_F(ServiceTest, ItemsSendTheirCommandAndKeepTheValueTheyAskedFor)
     s.cfg.serviceMeasureTime = 10;
     s.guardHvSet = 900;
 
-    runServiceCommand(t.ctx, 5, answering("20000"));
+    runServiceCommand(t.ctx, ServiceEntry::MeasureTime, answering("20000"));
     EXPECT_EQ(s.cfg.serviceMeasureTime, 16382);
     EXPECT_EQ(s.measureTime, 16382);
-    runServiceCommand(t.ctx, 3, answering("1500"));
-    runServiceCommand(t.ctx, 8, answering("1700"));
+    runServiceCommand(t.ctx, ServiceEntry::ScintillationHv, answering("1500"));
+    runServiceCommand(t.ctx, ServiceEntry::ProportionalHv, answering("1700"));
     EXPECT_EQ(s.cfg.proportionalHv, 1700);
     EXPECT_EQ(s.cfg.scintillationHv, 1500);
     EXPECT_EQ(s.cfg.mainHv, 1700);
     EXPECT_EQ(s.mainHvSet, 1700);
-    runServiceCommand(t.ctx, 9, answering("950"));
+    runServiceCommand(t.ctx, ServiceEntry::GuardHv, answering("950"));
     EXPECT_EQ(s.cfg.guardHv, 950);
     EXPECT_EQ(s.guardHvSet, 950);
-    runServiceCommand(t.ctx, 1, {});
+    runServiceCommand(t.ctx, ServiceEntry::InitConveyor, {});
 
     EXPECT_EQ(asked, (QStringList{"čas měření [s] | Čas měření | 10",
                                   "Vysoké napětí [V] | VN hlavnního SCINTI. detektoru | 800",
@@ -74,7 +74,7 @@ TEST_F(ServiceTest, AnAnswerWithoutAWholeNumberSendsNothing)
 {
     t.ctx.state.cfg.proportionalHv = 1650;
     for (const char *answer : {"", "abc", "-5", "70000", "16 00"})
-        runServiceCommand(t.ctx, 8, answering(answer));
+        runServiceCommand(t.ctx, ServiceEntry::ProportionalHv, answering(answer));
     EXPECT_TRUE(commands().empty());
     EXPECT_EQ(t.ctx.state.cfg.proportionalHv, 1650);
     EXPECT_EQ(t.dialogs->shown.size(), 4u);   // the empty answer is a cancel, not an error
@@ -82,10 +82,10 @@ TEST_F(ServiceTest, AnAnswerWithoutAWholeNumberSendsNothing)
 
 TEST_F(ServiceTest, StartAndStopFromTheMenu)
 {
-    runServiceCommand(t.ctx, 5, answering("2"));
-    runServiceCommand(t.ctx, 6, {});
+    runServiceCommand(t.ctx, ServiceEntry::MeasureTime, answering("2"));
+    runServiceCommand(t.ctx, ServiceEntry::Start, {});
     EXPECT_EQ(t.ctx.state.runState, RunState::Measuring);
-    runServiceCommand(t.ctx, 7, {});
+    runServiceCommand(t.ctx, ServiceEntry::Stop, {});
     EXPECT_EQ(t.ctx.state.runState, RunState::Idle);
     EXPECT_EQ(commands(), (std::vector<QByteArray>{commandFrame(3, 0, 2), commandFrame(5, 0, 0), QByteArray(1, 6)}));
 }

@@ -9,6 +9,7 @@
 #include "Numbers.h"
 #include "StatisticsDialog.h"
 #include "UpsDialog.h"
+#include "PinnedSeparator.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,14 +32,13 @@ protected:
     void SetUp() override
     {
         ensureApplication();
-        setDecimalSeparator(u',');
         QFile f(t.ctx.path("AUTOMAT.CFG"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(configFixture());   // password "KOPRA", TREV offered
         f.close();
         ASSERT_TRUE(readConfig(t.ctx).ok());
     }
-    void TearDown() override { setDecimalSeparator(QChar()); }
+    PinnedSeparator comma;
     TestContext t;
 };
 

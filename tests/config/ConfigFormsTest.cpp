@@ -10,6 +10,7 @@
 #include "Files.h"
 #include "MethodConstantsForm.h"
 #include "Numbers.h"
+#include "PinnedSeparator.h"
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -22,15 +23,12 @@ class ConfigForms : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setDecimalSeparator(u',');
         QFile f(t.ctx.path("AUTOMAT.CFG"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(configFixture());   // settings "9600,O,8,1": L = 10
         f.close();
         ASSERT_TRUE(readConfig(t.ctx).ok());
     }
-    void TearDown() override { setDecimalSeparator(QChar()); }
-
     QByteArray file() const
     {
         QByteArray b;
@@ -38,6 +36,7 @@ protected:
         return b;
     }
     static constexpr int L = 10;
+    PinnedSeparator comma;
     TestContext t;
 };
 

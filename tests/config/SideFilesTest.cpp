@@ -43,10 +43,15 @@ TEST(PrintMargins, FileInTheProgramFolder)
 TEST(LastPath, OneCp1250LineReplacingTheOld)
 {
     test::TestContext t;
-    WriteLastPath(t.homeDir(), QString::fromUtf8("C:\\ORVA\\BETA\\měření.BET"));
-    WriteLastPath(t.homeDir(), QString::fromUtf8("C:\\ORVA\\EP\\č1.DEP"));
+    EXPECT_EQ(WriteLastPath(t.homeDir(), QString::fromUtf8("C:\\ORVA\\BETA\\měření.BET")), QString());
+    EXPECT_EQ(WriteLastPath(t.homeDir(), QString::fromUtf8("C:\\ORVA\\EP\\č1.DEP")), QString());
     QByteArray b;
     ASSERT_TRUE(readWholeFile(t.ctx.path("automat.pro"), test::kTestFileLimit, b));
     EXPECT_EQ(b, QByteArray("C:\\ORVA\\EP\\\xE8" "1.DEP\r\n"));
-    WriteLastPath(t.ctx.path("no/such/folder"), QStringLiteral("x"));   // errors are ignored
+
+    // A folder that is not there: the caller gets the message, nothing is created on the way.
+    const QString error = WriteLastPath(t.ctx.path("no/such/folder"), QStringLiteral("x"));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Soubor "))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("automat.pro"))) << error.toStdString();
+    EXPECT_FALSE(QDir(t.ctx.path("no")).exists());
 }

@@ -1,12 +1,12 @@
 #include "Numbers.h"
+#include "PinnedSeparator.h"
 #include <gtest/gtest.h>
 
 using namespace orva;
 
 namespace {
 struct CommaSeparator : ::testing::Test {
-    void SetUp() override { setDecimalSeparator(u','); }
-    void TearDown() override { setDecimalSeparator(QChar()); }
+    test::PinnedSeparator comma;
 };
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "Fakes.h"
 #include "Numbers.h"
 #include "Protocol.h"
+#include "PinnedSeparator.h"
 #include <limits>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -55,6 +56,7 @@ protected:
         c.guardHv = 300;
     }
     AppState &st() { return t.ctx.state; }
+    PinnedSeparator comma;
     TestContext t;
 };
 
@@ -73,7 +75,7 @@ TEST_F(DataBlockTest, Block256Decoded)
     EXPECT_EQ(st().spectrum[255], 256);
     EXPECT_EQ(st().spectrum[256], 0);
     EXPECT_EQ(t.status->statusText(),
-              QStringLiteral("Naměřená data:   Imp_ACO=55  Imp_VEDL=258  Imp_HLAV=16777217  Čas měření=600") + decimalSeparator());
+              QStringLiteral("Naměřená data:   Imp_ACO=55  Imp_VEDL=258  Imp_HLAV=16777217  Čas měření=600,"));
     EXPECT_FALSE(QFile::exists(t.ctx.path("SPEKTRUM.TXT")));   // 256 channels write no text file
 }
 

@@ -3,6 +3,7 @@
 #include "Numbers.h"
 #include "Protocol.h"
 #include "ScriptPort.h"
+#include "PinnedSeparator.h"
 #include <gtest/gtest.h>
 
 using namespace orva;
@@ -43,7 +44,7 @@ TEST(Frames, CommandTable)
 
 TEST(Frames, StatusTexts)
 {
-    setDecimalSeparator(u',');
+    test::PinnedSeparator comma;
     AppState s;
     s.mainHvSet = 1250;
     s.guardHvSet = 800;
@@ -56,7 +57,6 @@ TEST(Frames, StatusTexts)
     EXPECT_EQ(*commandStatusText(CommandCode(9), 7, s), QStringLiteral("Miska č.7 najíždí do měřící polohy"));
     EXPECT_EQ(*commandStatusText(CommandCode(22), 0, s), QStringLiteral("Posun dopravníku o jednu pozici"));
     EXPECT_FALSE(commandStatusText(CommandCode(23), 0, s).has_value());
-    setDecimalSeparator(QChar());
 }
 
 // Every row of the answer table: what an answer means at a given attempt.

@@ -7,6 +7,7 @@
 #include "Fakes.h"
 #include "MethodFixture.h"
 #include "Numbers.h"
+#include "PinnedSeparator.h"
 #include <gtest/gtest.h>
 
 using namespace orva;
@@ -15,8 +16,7 @@ using namespace orva::test;
 namespace {
 
 struct Edge : ::testing::Test {
-    Edge() { setDecimalSeparator(u','); }
-    ~Edge() override { setDecimalSeparator(QChar()); }
+    PinnedSeparator comma;
     TestContext tc;
     AutomatConfig &cfg() { return tc.ctx.state.cfg; }
     void standardConstants()

@@ -10,17 +10,13 @@
 #include "Fakes.h"
 #include "MethodFixture.h"
 #include "Numbers.h"
+#include "PinnedSeparator.h"
 #include <gtest/gtest.h>
 
 using namespace orva;
 using namespace orva::test;
 
 namespace {
-
-struct DecimalComma {
-    DecimalComma() { setDecimalSeparator(u','); }
-    ~DecimalComma() { setDecimalSeparator(QChar()); }
-};
 
 void expectNoBrokenNumbers(const SampleTable &t)
 {
@@ -36,7 +32,7 @@ class FixtureTables : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(FixtureTables, EvaluatesToTheWorkedOutCells)
 {
-    DecimalComma comma;
+    PinnedSeparator comma;
     TestContext tc;
     tc.ctx.state.cfg.changerCapacity = 16;   // writing the configuration asks for it otherwise
     MethodFixture fx;

@@ -123,7 +123,7 @@ TEST(DesktopRun, ASeriesCannotBeDisturbedFromAnyWindow)
     c.configurationDialog = record("configuration");
     c.qualityControl = record("quality");
     c.plateauWindow = record("plateau");
-    c.serviceCommand = [&ran](int entry) { ran << QStringLiteral("service %1").arg(entry); };
+    c.serviceCommand = [&ran](ServiceEntry entry) { ran << QStringLiteral("service %1").arg(int(entry)); };
     c.spectrumTransfer = record("transfer");
     c.serviceWindow = record("service window");
     c.intervalsDialog = record("intervals");
@@ -209,7 +209,7 @@ TEST(DesktopRun, ASeriesCannotBeDisturbedFromAnyWindow)
         EXPECT_TRUE(menu->menuAction()->isEnabled()) << menu->title().toStdString();
     EXPECT_TRUE(plateau.command(QStringLiteral("nastav"))->isEnabled());
     EXPECT_TRUE(spectra.button(QStringLiteral("Uložit"))->isEnabled());
-    m.serviceAction(23)->trigger();
+    m.serviceAction(ServiceEntry::MethodConstants)->trigger();
     EXPECT_EQ(ran, QStringList{QStringLiteral("constants")});
 }
 

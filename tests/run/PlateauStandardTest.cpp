@@ -5,6 +5,7 @@
 #include "PlateauModel.h"
 #include "ConfigFile.h"
 #include "RunSupport.h"
+#include "PinnedSeparator.h"
 #include <gtest/gtest.h>
 
 using namespace orva;
@@ -15,10 +16,10 @@ namespace {
 // The standard's curve: knee at 810 V, 2 %/100 V, discharge from 950 V. Planchet 1 counts 300 per
 // second on the plateau (3000 in 10 s), planchet 2 is a sample.
 struct PlateauBench : RunBench {
+    PinnedSeparator comma;
     PlateauModel model;
     explicit PlateauBench(int rows, int detector) : RunBench(rows, detector)
     {
-        setDecimalSeparator(u',');
         AppState &s = t.ctx.state;
         for (StandardRecord &r : s.cfg.standards) {
             r.activity = 1;
@@ -28,7 +29,6 @@ struct PlateauBench : RunBench {
         s.cfg.changerCapacity = 16;
         s.cfg.portSettings = QStringLiteral("9600,O,8,1");
     }
-    ~PlateauBench() { setDecimalSeparator(QChar()); }
     void standard(sim::Curve curve, double rate)
     {
         auto &sc = sim->automaton().scenario();

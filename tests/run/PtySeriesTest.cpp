@@ -3,6 +3,7 @@
 #include "PtySim.h"
 #include "Fakes.h"
 #include "RunSupport.h"
+#include "PinnedSeparator.h"
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ TEST(PtySeries, MethodFiveSeriesOverTheSerialLine)
     static char *argv[] = {name, nullptr};
     if (!QCoreApplication::instance())
         new QCoreApplication(argc, argv);
-    setDecimalSeparator(',');
+    test::PinnedSeparator comma;
 
     RunBench b(3);
     b.t.ctx.state.cfg.measureInterval = 0;   // the conditions wait runs on the PC's clock, not the automaton's

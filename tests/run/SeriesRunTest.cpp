@@ -8,6 +8,7 @@
 #include "ResultFiles.h"
 #include "StartSeries.h"
 #include "TableCommands.h"
+#include "PinnedSeparator.h"
 #include <gtest/gtest.h>
 
 using namespace orva;
@@ -40,7 +41,7 @@ const WindowCase Windows[] = {
 
 class WholeSeries : public ::testing::TestWithParam<WindowCase> {
 protected:
-    void SetUp() override { setDecimalSeparator(','); }
+    test::PinnedSeparator comma;
 };
 
 } // namespace
@@ -154,7 +155,7 @@ int countOf(const std::vector<QByteArray> &frames, const QByteArray &frame)
 
 TEST(SeriesRun, StopDuringRepeatThreeOfFiveKeepsTwoRepeatsAndReturnsThePlanchet)
 {
-    setDecimalSeparator(',');
+    test::PinnedSeparator comma;
     RunBench b(2);
     b.row(1, "POZ", 100, 5);
     b.row(2, "VZO", 100, 1);
@@ -350,7 +351,7 @@ TEST(SeriesRun, FirstPlanchetQuestionAndResumedSeries)
 
 TEST(SeriesRun, BetaAlfaMeasuresTwoBlocksWithTheirVoltages)
 {
-    setDecimalSeparator(',');
+    test::PinnedSeparator comma;
     const int n = 3;
     RunBench b(2 * n + 1, 2);
     AppState &s = b.t.ctx.state;

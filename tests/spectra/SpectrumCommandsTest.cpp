@@ -4,6 +4,7 @@
 #include "Link.h"
 #include "RunSupport.h"
 #include "SpectrumCommands.h"
+#include "PinnedSeparator.h"
 #include <gtest/gtest.h>
 #include <numeric>
 
@@ -13,11 +14,6 @@ using namespace orva::test;
 namespace {
 
 void measureOne(AppContext &ctx, const QString &path) { MeasurePlanchet(ctx, 1, path, nullptr); }
-
-struct DecimalComma {
-    DecimalComma() { setDecimalSeparator(u','); }
-    ~DecimalComma() { setDecimalSeparator(QChar()); }
-};
 
 } // namespace
 
@@ -72,7 +68,7 @@ TEST(SpectrumStart, TheProportionalDetectorIsRefusedBeforeAnythingIsSent)
 
 TEST(SpectrumWorkingPoint, EfficiencyQuestionAndConfigurationWrite)
 {
-    DecimalComma comma;
+    PinnedSeparator comma;
     TestContext t;
     AppState &s = t.ctx.state;
     s.cfg.changerCapacity = 16;

@@ -4,6 +4,7 @@
 #include "ConfigFile.h"
 #include "RunSupport.h"
 #include "SpectrumView.h"
+#include "PinnedSeparator.h"
 #include <QLineEdit>
 #include <deque>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@ using namespace orva::test;
 namespace {
 
 struct StandardBench : RunBench {
+    PinnedSeparator comma;
     SpectrumView view{t.ctx, [](AppContext &c, const QString &p) { MeasurePlanchet(c, 1, p, nullptr); }};
     // What the operator does in the window, one step per poll once it is open.
     std::deque<std::function<void()>> operatorSteps;
@@ -22,7 +24,6 @@ struct StandardBench : RunBench {
 
     explicit StandardBench(int rows) : RunBench(rows, DetectorScintillation)
     {
-        setDecimalSeparator(u',');
         t.ctx.state.cfg.changerCapacity = 16;
         for (int k = 0; k < 6; ++k)
             t.ctx.state.cfg.standards[size_t(k)].name = QStringLiteral("STD-%1").arg(k + 1).leftJustified(20);
@@ -44,8 +45,6 @@ struct StandardBench : RunBench {
             step();
         };
     }
-    ~StandardBench() { setDecimalSeparator(QChar()); }
-
     std::vector<QByteArray> movesTo() const { return commandsWith(113); }
 };
 

@@ -23,7 +23,7 @@ SampleTable rowWithCycles(int firstCycle, const QStringList &cycles, const QStri
 TEST(RepeatSelection, ChosenCyclesGiveTheTotalAndTheirNumber)
 {
     SampleTable t = rowWithCycles(15, {"100", "250", "40", "7", "9"}, "3");
-    const RepeatColumns cols = *repeatColumns(3, t, 1, 1);
+    const RepeatColumns cols = *repeatColumns(3, 1);
     std::array<bool, 5> chosen = initialRepeatChoice(t, 1, cols);
     EXPECT_EQ(chosen, (std::array<bool, 5>{true, true, true, false, false}));
     EXPECT_EQ(repeatTotal(repeatCycleTexts(t, 1, cols), chosen).text, QStringLiteral("390"));
@@ -50,24 +50,45 @@ TEST(RepeatSelection, ChosenCyclesGiveTheTotalAndTheirNumber)
 
 TEST(RepeatSelection, ColumnsPerMethod)
 {
+    struct Case { int methodId, firstCycle, total, cycles; bool numberFromColumn0; };
+    const Case cases[] = {
+        {1, 16, 11, 5, false}, {2, 15, 8, 5, true},   {3, 15, 10, 5, false}, {5, 15, 10, 5, false},
+        {6, 13, 8, 5, false},  {7, 15, 10, 5, false}, {8, 15, 10, 5, true},  {9, 15, 10, 5, false},
+        {10, 15, 10, 5, true}, {13, 16, 12, 5, true}, {14, 16, 12, 5, true},   // general windows: current column
+    };
+    for (const Case &c : cases) {
+        const std::optional<RepeatColumns> cols = repeatColumns(c.methodId, 12);
+        ASSERT_TRUE(cols) << "method " << c.methodId;
+        EXPECT_EQ(cols->firstCycle, c.firstCycle) << "method " << c.methodId;
+        EXPECT_EQ(cols->total, c.total) << "method " << c.methodId;
+        EXPECT_EQ(cols->cycles, c.cycles) << "method " << c.methodId;
+        EXPECT_EQ(cols->numberFromColumn0, c.numberFromColumn0) << "method " << c.methodId;
+    }
     SampleTable t = rowWithCycles(16, {"1", "2", "3", "4", "5"}, "5");
-    EXPECT_EQ(repeatColumns(1, t, 1, 1)->total, 11);
-    EXPECT_EQ(repeatColumns(6, t, 1, 1)->firstCycle, 13);
-    EXPECT_EQ(repeatColumns(13, t, 1, 12)->total, 12);   // the general windows: the current column
-    EXPECT_FALSE(repeatColumns(12, t, 1, 1));
-    EXPECT_FALSE(applyRepeatSelection(t, 12, 1, 1, {true}));
-
-    t.setText(1, 1, QStringLiteral("poz"));
-    // Radium: a background row's total goes where the evaluation reads it, never over the
-    // volume (6), and the chosen cycles never over the measuring time (4).
-    EXPECT_EQ(repeatColumns(2, t, 1, 1)->total, 8);
-    EXPECT_EQ(repeatColumns(2, t, 1, 1)->cycles, 5);
-    t.setText(1, 1, QStringLiteral("VZO"));
-    EXPECT_EQ(repeatColumns(2, t, 1, 1)->total, 8);
+    for (int methodId : {4, 12}) {
+        EXPECT_FALSE(repeatColumns(methodId, 1)) << "method " << methodId;
+        EXPECT_FALSE(applyRepeatSelection(t, methodId, 1, 1, {true})) << "method " << methodId;
+    }
+    EXPECT_EQ(t.text(1, 5), QStringLiteral("5"));
 
     t.setText(1, 0, QStringLiteral("3 alfa"));
-    EXPECT_EQ(repeatPlanchetNumber(t, 1, *repeatColumns(8, t, 1, 1)), 3);
-    EXPECT_EQ(repeatPlanchetNumber(t, 1, *repeatColumns(3, t, 1, 1)), 1);
+    EXPECT_EQ(repeatPlanchetNumber(t, 1, *repeatColumns(8, 1)), 3);
+    EXPECT_EQ(repeatPlanchetNumber(t, 1, *repeatColumns(3, 1)), 1);
+}
+
+TEST(RepeatSelection, RadiumBackgroundRowKeepsItsTimeAndVolume)
+{
+    // The total goes where the run wrote it and the evaluation reads it (8) for every row code;
+    // the operator's measuring time (4) and volume (6) stay as entered.
+    SampleTable t = rowWithCycles(15, {"100", "250", "40", "7", "9"}, "3");
+    t.setText(1, 1, QStringLiteral("POZ"));
+    t.setText(1, 4, QStringLiteral("3600"));
+    t.setText(1, 6, QStringLiteral("0,5"));
+    ASSERT_TRUE(applyRepeatSelection(t, 2, 1, 1, {true, false, true, false, false}));
+    EXPECT_EQ(t.text(1, 8), QStringLiteral("140"));
+    EXPECT_EQ(t.text(1, 5), QStringLiteral("2"));
+    EXPECT_EQ(t.text(1, 4), QStringLiteral("3600"));
+    EXPECT_EQ(t.text(1, 6), QStringLiteral("0,5"));
 }
 
 TEST(RepeatSelection, SpectrumFileOfThePlanchet)

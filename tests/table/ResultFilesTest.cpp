@@ -6,6 +6,7 @@
 #include "Numbers.h"
 #include "ResultFiles.h"
 #include "ResultFixtures.h"
+#include "PinnedSeparator.h"
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -20,8 +21,7 @@ const QString kNow = QStringLiteral("13.12.2026 08:00");   // the fake clock
 
 class ResultFiles : public ::testing::Test {
 protected:
-    void SetUp() override { setDecimalSeparator(u','); }
-    void TearDown() override { setDecimalSeparator(QChar()); }
+    test::PinnedSeparator comma;
 
     TestContext tc;
     AppContext &ctx = tc.ctx;

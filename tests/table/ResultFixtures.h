@@ -147,6 +147,21 @@ inline QByteArray beta152File(const std::vector<Planchet> &rows, int bias, int16
     return b;
 }
 
+// .ABM: N at 0, start at 2, 2 unused bytes, then the 2N + 1 rows (alpha block, separator row,
+// beta block) as 152-byte records from 6, 1 unused byte at 304N + 158, stamp at 304N + 159.
+inline QByteArray abmFile(const std::vector<Planchet> &rows, int16_t start, const QString &stamp)
+{
+    QByteArray b;
+    ByteWriter w(b);
+    const qsizetype n = (qsizetype(rows.size()) - 1) / 2;
+    w.i16(0, int16_t(n));
+    w.i16(2, start);
+    for (size_t j = 0; j < rows.size(); ++j)
+        putRecord152(w, 6 + qsizetype(j) * 152, rows[j]);
+    w.text(304 * n + 159, 16, stamp);
+    return b;
+}
+
 // Older .BET: count at 0, start at 2, records of 150 bytes from 4 (t and n Int16 at 104 and 106,
 // five Singles 108..124, counts 128..144, sample number 148), stamp at 150N + 151.
 inline QByteArray betOlderFile(const std::vector<Planchet> &rows, int16_t start, const QString &stamp)

@@ -6,6 +6,7 @@
 #include "ResultFiles.h"
 #include "ResultFixtures.h"
 #include "ResultText.h"
+#include "PinnedSeparator.h"
 #include <QRandomGenerator>
 #include <functional>
 #include <gtest/gtest.h>
@@ -20,8 +21,7 @@ const QString kStamp = QStringLiteral("12.11.2026 14:05");
 
 class Formats : public ::testing::Test {
 protected:
-    void SetUp() override { setDecimalSeparator(u','); }
-    void TearDown() override { setDecimalSeparator(QChar()); }
+    test::PinnedSeparator comma;
 };
 
 QStringList dump(const SampleTable &t)
@@ -288,6 +288,40 @@ TEST_F(Formats, AbmReaderLabelsBlocksAndLimitsTheStart)
         EXPECT_EQ(t.text(j, 0), labels[j]);
     EXPECT_EQ(t.text(5, 1), QStringLiteral("POZ"));
     EXPECT_EQ(t.text(5, 2), QString());   // sample number 0 gives an empty cell
+}
+
+// A file built from the layout: every stored field lands in its cell, and the writer gives the
+// same bytes back for the table it made.
+TEST_F(Formats, AbmFileBuiltFromTheLayoutReadsAndWritesBackByteForByte)
+{
+    Planchet alpha;   // VZO, sample 12
+    Planchet separator{QString(), QString(), 0, QString(), 0, 0, {}, {}, 0};
+    Planchet beta{QStringLiteral("KCL"), QString(), 7, QStringLiteral("Chlorid"), 1800, 3,
+                  {1.5f, 0.25f, 3.0f, 0.45f, 98.0f}, {30, 31, 37, 0, 0}, 0};
+    const QByteArray bytes = abmFile({alpha, separator, beta}, 4, kStamp);
+    ASSERT_EQ(bytes.size(), 304 + 159 + 16);
+
+    SampleTable t;
+    const TableRead r = readAbmFile(bytes, t);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.planchetCount, 1);
+    EXPECT_EQ(r.startPlanchet, 4);
+    EXPECT_EQ(r.stamp, kStamp);
+    ASSERT_EQ(t.rowCount(), 4);
+    const QStringList alphaRow = {"1 alfa", "VZO", "12", padded(QString::fromUtf8("Voda Č.1"), 100), "3600", "2",
+                                  "0,5", "1,25", "2", "0,3", "1234", "", "", "", "", "600", "634", "0", "0", "0"};
+    const QStringList betaRow = {"1 beta", "KCL", "7", padded("Chlorid", 100), "1800", "3", "1,5", "0,25", "3",
+                                 "0,45", "98", "", "", "", "", "30", "31", "37", "0", "0"};
+    for (int c = 0; c < alphaRow.size(); ++c) {
+        EXPECT_EQ(t.text(1, c), alphaRow[c]) << "alpha row, column " << c;
+        EXPECT_EQ(t.text(3, c), betaRow[c]) << "beta row, column " << c;
+    }
+    EXPECT_EQ(t.text(2, 0), QString());
+    EXPECT_EQ(t.text(2, 2), QString());   // sample number 0: empty
+
+    QByteArray written;
+    ASSERT_TRUE(writeAbmFields(written, t, 4, kStamp).isEmpty());
+    EXPECT_EQ(written, bytes);
 }
 
 TEST_F(Formats, AbmWriterRoundsHalvesToEvenAndStoresWhatFits)

@@ -6,6 +6,7 @@
 #include "Numbers.h"
 #include "ResultPath.h"
 #include "TableCommands.h"
+#include "PinnedSeparator.h"
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -184,7 +185,7 @@ TEST(TableCommands, NewTableCountRules)
 
 TEST(TableCommands, NewTableAndClearingKeepWhatEachWindowKeeps)
 {
-    setDecimalSeparator(QLatin1Char(','));
+    test::PinnedSeparator comma;
     test::TestContext tc;
     tc.ctx.state.cfg.changerCapacity = 16;
     tc.ctx.state.cfg.trevEfficiency = 25.5f;

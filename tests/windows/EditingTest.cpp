@@ -3,6 +3,7 @@
 #include "Fakes.h"
 #include "MethodRegistry.h"
 #include "Numbers.h"
+#include "PinnedSeparator.h"
 #include <gtest/gtest.h>
 
 using namespace orva;
@@ -10,12 +11,12 @@ using namespace orva;
 namespace {
 
 struct EditFixture : ::testing::Test {
+    test::PinnedSeparator comma;
     test::TestContext tc;
     SampleTable t;
     const MethodDescription *d = nullptr;
     void use(int method, int rows = 4)
     {
-        setDecimalSeparator(QLatin1Char(','));
         d = methodDescription(method);
         t.resize(rows + 1, int(d->columns.size()));
     }

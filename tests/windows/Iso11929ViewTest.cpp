@@ -4,6 +4,7 @@
 #include "Iso11929Dialog.h"
 #include "MethodWindowsWidget.h"
 #include "Numbers.h"
+#include "PinnedSeparator.h"
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -17,7 +18,7 @@ namespace {
 
 TEST(Iso11929View, OpensBesideTheWindowOnACopyAndPrintsItsRows)
 {
-    setDecimalSeparator(QLatin1Char(','));
+    test::PinnedSeparator comma;
     test::TestContext tc;
     AutomatConfig &cfg = tc.ctx.state.cfg;
     cfg.changerCapacity = 16;

@@ -10,6 +10,7 @@
 #include "StandardChoiceDialog.h"
 #include "TextInputDialog.h"
 #include "../table/ResultFixtures.h"
+#include "PinnedSeparator.h"
 #include <QPushButton>
 #include <QStyle>
 #include <QLineEdit>
@@ -54,12 +55,12 @@ public:
 };
 
 struct WindowFixture : ::testing::Test {
+    test::PinnedSeparator comma;
     test::TestContext tc;
     MethodWindows windows{tc.ctx};
     ScriptedInputs *inputs = nullptr;
     WindowFixture()
     {
-        setDecimalSeparator(QLatin1Char(','));
         tc.ctx.state.cfg.changerCapacity = 16;
         tc.ctx.state.cfg.planchetCount = 4;
     }
@@ -96,8 +97,18 @@ TEST_F(WindowFixture, EachWindowShowsItsCaptionHeadersAndHiddenColumns)
             header.replace(QLatin1Char('\r'), QLatin1Char('\n'));
             EXPECT_EQ(m->headerData(int(c) - 1, Qt::Horizontal).toString(), header) << c;
             EXPECT_EQ(w->grid()->isColumnHidden(int(c) - 1), d.columns[c].width == 0) << c;
-            if (d.columns[c].width > 0)
+            if (d.columns[c].width > 0) {
                 EXPECT_EQ(w->grid()->columnWidth(int(c) - 1), w->grid()->twipsToPixels(d.columns[c].width)) << c;
+                // The header is whole: wrapped at the column's width it fits the header's height,
+                // and no word of it is wider than the column.
+                const QHeaderView *h = w->grid()->horizontalHeader();
+                const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+                const QRect room(0, 0, w->grid()->columnWidth(int(c) - 1) - margin, h->height() - margin);
+                const QRect need = h->fontMetrics().boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, header);
+                EXPECT_TRUE(room.width() >= need.width() && room.height() >= need.height())
+                    << c << " " << header.toStdString() << ": " << need.width() << "x" << need.height() << " in "
+                    << room.width() << "x" << room.height();
+            }
         }
         EXPECT_EQ(w->newMeasurementAction() != nullptr, d.repeatMenu);
         EXPECT_EQ(w->button(MethodWindow::Start)->text(), QStringLiteral("Start měření"));

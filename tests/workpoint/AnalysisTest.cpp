@@ -6,6 +6,7 @@
 #include "PlateauAnalysis.h"
 #include "PlateauCommands.h"
 #include "PlateauModel.h"
+#include "PinnedSeparator.h"
 #include <gtest/gtest.h>
 
 using namespace orva;
@@ -21,11 +22,11 @@ struct Curve {
 // A scintillation detector scanned in 30-V steps: a fit window of 120 V / 30 = 4 points, half-width
 // 2, so every window is a three-point fit whose slope is (N(c+1) − N(c−1)) / 60.
 struct Analysis : ::testing::Test {
+    PinnedSeparator comma;
     TestContext t;
     PlateauModel model;
     Analysis()
     {
-        setDecimalSeparator(u',');
         AppState &s = t.ctx.state;
         s.cfg.detector = DetectorScintillation;
         s.cfg.currentMethod = MethodAlpha4;
@@ -37,7 +38,6 @@ struct Analysis : ::testing::Test {
             r.referenceDate = t.clock->now().date().toString(QStringLiteral("dd.MM.yyyy"));
         }
     }
-    ~Analysis() override { setDecimalSeparator(QChar()); }
 
     void load(const Curve &c)
     {

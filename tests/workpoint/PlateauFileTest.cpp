@@ -5,6 +5,7 @@
 #include "PlateauFile.h"
 #include "PlateauModel.h"
 #include "TextCodec.h"
+#include "PinnedSeparator.h"
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
@@ -53,18 +54,17 @@ QByteArray fixture()
 }
 
 struct PlateauFiles : ::testing::Test {
+    PinnedSeparator comma;
     TestContext t;
     PlateauModel model;
     PlateauFiles()
     {
-        setDecimalSeparator(u',');
         AppState &s = t.ctx.state;
         s.cfg.detector = DetectorProportional;
         s.cfg.currentMethod = 3;
         s.cfg.hvAlpha5 = {1000, 2000};
         s.cfg.hvBeta = {1400, 2400};
     }
-    ~PlateauFiles() override { setDecimalSeparator(QChar()); }
     QString path(const QString &name) const { return QDir(t.ctx.home).filePath(name); }
     void write(const QString &p, const QByteArray &bytes)
     {

@@ -5,6 +5,7 @@
 #include "PlateauModel.h"
 #include "PlateauWindow.h"
 #include "SimSupport.h"
+#include "PinnedSeparator.h"
 #include <QAction>
 #include <QApplication>
 #include <QChart>
@@ -30,13 +31,13 @@ using namespace orva::test;
 namespace {
 
 struct Window : ::testing::Test {
+    PinnedSeparator comma;
     TestContext t;
     PlateauModel model;
     QMdiArea area;
     PlateauWindow *window = nullptr;
     Window()
     {
-        setDecimalSeparator(u',');
         AppState &s = t.ctx.state;
         s.cfg.detector = DetectorScintillation;
         s.cfg.currentMethod = 1;
@@ -51,7 +52,6 @@ struct Window : ::testing::Test {
         area.show();
         showPlateauWindow(window);
     }
-    ~Window() override { setDecimalSeparator(QChar()); }
     QMdiSubWindow *sub() const { return qobject_cast<QMdiSubWindow *>(window->parentWidget()); }
     QList<QAbstractSeries *> series() const { return window->chartView()->chart()->series(); }
     // The "widening" curve of AnalysisTest: plateau 750..1020 V, working point 870 V (point 9).
