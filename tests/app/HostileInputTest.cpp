@@ -1,6 +1,7 @@
 // What a hostile or careless caller can hand the program: paths that are no regular files or far
 // larger than their format, command values outside the command table, bytes a terminal would
 // take for controls.
+#include "ByteRecord.h"
 #include "CliRun.h"
 #include "ConfigFile.h"
 #include "ConfigLayout.h"
@@ -98,13 +99,19 @@ TEST(HostileFiles, EveryReaderRefusesWhatItCannotHold)
 TEST(HostileFiles, ConfigBoundIsTheLongestFileTheLayoutDescribes)
 {
     TestContext tc;
+    // The writer never stores more settings than fit before the interval field.
     AutomatConfig cfg = defaultDemoConfig();
     cfg.portSettings = QString(32767, u'9');
-    const QByteArray longest = serializeConfig({}, cfg);
-    EXPECT_EQ(longest.size(), configMaximumSize());
+    EXPECT_EQ(serializeConfig({}, cfg).size(), ConfigMinimumSize);
+
+    // The largest length field moves the tail furthest: such a file is read (as damaged: the tail
+    // reads as zero, so the planchet-count question is due), one byte more is refused unread.
+    QByteArray longest = serializeConfig({}, defaultDemoConfig());
+    longest.resize(configMaximumSize(), '9');
+    ByteWriter(longest).i16(SettingsLengthOffset, 32767);
+    EXPECT_EQ(configMaximumSize(), SettingsOffset + 32767 + 114);
     ASSERT_TRUE(writeFileAtomically(tc.ctx.path("AUTOMAT.CFG"), longest));
-    EXPECT_TRUE(readConfig(tc.ctx, ConfigOptions{false}).ok());
-    EXPECT_EQ(tc.ctx.state.cfg.portSettings.size(), 32767);
+    EXPECT_EQ(readConfig(tc.ctx, ConfigOptions{false}).status, ConfigStatus::NeedsChangerCapacity);
     ASSERT_TRUE(writeFileAtomically(tc.ctx.path("AUTOMAT.CFG"), longest + 'x'));
     EXPECT_EQ(readConfig(tc.ctx, ConfigOptions{false}).status, ConfigStatus::ReadError);
 }
