@@ -29,12 +29,12 @@ struct MethodCatalogEntry {
 };
 
 struct MethodRecord {
-    MethodCatalogEntry catalogue;
+    MethodCatalogEntry catalogue{};
     // The method window; the registry fills in what the catalogue and the evaluation say.
-    std::optional<MethodDescription> window;
-    std::optional<RunDescription> run;      // the window's series run
-    std::vector<const eval::MethodTraits *> traits;   // what its evaluation shares with the others
-    EvaluateFn evaluate;              // empty: the method evaluates nothing
+    std::optional<MethodDescription> window{};
+    std::optional<RunDescription> run{};      // the window's series run
+    std::vector<const eval::MethodTraits *> traits{};   // what its evaluation shares with the others
+    EvaluateFn evaluate{};              // empty: the method evaluates nothing
 };
 
 } // namespace orva

@@ -47,8 +47,8 @@ struct RunDescription {
     FirstRowRule firstRow = FirstRowRule::Question;
     bool reentryLog = false;          // "Opakovani inic " line on a second entry
     bool initOnEntry = false;         // operation 8 on the first entry
-    QStringList measuredCodes;
-    QStringList perRowEvalCodes;      // evaluation with dr_vyh = 1 after these rows
+    QStringList measuredCodes{};
+    QStringList perRowEvalCodes{};      // evaluation with dr_vyh = 1 after these rows
     SerRule ser = SerRule::Skip;
     int countColumnBase = 14;         // count of repeat k goes to countColumnBase + k
     bool clearCountColumn = false;    // the count cell is emptied before it is written
@@ -71,14 +71,14 @@ struct RunDescription {
 
     // --- working point ---
     int plateauCode = 0;              // 0: no standard rows are measured
-    QStringList standardCodes;        // codes on row 1 that suppress the dialogue
-    QString plateauExtension;
+    QStringList standardCodes{};        // codes on row 1 that suppress the dialogue
+    QString plateauExtension{};
     HvPrompt prompt = HvPrompt::Standard;
     HvCommand yesMain = HvCommand::ByDetector;
     bool yesGuardAndWait = true;
     HvCommand fileMain = HvCommand::ByDetector;
-    QString plateauFilter;
-    QString plateauFolder;            // below the program folder; empty = the program folder
+    QString plateauFilter{};
+    QString plateauFolder{};            // below the program folder; empty = the program folder
     EfficiencyTarget efficiencyTarget = EfficiencyTarget::None;
     int sampleConstantColumn = 0;     // 0: none
     float AutomatConfig::*sampleConstant = nullptr;   // what goes into that column
@@ -86,7 +86,7 @@ struct RunDescription {
     SettleRule settle = SettleRule::ShortText;
 
     // Plateau-standard rows (measured by the working-point part).
-    QString plateauCaption;
+    QString plateauCaption{};
     int recordsCompared = 5;
     int defaultRecord = 1;            // 0: "Není definován etalon ..." and no record
     int standardCountsColumn = 0;

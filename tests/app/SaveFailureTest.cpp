@@ -82,9 +82,10 @@ TEST(SaveFailure, EverySaveSaysSoAndKeepsThePreviousFile)
         {"automat.pro", "", "automat.pro",
          [](TestContext &tc, int round) {
              const QString path = tc.ctx.path(QStringLiteral("BETA/L%1.BET").arg(round));
-             if (round == 0)   // both loads' files, before the fault
+             if (round == 0) {   // both loads' files, before the fault
                  for (const QString &p : {path, tc.ctx.path("BETA/L1.BET")})
                      ASSERT_TRUE(writeFileAtomically(p, encodeResultText(table(3, "x"), MethodBeta7612, 1, "13.12.2026 08:00")));
+             }
              SampleTable t;
              ASSERT_EQ(LoadTable(tc.ctx, MethodBeta7612, t, path).status, LoadStatus::Loaded);
          }},

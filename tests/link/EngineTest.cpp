@@ -218,8 +218,9 @@ TEST_F(LinkTest, StartAnswersTable)
         EXPECT_EQ(int(fresh.ctx.state.runState), r.runState);
         EXPECT_EQ(fresh.ctx.state.cfg.detector, r.detectorAfter);
         EXPECT_EQ(fresh.dialogs->texts().join(u'|'), QString::fromUtf8(r.box));
-        if (r.status)
+        if (r.status) {
             EXPECT_EQ(fresh.status->statusText(), QString::fromUtf8(r.status));
+        }
         EXPECT_TRUE(fresh.ctx.state.linkUp);
         EXPECT_FALSE(sp->isOpen());
         EXPECT_EQ(sp->commands().size(), 1u);
@@ -428,11 +429,13 @@ TEST_F(LinkTest, MechanicsStatusAfterInitAndMove)
             EXPECT_EQ(fresh.hooks->cells[0], std::make_pair(1, QStringLiteral("Er")));
             EXPECT_EQ(fresh.hooks->cells[1].second, mechanicsFaultText(uint8_t(r.status)));
         }
-        if (r.text)
+        if (r.text) {
             EXPECT_TRUE(fresh.status->texts.contains(QString::fromUtf8(r.text)));
+        }
         EXPECT_EQ(fresh.ctx.state.currentPlanchet, r.code == 9 ? r.p1 : 0);
-        if (r.runState == RunState::Stopped)
+        if (r.runState == RunState::Stopped) {
             EXPECT_EQ(sp->written.back(), bytes({6}));   // the run's count was stopped
+        }
     }
 }
 

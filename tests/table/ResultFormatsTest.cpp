@@ -433,8 +433,9 @@ TEST_F(Formats, DamagedFilesLoadTheirIntactRowsWithAWarning)
         EXPECT_EQ(t.rowCount(), c.rows);
         for (int row = 1; row <= c.intact; ++row)
             EXPECT_EQ(t.text(row, 1), QStringLiteral("VZO")) << row;
-        if (c.intact < c.rows - 1)
+        if (c.intact < c.rows - 1) {
             EXPECT_EQ(t.text(c.rows - 1, 1), QString());   // nothing read there: empty, not "x"
+        }
         EXPECT_EQ(r.stamp, c.stamp);
     }
     // What each reader keeps of the damaged part.

@@ -55,11 +55,13 @@ TEST(MethodDescriptions, ColumnHeadersFollowTheTableRules)
             EXPECT_FALSE(shown.contains(col.header.trimmed())) << "column " << c << ": " << col.header.toStdString();
             shown << col.header.trimmed();
             // The efficiency in counts per decay is one named header everywhere.
-            if (col.header.contains(QStringLiteral("1/(s.Bq)")) && col.header.startsWith(QStringLiteral("Účinnost")))
+            if (col.header.contains(QStringLiteral("1/(s.Bq)")) && col.header.startsWith(QStringLiteral("Účinnost"))) {
                 EXPECT_EQ(col.header, EfficiencyHeader) << "column " << c;
+            }
         }
-        if (d.uncertaintyColumn >= 0)
+        if (d.uncertaintyColumn >= 0) {
             EXPECT_TRUE(d.columns[size_t(d.uncertaintyColumn)].header.startsWith(QStringLiteral("NMP")));
+        }
 
         // The counts column opens the repeat dialog, and the dialog writes back into the columns
         // that hold the total, the number of cycles and the five cycles.
