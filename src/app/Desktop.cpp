@@ -13,6 +13,7 @@
 #include "StartSeries.h"
 #include "WindowSeams.h"
 #include <QApplication>
+#include <QPointer>
 
 namespace orva {
 
@@ -25,9 +26,10 @@ SpectrumView *installSpectrumView(AppContext &ctx, MainWindow &w, WindowHooks &h
     auto *view = new SpectrumView(ctx, [](AppContext &c, const QString &path) { MeasurePlanchet(c, 1, path, nullptr); });
     w.addChildWindow(view);
     hooks.showSpectra = [view](const QString &path) { return view->showFile(path); };
-    hooks.closeSpectra = [view] {
-        if (!view->busy() && !view->waitingForStandard())
-            view->dismiss();
+    // A method window closing its repeat dialog as it goes may come after the view went at exit.
+    hooks.closeSpectra = [guard = QPointer<SpectrumView>(view)] {
+        if (guard && !guard->busy() && !guard->waitingForStandard())
+            guard->dismiss();
     };
     hooks.endSpectrumWait = [&ctx] { EndSpectrumWait(ctx); };
     ctx.services.openSpectrumStandard = [view] {

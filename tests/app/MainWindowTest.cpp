@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 using namespace orva;
@@ -252,12 +253,13 @@ TEST_F(MainWindowTest, AboutOkKeepsTheChosenColourAndOpensTheCurrentMethodAgain)
         if (b->text() == "&Ok")
             ok = b;
     ASSERT_NE(ok, nullptr);
+    const QPointer<QWidget> aboutLeft(about);   // deleted once closed
     ok->click();
     QApplication::processEvents();
     EXPECT_EQ(t.ctx.state.cfg.windowBackColor, 10 | (20 << 8) | (30 << 16));
     ASSERT_NE(w->methodWindow(5), nullptr);
     EXPECT_TRUE(w->methodWindow(5)->parentWidget()->isVisibleTo(w.get()));
-    EXPECT_FALSE(about->isVisible());
+    EXPECT_TRUE(!aboutLeft || !aboutLeft->isVisible());
 }
 
 TEST_F(MainWindowTest, DetectorCaptionAndUnbuiltCommands)

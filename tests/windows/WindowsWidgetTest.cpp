@@ -11,6 +11,7 @@
 #include "TextInputDialog.h"
 #include "../table/ResultFixtures.h"
 #include "PinnedSeparator.h"
+#include <memory>
 #include <QPushButton>
 #include <QStyle>
 #include <QLineEdit>
@@ -301,8 +302,9 @@ TEST_F(WindowFixture, RepeatDialogWritesTheChosenCycles)
 
 TEST_F(WindowFixture, RepeatDialogKeepsToItsRowAndClosesTheSpectra)
 {
-    int spectraClosed = 0;
-    windows.hooks().closeSpectra = [&] { ++spectraClosed; };
+    // Outlives the test body: the windows close their dialogs again when the fixture goes.
+    auto spectraClosed = std::make_shared<int>(0);
+    windows.hooks().closeSpectra = [spectraClosed] { ++*spectraClosed; };
     MethodWindow *w = open(3);
     SampleTable &t = w->table();
     for (int k = 0; k < 5; ++k) {
@@ -336,7 +338,7 @@ TEST_F(WindowFixture, RepeatDialogKeepsToItsRowAndClosesTheSpectra)
     for (QPushButton *b : again->findChildren<QPushButton *>())
         if (b->text() == QStringLiteral("&Zavřít"))
             b->click();
-    EXPECT_EQ(spectraClosed, 1);
+    EXPECT_EQ(*spectraClosed, 1);
     EXPECT_TRUE(!again || !again->isVisible());
     EXPECT_EQ(t.text(3, 10), QString());
 }
