@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds, and runs every test: once in build/, then once more in build-asan/
 # under AddressSanitizer and UndefinedBehaviorSanitizer (ORVA_NO_SANITIZERS=1 skips that pass).
-# The second pass covers the parsers, file readers and writers and the evaluations (the core,
-# config, table, methods and data block tests and the fuzz entry point over its seed corpus), which keeps CI
-# on two cores well inside its hour; ORVA_SANITIZE_ALL=1 builds and runs every test there.
+# The second pass runs the whole suite again; ORVA_SANITIZE_SUBSET=1 limits it to the parsers,
+# file readers and writers and the evaluations (the core, config, table, methods and data block
+# tests and the fuzz entry point over its seed corpus).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -17,8 +17,8 @@ ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:abort_on_error=0
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-asan_targets=(test_core test_config test_table test_methods test_datablock fuzz_readers)
-[ -n "${ORVA_SANITIZE_ALL:-}" ] && asan_targets=(all)
+asan_targets=(all)
+[ -n "${ORVA_SANITIZE_SUBSET:-}" ] && asan_targets=(test_core test_config test_table test_methods test_datablock fuzz_readers)
 if [ ! -f build-asan/build.ninja ]; then
   launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
