@@ -6,9 +6,6 @@
 namespace orva {
 namespace {
 
-// The quiet after a block's last expected byte that says nothing more belongs to it: many character
-// times at 9600 baud, and more than a USB adapter's latency.
-constexpr double BlockTailQuiet = 0.1;
 // Time for the first byte of any other answer.
 constexpr double AnswerTimeout = 5;
 
@@ -264,6 +261,7 @@ Engine::Answer Engine::waitForAnswer()
     // quiet ends the wait (a block may come with bytes more); a line that goes on sending ends as a
     // failure.
     const bool mode256 = !s_.channels1024();
+    const double tailQuiet = blockTailQuiet(ctx_.port->settings());
     const qsizetype overrun = 2 * qsizetype(s_.expectedLength);
     // The 256-channel decoder keeps the last 1036 bytes of a longer block; the 1024-channel one
     // takes the exact length only, so anything else there is sent for again.
@@ -283,7 +281,7 @@ Engine::Answer Engine::waitForAnswer()
     };
     for (;;) {
         const bool full = s_.receiveBuffer.size() >= s_.expectedLength;
-        const WaitEnd e = waitUntil(ctx_, full ? BlockTailQuiet : 3.0, received);
+        const WaitEnd e = waitUntil(ctx_, full ? tailQuiet : 3.0, received);
         if (e == WaitEnd::Stopped)
             return Answer::Stopped;
         if (lost_)

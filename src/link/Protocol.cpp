@@ -1,6 +1,7 @@
 #include "Protocol.h"
 #include "Numbers.h"
 #include <QDir>
+#include <algorithm>
 
 namespace orva {
 namespace {
@@ -124,11 +125,26 @@ bool answerMayHaveSecondByte(CommandCode code)
     }
 }
 
-double secondByteGap(const QString &portSettings)
+namespace {
+
+// Seconds one character takes on the line: start, data, parity and stop bits.
+double characterTime(const QString &portSettings)
 {
     const PortParams p = parsePortSettings(portSettings).value_or(PortParams{});
     const double bits = 1 + p.dataBits + (p.parity == u'n' ? 0 : 1) + p.stopBits.toDouble();
-    return SecondByteGapCharacters * bits / p.baud;
+    return bits / p.baud;
+}
+
+} // namespace
+
+double secondByteGap(const QString &portSettings)
+{
+    return SecondByteGapCharacters * characterTime(portSettings);
+}
+
+double blockTailQuiet(const QString &portSettings)
+{
+    return std::max(BlockTailQuietFloor, BlockTailQuietCharacters * characterTime(portSettings));
 }
 
 AnswerAction interpretAnswer(CommandCode command, const QByteArray &answer, int attempt, int detector, int expectedLength)

@@ -62,6 +62,13 @@ bool answerMayHaveSecondByte(CommandCode code);
 // bits); 9600,O,8,1 when the settings cannot be read. 4 characters are 4.6 ms at 9600,O,8,1.
 constexpr int SecondByteGapCharacters = 4;
 double secondByteGap(const QString &portSettings);
+// How long the line must stay quiet after a data block has its length before the block is taken
+// (a block may come with bytes more): BlockTailQuietCharacters character times, and never less
+// than BlockTailQuietFloor, more than a USB serial adapter's latency. 36.7 ms at 9600,O,8,1 and
+// 30 ms at 115200, where a fixed tenth of a second was 6 % of the whole block's transfer.
+constexpr int BlockTailQuietCharacters = 32;
+constexpr double BlockTailQuietFloor = 0.03;
+double blockTailQuiet(const QString &portSettings);
 int dataBlockLength(int adcChannels);
 
 enum class Verdict {

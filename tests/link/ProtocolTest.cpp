@@ -219,3 +219,18 @@ TEST(PortSettings, ParseAndDialogPreselection)
     EXPECT_EQ(portItems().size(), 17);
     EXPECT_EQ(portItems().last(), QStringLiteral("Com16"));
 }
+
+TEST(PortSettings, WaitsOnTheLineFollowItsSpeed)
+{
+    // Characters of 11 bits (start, 8 data, parity, stop), 10 without parity, 11 with 7 data bits
+    // and 2 stop bits; unreadable settings count as 9600,O,8,1.
+    struct Case { const char *settings; double gap; double tail; };
+    const Case cases[] = {{"9600,O,8,1", 4 * 11 / 9600.0, 32 * 11 / 9600.0},
+                          {"115200,n,8,1", 4 * 10 / 115200.0, BlockTailQuietFloor},
+                          {"1200,e,7,2", 4 * 11 / 1200.0, 32 * 11 / 1200.0},
+                          {"rubbish", 4 * 11 / 9600.0, 32 * 11 / 9600.0}};
+    for (const Case &c : cases) {
+        EXPECT_DOUBLE_EQ(secondByteGap(QString::fromLatin1(c.settings)), c.gap) << c.settings;
+        EXPECT_DOUBLE_EQ(blockTailQuiet(QString::fromLatin1(c.settings)), c.tail) << c.settings;
+    }
+}
