@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -306,6 +307,13 @@ int main(int argc, char **argv)
     server.speed = speed;
     QByteArray toWrite;
     QByteArray controlLine;
+    // The master tells only of a hang-up; a client opening the terminal again (the PC opens the
+    // port for every command) wakes the loop through this at once instead of at its next look.
+    int opens = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (opens >= 0 && inotify_add_watch(opens, slaveName, IN_OPEN) < 0) {
+        close(opens);
+        opens = -1;
+    }
 
     while (!g_stop) {
         server.automaton.advanceTo(server.simTime());
@@ -341,25 +349,32 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "orva-sim: the device vanished\n");
         }
 
-        int timeoutMs = 200;
+        // To the microsecond: a millisecond poll made every answer, move and count end up to 1 ms late.
+        double timeoutMs = 200;
         if (auto next = server.automaton.nextEventTime(); next && master >= 0) {
             const double ms = (*next - server.automaton.now()) / speed * 1000.0;
-            timeoutMs = std::clamp(int(std::ceil(ms)), 0, 200);
+            timeoutMs = std::clamp(ms, 0.0, 200.0);
         }
-        pollfd fds[2];
+        pollfd fds[3];
         int n = 0;
-        int masterIndex = -1, controlIndex = -1;
+        int masterIndex = -1, controlIndex = -1, opensIndex = -1;
         if (clientOpen) {
             fds[n] = {master, short(POLLIN | (toWrite.isEmpty() ? 0 : POLLOUT)), 0};
             masterIndex = n++;
         } else if (master >= 0) {
-            timeoutMs = std::min(timeoutMs, 20);   // look again soon for a client
+            timeoutMs = std::min(timeoutMs, 20.0);   // look again soon for a client
+            if (opens >= 0) {
+                fds[n] = {opens, POLLIN, 0};
+                opensIndex = n++;
+            }
         }
         if (control >= 0) {
             fds[n] = {control, POLLIN, 0};
             controlIndex = n++;
         }
-        const int ready = poll(fds, nfds_t(n), timeoutMs);
+        const long long timeoutNs = std::llround(timeoutMs * 1e6);
+        const timespec timeout{time_t(timeoutNs / 1000000000), long(timeoutNs % 1000000000)};
+        const int ready = ppoll(fds, nfds_t(n), &timeout, nullptr);
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
@@ -368,6 +383,11 @@ int main(int argc, char **argv)
         }
         if (masterIndex >= 0 && (fds[masterIndex].revents & POLLIN))
             server.take(master, slaveName);
+        if (opensIndex >= 0 && (fds[opensIndex].revents & POLLIN)) {
+            char events[4096];
+            while (read(opens, events, sizeof events) > 0) {
+            }
+        }
         if (controlIndex >= 0 && (fds[controlIndex].revents & POLLIN)) {
             char buf[1024];
             const ssize_t got = read(control, buf, sizeof buf);
@@ -381,6 +401,8 @@ int main(int argc, char **argv)
             }
         }
     }
+    if (opens >= 0)
+        close(opens);
     if (control >= 0) {
         close(control);
         close(controlKeep);
