@@ -6,7 +6,8 @@
 // + the run's fixed pauses (0.25 s after each planchet move and before each start and each data request)
 // + the conditions wait before each planchet (measure interval)
 // + the settle pause after the voltages are set (2 s; the settle time is set to 2 s as well)
-// + the automaton's own times: mechanics (init, moves) and its answer latency.
+// + the automaton's own times: mechanics (init, moves) and its answer latency
+// + the PC's receive FIFO: an answer not a whole number of 14-byte handfuls waits out its timeout.
 // Target <= 1.005.
 // bench_series [--planchets 16] [--time 10] [--interval 2] [--verbose 1]  (1: orva-sim logs the frames)
 #include "PtySim.h"
@@ -23,6 +24,9 @@ namespace {
 
 constexpr double Latency = 0.005, InitTime = 3, MoveTime = 2;
 constexpr int Baud = 9600;
+// The PC's UART hands received bytes over FifoTrigger at a time, the rest after the line was quiet
+// for four character times (the simulator models it; a real 16550 does it).
+constexpr int FifoTrigger = 14;
 
 QByteArray scenarioText(int planchets)
 {
@@ -38,6 +42,7 @@ QByteArray scenarioText(int planchets)
 struct Needed {
     long bytes = 0;
     int frames = 0, answers = 0, counts = 0, moves = 0, inits = 0, mainHv = 0;
+    int shortHandovers = 0;   // answers whose last bytes wait out the receive FIFO's timeout
     double counting = 0;
 };
 
@@ -53,9 +58,11 @@ Needed tally(const QStringList &transcript)
             continue;
         const QString dir = line.left(gap), body = line.mid(gap + 1);
         const auto m = sized.match(body);
-        n.bytes += m.hasMatch() ? m.captured(1).toLong() : body.split(QLatin1Char(' '), Qt::SkipEmptyParts).size();
+        const long size = m.hasMatch() ? m.captured(1).toLong() : body.split(QLatin1Char(' '), Qt::SkipEmptyParts).size();
+        n.bytes += size;
         if (dir == QLatin1String("<")) {
             ++n.answers;
+            n.shortHandovers += size % FifoTrigger != 0;
             continue;
         }
         ++n.frames;
@@ -120,7 +127,8 @@ int main(int argc, char **argv)
     const double pauses = 0.25 * (n.moves - 1 + 2 * n.counts);   // the move back to the conveyor has none
     const double conditions = double(interval) * planchets + 2.0 * n.mainHv;
     const double mechanics = InitTime * n.inits + MoveTime * n.moves + Latency * n.frames;
-    const double needed = n.counting + wire + pauses + conditions + mechanics;
+    const double fifo = n.shortHandovers * 4 * 11.0 / Baud;
+    const double needed = n.counting + wire + pauses + conditions + mechanics + fifo;
     int filled = 0;
     const RunDescription &d = *runDescriptionFor(5);
     for (int r = 1; r <= planchets; ++r)
@@ -128,8 +136,8 @@ int main(int argc, char **argv)
     std::printf("series of %d planchets x %d s, 9600,O,8,1: %s, %d/%d count cells right\n",
                 planchets, seconds, completed ? "completed" : "NOT completed", filled, planchets);
     std::printf("  frames %d, answers %d, %ld bytes on the wire = %.3f s\n", n.frames, n.answers, n.bytes, wire);
-    std::printf("  counting %.1f s, pauses %.2f s, conditions and settle waits %.1f s, mechanics + latency %.3f s\n",
-                n.counting, pauses, conditions, mechanics);
+    std::printf("  counting %.1f s, pauses %.2f s, conditions and settle waits %.1f s, mechanics + latency %.3f s,"
+                " receive FIFO timeouts %.3f s\n", n.counting, pauses, conditions, mechanics, fifo);
     std::printf("  needed %.3f s, wall %.3f s, ratio %.4f (target <= 1.005)\n", needed, w, w / needed);
     return completed && filled == planchets ? 0 : 1;
 }
