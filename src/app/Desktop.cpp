@@ -45,6 +45,30 @@ SpectrumView *installSpectrumView(AppContext &ctx, MainWindow &w, WindowHooks &h
     return view;
 }
 
+// The run's hooks of the method windows, and the engine's per-command lock taken on the
+// working-point window's "Stop" as well: a stop waits until the command has its answer there too.
+class DesktopRunHooks : public RunHooks {
+public:
+    DesktopRunHooks(std::unique_ptr<RunHooks> windows, PlateauWindow *plateau)
+        : windows_(std::move(windows)), plateau_(plateau)
+    {
+    }
+    void markCurrentRow(int row) override { windows_->markCurrentRow(row); }
+    void lockButtons(bool locked) override
+    {
+        windows_->lockButtons(locked);
+        if (plateau_)
+            plateau_->setCommandLocked(locked);
+    }
+    void lockSeries(bool locked) override { windows_->lockSeries(locked); }
+    void setCurrentRowCell(int column, const QString &text) override { windows_->setCurrentRowCell(column, text); }
+    void colourCurrentRow(int methodId, int32_t rgb) override { windows_->colourCurrentRow(methodId, rgb); }
+
+private:
+    std::unique_ptr<RunHooks> windows_;
+    QPointer<PlateauWindow> plateau_;
+};
+
 } // namespace
 
 Desktop::Desktop(AppContext &ctx, bool statusBar) : ctx_(ctx)
@@ -74,6 +98,7 @@ Desktop::Desktop(AppContext &ctx, bool statusBar) : ctx_(ctx)
     w.installServices();
     windows.hooks().tileWindows = ctx.services.tileWindows;
     plateauWindow_ = installPlateauWindow(ctx, plateau_, w.mdiArea());
+    ctx.hooks = std::make_unique<DesktopRunHooks>(std::move(ctx.hooks), plateauWindow_);
     installSeriesHooks(ctx, windows.hooks(), plateau_);
     installResultOutput(ctx, windows.hooks(), desktopOutputSeams(&w));
     spectra_ = installSpectrumView(ctx, w, windows.hooks());

@@ -405,6 +405,8 @@ void PlateauWindow::refreshDecoration()
 
 bool PlateauWindow::commandAllowed(const QString &key) const
 {
+    if (commandLocked_ && key == QLatin1String("stop"))
+        return false;
     // The plateau standard of a series measures here: its stop is the one command.
     if (model_.runLocked())
         return key == QLatin1String("stop");
@@ -424,6 +426,12 @@ void PlateauWindow::refreshCommands()
 void PlateauWindow::setSeriesLocked(bool locked)
 {
     seriesLocked_ = locked;
+    refreshCommands();
+}
+
+void PlateauWindow::setCommandLocked(bool locked)
+{
+    commandLocked_ = locked;
     refreshCommands();
 }
 

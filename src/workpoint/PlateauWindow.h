@@ -35,6 +35,9 @@ public:
     // A series runs in a method window: only "mini" stays, so that nothing here sends commands,
     // changes the working point or stalls the run with a dialog.
     void setSeriesLocked(bool locked);
+    // The command engine waits for an answer: "Stop" waits until it has one, as the method
+    // windows' "Stop měření" does.
+    void setCommandLocked(bool locked);
 
     // PrintPlateauChart: the chart landscape on the printer with the window caption above it.
     void printChart(QPrinter &printer);
@@ -88,6 +91,7 @@ private:
     bool refreshQueued_ = false;
     bool syncingBar_ = false;
     bool seriesLocked_ = false;
+    bool commandLocked_ = false;
 };
 
 // Creates the window as a child window of 'area' (minimised until used) and fills the

@@ -2,6 +2,7 @@
 // plateau and spectrum windows wired as the desktop start-up wires them (offscreen), the in-process
 // automaton on the fake clock.
 #include "Desktop.h"
+#include "Link.h"
 #include "Protocol.h"
 #include "MainWindow.h"
 #include "PlateauWindow.h"
@@ -260,4 +261,25 @@ TEST(DesktopRun, PowerFailureDuringASeriesEndsTheProgramInOrder)
     EXPECT_TRUE(countdown->ended());
     EXPECT_EQ(db.exits, 1);
     EXPECT_TRUE(db.returned());
+}
+
+// Outside a series too, the engine's wait for an answer takes the working-point window's "Stop"
+// and gives it back with the answer, as it does with the method window's "Stop měření".
+TEST(DesktopRun, ACommandsWaitLocksTheWorkingPointStopUntilItsAnswer)
+{
+    DesktopBench db(Alpha5, 1);
+    QAction *stop = db.d.plateauWindow().command(QStringLiteral("stop"));
+    ASSERT_NE(stop, nullptr);
+    ASSERT_TRUE(stop->isEnabled());
+    int polls = 0, lockedPolls = 0;
+    db.b.t.pump->onPoll = [&] {
+        ++polls;
+        lockedPolls += !stop->isEnabled();
+    };
+    EXPECT_EQ(AutomatCommandValue(db.b.t.ctx, CommandCode::MainHvScintillation, 910).result, CommandResult::Done);
+    db.b.t.pump->onPoll = nullptr;
+    // The link test before the command polls unlocked; the wait for the command's answer locked.
+    EXPECT_GT(lockedPolls, 0);
+    EXPECT_LT(lockedPolls, polls);
+    EXPECT_TRUE(stop->isEnabled());
 }
