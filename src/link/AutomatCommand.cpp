@@ -41,6 +41,8 @@ private:
             lost_ = true;
         return lost_;
     }
+    // The device is gone and nothing it sent before is still waiting to be read.
+    bool lostWithNothingLeft() { return lost_ && waiting() == 0; }
     void linkLost();
     QByteArray readAll() { return ctx_.port->isOpen() ? ctx_.port->readAll() : QByteArray(); }
     void logAnswer(const QByteArray &answer) { logFrame(ctx_, LogDirection::FromAutomat, answer, code_); }
@@ -325,7 +327,7 @@ void Engine::waitMeasurementEnd()
         return waiting() > 0 || lineLost();
     });
     const double elapsed = watch.elapsed();
-    if (lost_ && waiting() == 0) {
+    if (lostWithNothingLeft()) {
         // What had been counted cannot be fetched: the measurement ends as a link failure.
         s_.measureTime = int16_t(roundHalfEven(elapsed));
         linkLost();
@@ -391,7 +393,7 @@ void Engine::waitStatusByte()
         success();
         return;
     }
-    if (lost_ && waiting() == 0) {
+    if (lostWithNothingLeft()) {
         linkLost();
         return;
     }
@@ -418,7 +420,7 @@ void Engine::waitFurtherByte()
             powerCheckWithTimer(ctx_);
             return waiting() > 0 || lineLost();
         });
-        if (lost_ && waiting() == 0) {
+        if (lostWithNothingLeft()) {
             linkLost();
             return;
         }
