@@ -8,6 +8,7 @@ packages=(
   qt6-translations-l10n
   xvfb xauth
   poppler-utils unzip
+  locales ccache
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -20,3 +21,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# The suite runs again under the locales of the program's users; a locale that is not generated
+# would silently leave the C library in the C locale and prove nothing.
+for loc in cs_CZ de_DE; do
+  if ! locale -a 2>/dev/null | grep -qx "${loc}.utf8"; then
+    SUDO=""
+    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+    $SUDO localedef -i "$loc" -f UTF-8 "${loc}.UTF-8"
+  fi
+done

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds, and runs every test: once in build/, then once more in build-asan/
-# under AddressSanitizer and UndefinedBehaviorSanitizer (ORVA_NO_SANITIZERS=1 skips that pass).
+# Sets up the machine, builds, and runs every test: in build/ (in the machine's locale, then under cs_CZ and
+# de_DE), then once more in build-asan/ under AddressSanitizer and UndefinedBehaviorSanitizer
+# (ORVA_NO_SANITIZERS=1 skips that pass).
 # The second pass runs the whole suite again; ORVA_SANITIZE_SUBSET=1 limits it to the parsers,
 # file readers and writers and the evaluations (the core, config, table, methods and data block
 # tests and the fuzz entry point over its seed corpus).
@@ -10,6 +11,13 @@ scripts/setup.sh
 scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)"
+# Again in the locales of the program's users, where the C library writes a decimal comma: every
+# test program refuses to run unless the locale really took effect (tests/support/LocalePass.cpp).
+for loc in cs_CZ.UTF-8 de_DE.UTF-8; do
+  echo "== the suite under $loc"
+  LC_ALL=$loc LANG=$loc ORVA_EXPECT_LOCALE=$loc \
+    ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)"
+done
 
 [ -n "${ORVA_NO_SANITIZERS:-}" ] && exit 0
 # Exported before the build too: the test lists are read from the instrumented executables.

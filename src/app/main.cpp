@@ -1,5 +1,6 @@
 #include "Cli.h"
 #include "DesktopStart.h"
+#include "Numbers.h"
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -21,17 +22,21 @@ int main(int argc, char **argv)
                 qputenv("QT_QPA_PLATFORM", "offscreen");   // a headless command draws without a display
             if (kind == orva::CliApp::Widgets) {
                 QApplication app(argc, argv);
+                orva::pinNumericLocale();
                 return fn(args.mid(1));
             }
             if (kind == orva::CliApp::Gui) {
                 QGuiApplication app(argc, argv);
+                orva::pinNumericLocale();
                 return fn(args.mid(1));
             }
             QCoreApplication app(argc, argv);
+            orva::pinNumericLocale();
             return fn(args.mid(1));
         }
     }
     QApplication app(argc, argv);
+    orva::pinNumericLocale();
     const QString home = orva::resolveHome(orva::takeHomeOption(args));
     if (!args.isEmpty()) {
         std::fprintf(stderr, "orva-cz: unknown argument %s\n", qPrintable(args.first()));

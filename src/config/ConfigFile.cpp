@@ -2,10 +2,10 @@
 #include "ByteRecord.h"
 #include "ConfigLayout.h"
 #include "Files.h"
+#include "Numbers.h"
 #include "TextCodec.h"
 #include <QDir>
 #include <QFileInfo>
-#include <charconv>
 #include <cmath>
 
 namespace orva {
@@ -20,13 +20,6 @@ void checkQuantile(float &q)
 {
     if (!(q >= 1.0f && q <= 2.5f))   // NaN too
         q = 2.326f;
-}
-
-QString shortestFloat(float v)
-{
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return QString::fromLatin1(buf, int(res.ptr - buf));
 }
 
 // Control characters as \xNN so a listing stays one line per field and sends no terminal
@@ -239,7 +232,7 @@ std::vector<std::pair<QString, QString>> listConfigFields(const AutomatConfig &c
         case FieldType::Flag:
         case FieldType::FlagNonZero: value = QString::number(storedFlag(*static_cast<bool *>(v))); break;
         case FieldType::I32: value = QString::number(*static_cast<int32_t *>(v)); break;
-        case FieldType::F32: value = shortestFloat(*static_cast<float *>(v)); break;
+        case FieldType::F32: value = shortestText(*static_cast<float *>(v)); break;
         case FieldType::Text:
             // The password is never shown, not even its length.
             value = f.name == QLatin1String("ServicePassword") ? QStringLiteral("*****")

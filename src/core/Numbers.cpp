@@ -1,7 +1,8 @@
 #include "Numbers.h"
 #include <QLocale>
+#include <charconv>
+#include <clocale>
 #include <cmath>
-#include <cstdio>
 
 namespace orva {
 namespace {
@@ -35,10 +36,12 @@ Decimal toDecimal(double value, Precision precision)
         return d;
     }
     d.negative = value < 0;
+    // std::to_chars follows no locale; a C-library conversion would write "1,234e+03" under a
+    // Czech LC_NUMERIC and every digit after it would land in the wrong place.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", sig - 1, std::fabs(value));
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, sig - 1);
     // buf = "d.dddddde+XX"
-    QString s = QString::fromLatin1(buf);
+    QString s = QString::fromLatin1(buf, int(res.ptr - buf));
     const int e = s.indexOf(u'e');
     const int exponent = s.mid(e + 1).toInt();
     QString digits = s.left(e).remove(u'.');
@@ -197,6 +200,38 @@ QChar decimalSeparator()
 }
 
 QChar setDecimalSeparator(QChar sep) { return std::exchange(g_forcedSeparator, sep); }
+
+QString shortestText(double value)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return QString::fromLatin1(buf, int(res.ptr - buf));
+}
+
+QString shortestText(float value)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return QString::fromLatin1(buf, int(res.ptr - buf));
+}
+
+void pinNumericLocale()
+{
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+CNumericLocale::CNumericLocale()
+{
+    if (const char *now = std::setlocale(LC_NUMERIC, nullptr))
+        previous_ = now;
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+CNumericLocale::~CNumericLocale()
+{
+    if (!previous_.isEmpty())
+        std::setlocale(LC_NUMERIC, previous_.constData());
+}
 
 QString NormalizeDecimal(const QString &text)
 {

@@ -12,6 +12,28 @@ namespace orva {
 QChar decimalSeparator();
 QChar setDecimalSeparator(QChar sep);   // QChar() = back to the locale; returns the one before
 
+// The shortest text that reads back as the same number, always with "." (data and listings).
+QString shortestText(double value);
+QString shortestText(float value);
+
+// Keeps the C library's number conversions in the C locale. Qt's application object takes the
+// user's locale for everything; number text is made by the helpers here, and this is the second
+// guard for a library call that still follows LC_NUMERIC.
+void pinNumericLocale();
+
+// The C library's number conversions in the C locale for as long as it lives, for a library that
+// writes numbers with them (the workbook writer); the locale before is given back.
+class CNumericLocale {
+public:
+    CNumericLocale();
+    ~CNumericLocale();
+    CNumericLocale(const CNumericLocale &) = delete;
+    CNumericLocale &operator=(const CNumericLocale &) = delete;
+
+private:
+    QByteArray previous_;
+};
+
 // Every "," becomes ".".
 QString NormalizeDecimal(const QString &text);
 // The longest leading decimal number (blanks skipped, "." separator, optional exponent) of the

@@ -79,6 +79,8 @@ bool writeSheet(const QString &path, const SampleTable &table, QString *error)
     if (!scratch.isValid())
         return fail(scratch.errorString());
     const QByteArray scratchFile = QFile::encodeName(scratch.filePath(QStringLiteral("sheet.xlsx")));
+    // The library writes numbers with the C library's "%.16G": in the user's locale "1,5" in the XML.
+    const CNumericLocale cNumbers;
     lxw_workbook *book = workbook_new(scratchFile.constData());
     if (!book)
         return fail(QStringLiteral("Sešit nelze vytvořit."));

@@ -4,6 +4,7 @@
 #include "ConfigLayout.h"
 #include "CliRun.h"
 #include "Files.h"
+#include "UserLocale.h"
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -122,4 +123,49 @@ TEST(SetConfig, ChangesNamedFieldsByTheDialogRulesOrNothingAtAll)
     const CliRun show = orvaCz({"show-config", "--home", home.path()});
     EXPECT_TRUE(show.lines().contains("WindowBeta.upper=1024"));
     EXPECT_TRUE(show.lines().contains("ServicePassword=*****"));
+}
+
+// The listings of a laboratory PC in the Czech or German locale are the C-locale machine's, byte
+// for byte: the configuration with its decimals, and a 1024-channel block with SPEKTRUM.TXT.
+TEST(HeadlessListings, TheUsersLocaleChangesNoByte)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(writeFileAtomically(home.filePath("AUTOMAT.CFG"), test::configFixture()));
+    ASSERT_EQ(orvaCz({"set-config", "--home", home.path(), "KclMass=1234,5", "P4Factor=0.0988",
+                      "QuantileAlpha=1,645", "Pb210Efficiency=0.000123"}).code, 0);
+    // Channel k holds 1000 + k, the channels' sums run past 1,000,000; 600 s.
+    QByteArray block(2 + 4 * 4096 + 10, 0);
+    block[0] = char(0xAA);
+    block[1] = char(2);
+    const auto put32 = [&block](qsizetype at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            block[at + i] = char(v >> (24 - 8 * i));
+    };
+    for (int k = 1; k <= 4096; ++k)
+        put32(2 + 4 * (k - 1), uint32_t(1000 + k));
+    put32(2 + 4 * 4096, 33600);
+    put32(2 + 4 * 4096 + 4, 50400);
+    block[2 + 4 * 4096 + 8] = char(0x09);
+    block[2 + 4 * 4096 + 9] = char(0x60);
+    ASSERT_TRUE(writeFileAtomically(home.filePath("block.bin"), block));
+
+    const auto listings = [&home](const char *locale) {
+        test::UserLocale installed(locale);   // the child starts in it: it must exist here
+        EXPECT_TRUE(installed.failure().isEmpty()) << qPrintable(installed.failure());
+        const QString loc = QString::fromLatin1(locale);
+        const CliRun show = orvaCz({"show-config", "--home", home.path()}, 30000, loc);
+        const CliRun decode = orvaCz({"decode-block", home.filePath("block.bin"), "--channels", "1024", "--home", home.path()}, 30000, loc);
+        EXPECT_EQ(show.code, 0) << show.err.toStdString();
+        EXPECT_EQ(decode.code, 0) << decode.err.toStdString();
+        QByteArray spectrum;
+        EXPECT_TRUE(readWholeFile(home.filePath("SPEKTRUM.TXT"), test::kTestFileLimit, spectrum));
+        QFile::remove(home.filePath("SPEKTRUM.TXT"));
+        return QList<QByteArray>{show.out, decode.out, spectrum};
+    };
+    const QList<QByteArray> inC = listings("C");
+    EXPECT_TRUE(QString::fromLatin1(inC[0]).contains(QStringLiteral("KclMass=1234.5\n")));
+    EXPECT_TRUE(QString::fromLatin1(inC[1]).contains(QStringLiteral("ImpVedl=33600\n")));
+    EXPECT_FALSE(inC[2].isEmpty());
+    for (const char *locale : {"cs_CZ.UTF-8", "de_DE.UTF-8"})
+        EXPECT_EQ(listings(locale), inC) << locale;
 }

@@ -1,5 +1,6 @@
 #include "Numbers.h"
 #include "PinnedSeparator.h"
+#include "UserLocale.h"
 #include <gtest/gtest.h>
 
 using namespace orva;
@@ -116,4 +117,35 @@ TEST(Numbers, HexHelpers)
     EXPECT_EQ(SplitWord(15000), std::make_pair(uint8_t(0x3A), uint8_t(0x98)));
     // A value past four digits: first two and last two digits of the longer text.
     EXPECT_EQ(SplitWord(0x11170), std::make_pair(uint8_t(0x11), uint8_t(0x70)));
+}
+
+// Under the locales of the program's users the C library writes "1,234e+03"; the program's own
+// conversions must not follow it. With the shown separator pinned every text is byte-identical.
+TEST(Numbers, EveryConversionWritesTheSameTextInTheUsersLocales)
+{
+    test::PinnedSeparator comma;
+    const auto texts = [] {
+        QStringList out;
+        for (double v : {1234.0, 9.88e-2, 0.5, -2.5, 33600.0, 207298.9, 1.5e-10, 123456789012.0}) {
+            for (const char *pattern : {"0.000E+00", "##0.0000", "#####0", "###0.0", "0.00E+00"})
+                out << formatNumber(v, QString::fromLatin1(pattern)) << formatSingle(float(v), QString::fromLatin1(pattern));
+            out << leadingBlank(v) << leadingBlank(v, Precision::Double) << printedNumber(v) << plainNumber(v)
+                << shortestText(v) << shortestText(float(v));
+        }
+        for (const char *text : {"1,5E+02", "12.75 kBq", "9,88E-02", "-0,25"})
+            out << shortestText(leadingNumber(QString::fromLatin1(text)));
+        return out;
+    };
+    QStringList inC;
+    {
+        test::UserLocale c("C");
+        ASSERT_TRUE(c.failure().isEmpty()) << qPrintable(c.failure());
+        inC = texts();
+    }
+    EXPECT_TRUE(inC.contains(QStringLiteral("1,234E+03")));   // the shown separator, nothing else
+    for (const char *name : {"cs_CZ.UTF-8", "de_DE.UTF-8"}) {
+        test::UserLocale user(name);
+        ASSERT_TRUE(user.failure().isEmpty()) << qPrintable(user.failure());
+        EXPECT_EQ(texts().join(u'|').toStdString(), inC.join(u'|').toStdString()) << name;
+    }
 }

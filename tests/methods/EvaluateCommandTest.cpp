@@ -7,6 +7,8 @@
 #include "MethodFixture.h"
 #include "ResultText.h"
 #include "Settings.h"
+#include "UserLocale.h"
+#include "XlsxRead.h"
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -161,6 +163,55 @@ TEST(EvaluateCommand, RefusesWhatItCannotDo)
     EXPECT_EQ(orvaCz({"evaluate", home.dir.filePath("none.txt"), "--method", "6", "--home", home.dir.path()}).code, 1);
     QTemporaryDir empty;   // no AUTOMAT.CFG
     EXPECT_EQ(orvaCz({"evaluate", home.input, "--method", "6", "--home", empty.path()}).code, 2);
+}
+
+// A laboratory PC in the Czech or German locale gets exactly the numbers of a C-locale machine:
+// byte for byte when ORVA-CZ.INI pins the separator, and but for the separator the program's
+// rule chooses when it does not: the evaluation, its ISO 11929 lines and the workbook.
+TEST(EvaluateCommand, TheUsersLocaleChangesNoNumber)
+{
+    const char *locales[] = {"C", "cs_CZ.UTF-8", "de_DE.UTF-8"};
+    for (const char *name : locales) {
+        test::UserLocale installed(name);   // the children start in it: it must exist here
+        ASSERT_TRUE(installed.failure().isEmpty()) << qPrintable(installed.failure());
+    }
+    const auto outputs = [](const Home &home, const char *locale) {
+        const QString loc = QString::fromLatin1(locale);
+        QStringList out;
+        for (const QStringList &more : {QStringList{}, QStringList{"--iso11929"}}) {
+            const CliRun r = orvaCz(home.args(more), 30000, loc);
+            EXPECT_EQ(r.code, 0) << locale << " " << r.err.toStdString();
+            out << QString::fromUtf8(r.out) << r.err;
+        }
+        const QString book = home.dir.filePath(QStringLiteral("book-%1.xlsx").arg(loc));
+        const CliRun x = orvaCz({"export", home.input, "--method", QString::number(home.fx.method), "--home",
+                                 home.dir.path(), "--out", book}, 30000, loc);
+        EXPECT_EQ(x.code, 0) << locale << " " << x.err.toStdString();
+        out << QString::fromUtf8(zipPart(book, QStringLiteral("xl/worksheets/sheet1.xml")))
+            << QString::fromUtf8(zipPart(book, QStringLiteral("xl/sharedStrings.xml")));
+        return out;
+    };
+    // Four methods of different output forms; the whole suite runs again in these locales in-process.
+    for (const char *fixture : {"alpha5", "beta7612", "betaalfa", "radium"}) {
+        Home pinned(fixture);   // its ORVA-CZ.INI forces ","
+        const QStringList inC = outputs(pinned, "C");
+        for (const char *locale : {"cs_CZ.UTF-8", "de_DE.UTF-8"})
+            EXPECT_EQ(outputs(pinned, locale).join(u'|').toStdString(), inC.join(u'|').toStdString())
+                << fixture << " " << locale;
+    }
+    for (const char *fixture : {"alpha5", "radium"}) {
+        Home unpinned(fixture);
+        Settings s;
+        s.load(unpinned.dir.filePath("ORVA-CZ.INI"));
+        s.setDecimalSeparator(QString());
+        ASSERT_TRUE(s.save().isEmpty());
+        const QStringList point = outputs(unpinned, "C");
+        const QStringList comma = outputs(unpinned, "cs_CZ.UTF-8");
+        EXPECT_NE(comma[0], point[0]) << fixture << ": the locale's comma never showed";
+        for (int i = 0; i < comma.size(); ++i)
+            EXPECT_EQ(QString(comma[i]).replace(u',', u'.').toStdString(), QString(point[i]).replace(u',', u'.').toStdString())
+                << fixture << " output " << i;
+    }
 }
 
 } // namespace

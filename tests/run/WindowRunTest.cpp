@@ -5,6 +5,8 @@
 #include "MeasurePlanchet.h"
 #include "ResultFiles.h"
 #include "Protocol.h"
+#include "PinnedSeparator.h"
+#include "UserLocale.h"
 #include "WindowBench.h"
 #include <gtest/gtest.h>
 
@@ -321,4 +323,42 @@ TEST(WindowRun, VanishedDeviceEndsTheSeriesInOrder)
     EXPECT_FALSE(wb.state().seriesRunning);
     EXPECT_TRUE(wb.w->button(MethodWindow::Start)->isEnabled());
     EXPECT_TRUE(wb.w->grid()->isEnabled());
+}
+
+// A series in the Czech or German locale writes the result file of a C-locale machine: byte for
+// byte with the separator pinned, and but for the separator the locale's rule chooses without.
+// Planchet n counts 100 n per second, so the counts run into the thousands.
+TEST(WindowRun, ASeriesInTheUsersLocaleWritesTheSameResultFile)
+{
+    const auto series = [](const char *locale, QChar separator) {
+        test::UserLocale user(locale);
+        EXPECT_TRUE(user.failure().isEmpty()) << qPrintable(user.failure());
+        test::PinnedSeparator pinned(separator);
+        WindowBench wb(Alpha5, 3);
+        wb.automaton().scenario().positions[1].groups[0].rate = 840;    // 33600 in 40 s
+        wb.automaton().scenario().positions[2].groups[0].rate = 5040;   // 50400 in 10 s
+        AutomatConfig &cfg = wb.state().cfg;
+        cfg.quantileAlpha = cfg.quantileBeta = 1.645f;
+        cfg.chemicalYield = 1;
+        cfg.methodUncertainty.fill(0.1f);
+        wb.row(1, QStringLiteral("POZ"), 40);
+        for (int r = 2; r <= 3; ++r) {
+            wb.table().setText(r, 6, QStringLiteral("0,5"));     // V [l]
+            wb.table().setText(r, 7, QStringLiteral("0,1"));     // m1, m2 [g]
+            wb.table().setText(r, 8, QStringLiteral("0,1"));
+            wb.table().setText(r, 9, QStringLiteral("0,25"));    // efficiency
+        }
+        wb.start();
+        EXPECT_TRUE(wb.b.t.status->texts.contains(QStringLiteral("Výsledky jsou vyhodnoceny"))) << locale;
+        return wb.savedText();
+    };
+    const QString inC = series("C", u',');
+    EXPECT_TRUE(inC.contains(QStringLiteral("\t33600\t")) && inC.contains(QStringLiteral("\t50400\t"))) << qPrintable(inC);
+    for (const char *locale : {"cs_CZ.UTF-8", "de_DE.UTF-8"}) {
+        EXPECT_EQ(series(locale, u',').toStdString(), inC.toStdString()) << locale;
+        const QString point = series("C", QChar());
+        const QString comma = series(locale, QChar());
+        EXPECT_NE(comma, point) << locale << ": the locale's comma never showed";
+        EXPECT_EQ(QString(comma).replace(u',', u'.').toStdString(), QString(point).replace(u',', u'.').toStdString()) << locale;
+    }
 }

@@ -14,9 +14,16 @@ struct CliRun {
 };
 
 // timeoutMs only bounds a command that hangs; a series over a pseudo-terminal wants more under load.
-inline CliRun orvaCz(const QStringList &args, int timeoutMs = 30000)
+// locale: the user's locale the program starts in (LC_ALL and LANG), else the test's own.
+inline CliRun orvaCz(const QStringList &args, int timeoutMs = 30000, const QString &locale = {})
 {
     QProcess p;
+    if (!locale.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), locale);
+        env.insert(QStringLiteral("LANG"), locale);
+        p.setProcessEnvironment(env);
+    }
     p.start(QStringLiteral(ORVA_CZ_BINARY), args);
     p.waitForFinished(timeoutMs);
     return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError())};

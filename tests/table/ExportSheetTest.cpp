@@ -1,6 +1,7 @@
 // "Do Excelu": which texts go as numbers, the workbook read back from its XML, and where it is saved.
 #include "ExportSheet.h"
 #include "Files.h"
+#include "UserLocale.h"
 #include "XlsxRead.h"
 #include <QDir>
 #include <QFile>
@@ -97,4 +98,28 @@ TEST(ExportSheet, SavedInTheResultFolderUnderTheResultName)
     ASSERT_TRUE(writeFileAtomically(beta + "/12131400.xlsx", "kept"));
     ASSERT_TRUE(writeFileAtomically(beta + "/12131400_2.xlsx", "kept"));
     EXPECT_EQ(exportPathFor(home.path(), "BETA", beta + "/12131400.BET", now), beta + "/12131400_3.xlsx");
+}
+
+// The workbook library writes numbers with the C library: in the Czech or German locale the sheet
+// must still hold "0.1234", never "0,1234" that a spreadsheet reads as nothing.
+TEST(ExportSheet, NumbersInTheUsersLocaleAreTheCLocalesNumbers)
+{
+    SampleTable t;
+    t.resize(2, 2);
+    t.setColumnWidth(0, 300);
+    t.setColumnWidth(1, 1100);
+    t.setText(1, 0, QStringLiteral("1"));
+    t.setText(1, 1, QStringLiteral("1,234E-01"));
+    QTemporaryDir dir;
+    for (const char *locale : {"cs_CZ.UTF-8", "de_DE.UTF-8"}) {
+        const QString path = dir.filePath(QString::fromLatin1(locale) + ".xlsx");
+        {
+            UserLocale user(locale);
+            ASSERT_TRUE(user.failure().isEmpty()) << qPrintable(user.failure());
+            ASSERT_TRUE(writeSheet(path, t));
+            EXPECT_EQ(std::string(std::localeconv()->decimal_point), ",");   // given back afterwards
+        }
+        EXPECT_EQ(readSheet(path).value("B2").value, QStringLiteral("0.1234")) << locale;
+        EXPECT_EQ(readSheet(path).value("B2").type, QStringLiteral("n")) << locale;
+    }
 }

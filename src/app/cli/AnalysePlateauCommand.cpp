@@ -8,7 +8,7 @@
 #include "PlateauFile.h"
 #include "PlateauModel.h"
 #include "PlateauReset.h"
-#include <charconv>
+#include "Numbers.h"
 #include <cstdio>
 
 namespace {
@@ -17,14 +17,6 @@ int usage()
 {
     std::fprintf(stderr, "usage: orva-cz analyse-plateau FILE --method N [--home DIR]\n");
     return 2;
-}
-
-// The shortest text that reads back as the same single-precision number.
-std::string shortest(float v)
-{
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
 }
 
 int run(const QStringList &argsIn)
@@ -65,13 +57,13 @@ int run(const QStringList &argsIn)
     if (!a.found || s.foundWorkingPoint <= 0)
         return 3;
     std::printf("FoundWorkingPoint=%d\n", int(s.foundWorkingPoint));
-    std::printf("WpCounts=%s\n", shortest(s.wpCounts).c_str());
-    std::printf("WpEfficiency=%s\n", shortest(s.wpEfficiency).c_str());
-    std::printf("WpIntercept=%s\n", shortest(s.wpIntercept).c_str());
-    std::printf("StandardCounts=%s\n", shortest(s.standardCounts).c_str());
-    std::printf("PlateauStart=%s\n", shortest(a.startHv).c_str());
-    std::printf("PlateauEnd=%s\n", shortest(a.endHv).c_str());
-    std::printf("RelativeSlope=%s\n", shortest(a.relativeSlope).c_str());
+    std::printf("WpCounts=%s\n", qPrintable(orva::shortestText(s.wpCounts)));
+    std::printf("WpEfficiency=%s\n", qPrintable(orva::shortestText(s.wpEfficiency)));
+    std::printf("WpIntercept=%s\n", qPrintable(orva::shortestText(s.wpIntercept)));
+    std::printf("StandardCounts=%s\n", qPrintable(orva::shortestText(s.standardCounts)));
+    std::printf("PlateauStart=%s\n", qPrintable(orva::shortestText(a.startHv)));
+    std::printf("PlateauEnd=%s\n", qPrintable(orva::shortestText(a.endHv)));
+    std::printf("RelativeSlope=%s\n", qPrintable(orva::shortestText(a.relativeSlope)));
     std::printf("GuardHv=%d\n", int(s.cfg.guardHv));
     return 0;
 }

@@ -14,7 +14,6 @@
 #include "ResultFiles.h"
 #include "QuietEvaluation.h"
 #include "ResultText.h"
-#include <charconv>
 #include <cstdio>
 
 namespace {
@@ -41,14 +40,6 @@ int usage()
     return 2;
 }
 
-// The shortest text that reads back as the same double, with a point.
-std::string shortest(double v)
-{
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
-}
-
 void printIsoLines(const orva::EvaluationRecord &record)
 {
     for (const auto &[row, basis] : record.samples) {
@@ -57,11 +48,11 @@ void printIsoLines(const orva::EvaluationRecord &record)
             std::fprintf(stderr, "warning: row %d: no ISO 11929 limits without positive times and factor K\n", row);
             continue;
         }
-        const std::string yhash = l->detectionLimit ? shortest(*l->detectionLimit) : std::string("none");
+        const QString yhash = l->detectionLimit ? orva::shortestText(*l->detectionLimit) : QStringLiteral("none");
         std::printf("ISO11929 row=%d y=%s u=%s ystar=%s yhash=%s best=%s ubest=%s lower=%s upper=%s\n", row,
-                    shortest(l->y).c_str(), shortest(l->u).c_str(), shortest(l->decisionThreshold).c_str(),
-                    yhash.c_str(), shortest(l->best).c_str(), shortest(l->bestUncertainty).c_str(),
-                    shortest(l->lower).c_str(), shortest(l->upper).c_str());
+                    qPrintable(orva::shortestText(l->y)), qPrintable(orva::shortestText(l->u)), qPrintable(orva::shortestText(l->decisionThreshold)),
+                    qPrintable(yhash), qPrintable(orva::shortestText(l->best)), qPrintable(orva::shortestText(l->bestUncertainty)),
+                    qPrintable(orva::shortestText(l->lower)), qPrintable(orva::shortestText(l->upper)));
     }
     std::fflush(stdout);
 }
