@@ -98,14 +98,15 @@ void loadFolderSettings(AppContext &ctx)
     const QString why = ctx.settings.load(ctx.path(QStringLiteral("ORVA-CZ.INI")));
     if (!why.isEmpty())
         printStderr(QStringLiteral("warning: ") + why);
+    for (const QString &problem : ctx.settings.problems())
+        printStderr(QStringLiteral("warning: ") + problem);
+    setDecimalSeparator(ctx.settings.forcedSeparator());
 }
 
 bool prepareFolderContext(AppContext &ctx, const QString &homeOption, std::unique_ptr<UserDialogs> dialogs)
 {
     ctx.home = resolveHome(homeOption);
     loadFolderSettings(ctx);
-    if (!ctx.settings.decimalSeparator().isEmpty())
-        setDecimalSeparator(ctx.settings.decimalSeparator().at(0));
     ctx.dialogs = std::move(dialogs);
     ctx.status = std::make_unique<LastTextStatus>();
     ctx.hooks = std::make_unique<NoRunHooks>();

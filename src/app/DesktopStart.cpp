@@ -57,9 +57,8 @@ int runDesktop(const QString &home)
     AppContext ctx;
     ctx.home = home;
     QDir().mkpath(home);
-    ctx.settings.load(ctx.path(QStringLiteral("ORVA-CZ.INI")));
-    if (!ctx.settings.decimalSeparator().isEmpty())
-        setDecimalSeparator(ctx.settings.decimalSeparator().at(0));
+    ctx.settings.load(ctx.path(QStringLiteral("ORVA-CZ.INI")));   // problems are shown by the start-up
+    setDecimalSeparator(ctx.settings.forcedSeparator());
     auto *dialogs = new QtDialogs;
     ctx.dialogs.reset(dialogs);
     auto *tone = new AudioTone;

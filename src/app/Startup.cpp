@@ -98,13 +98,16 @@ void clearStaleCopiesAtStart(AppContext &ctx)
 }
 
 // ORVA-CZ.INI that could not be read: the defaults are in force and the file is left as it is.
+// A value it holds that cannot be used is said too, once, never ignored unseen.
 void reportSettingsError(AppContext &ctx)
 {
-    if (ctx.settings.loadError().isEmpty())
+    QStringList lines = ctx.settings.problems();
+    if (!ctx.settings.loadError().isEmpty())
+        lines.prepend(ctx.settings.loadError() + QStringLiteral("\rPlatí výchozí nastavení."));
+    if (lines.isEmpty())
         return;
     ctx.dialogs->closeSplash();
-    ctx.dialogs->message(ctx.settings.loadError() + QStringLiteral("\rPlatí výchozí nastavení."),
-                         QStringLiteral("Upozornění"), MsgIcon::Warning);
+    ctx.dialogs->message(lines.join(u'\r'), QStringLiteral("Upozornění"), MsgIcon::Warning);
 }
 
 StartResult steps(AppContext &ctx, StartupView &view)

@@ -5,6 +5,25 @@
 
 namespace orva {
 
+namespace {
+
+// A value as a person writes it: the INI reader takes an unquoted "," for a list separator, so
+// "decimalSeparator=," arrives as two empty items.
+QString iniText(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(u',');
+    return value.toString();
+}
+
+} // namespace
+
+QChar Settings::forcedSeparator() const
+{
+    const QString sep = decimalSeparator_.trimmed();
+    return sep == QLatin1String(",") || sep == QLatin1String(".") ? sep[0] : QChar();
+}
+
 QString Settings::load(const QString &iniPath)
 {
     *this = Settings{};
@@ -14,7 +33,11 @@ QString Settings::load(const QString &iniPath)
         return loadError_;
     QSettings ini(iniPath, QSettings::IniFormat);
     servicePassword_ = ini.value("service/password", QString::fromLatin1(DefaultServicePassword)).toString();
-    decimalSeparator_ = ini.value("display/decimalSeparator").toString();
+    decimalSeparator_ = iniText(ini.value("display/decimalSeparator"));
+    if (!decimalSeparator_.isEmpty() && forcedSeparator().isNull())
+        problems_ << QStringLiteral("Soubor %1: oddělovač desetinných míst \"%2\" nelze použít (platí \",\" nebo \".\"); "
+                                    "platí oddělovač podle nastavení systému.")
+                         .arg(QDir::toNativeSeparators(iniPath), decimalSeparator_);
     ports_.clear();
     ini.beginGroup("ports");
     for (const QString &key : ini.childKeys()) {

@@ -3,6 +3,7 @@
 // forced decimal separator).
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace orva {
 
@@ -27,8 +28,14 @@ public:
     QMap<int, QString> ports() const { return ports_; }
 
     QString servicePassword() const { return servicePassword_; }
+    // Values the file holds but the program cannot use (each is then ignored and its default
+    // holds); reported once at start-up.
+    QStringList problems() const { return problems_; }
+
     // Empty: the locale's separator.
     QString decimalSeparator() const { return decimalSeparator_; }
+    // The separator the file forces: "," or "."; null when it forces none or one that cannot be used.
+    QChar forcedSeparator() const;
     void setDecimalSeparator(const QString &sep) { decimalSeparator_ = sep; }
 
     static constexpr const char *DefaultServicePassword = "KOPRA";
@@ -36,6 +43,7 @@ public:
 private:
     QString path_;
     QString loadError_;
+    QStringList problems_;
     QString servicePassword_ = DefaultServicePassword;
     QString decimalSeparator_;
     QMap<int, QString> ports_;

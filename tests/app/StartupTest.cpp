@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 #include "MenuLogic.h"
+#include "Files.h"
 #include "Startup.h"
 #include <QDir>
 #include <QFile>
@@ -316,4 +317,15 @@ TEST_F(StartupTest, RecoversStaleCopiesAndReportsAnUnreadableIni)
     EXPECT_TRUE(QFile::exists(home.filePath("BETA/S_obnova.BET")));
     EXPECT_FALSE(QFile::exists(home.filePath("AUTOMAT.CFG.~orvaHbVtRe")));
     EXPECT_FALSE(QFile::exists(home.filePath("BETA/S.BET.~orvaKqPzLm")));
+}
+
+// A separator in ORVA-CZ.INI the program cannot use is said once at start-up, never ignored unseen.
+TEST_F(StartupTest, ReportsASeparatorItCannotUseOnce)
+{
+    storeConfig(t, [](AutomatConfig &cfg) { cfg.portNumber = 0; });
+    ASSERT_TRUE(writeFileAtomically(QDir(t.ctx.home).filePath("ORVA-CZ.INI"), "[display]\ndecimalSeparator=x\n"));
+    t.ctx.settings.load(QDir(t.ctx.home).filePath("ORVA-CZ.INI"));
+    ASSERT_EQ(run(), StartResult::Running);
+    ASSERT_EQ(t.dialogs->texts().filter(QStringLiteral("oddělovač")).size(), 1);
+    EXPECT_TRUE(t.dialogs->texts().filter(QStringLiteral("oddělovač")).first().contains(QStringLiteral("\"x\"")));
 }

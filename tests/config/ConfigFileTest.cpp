@@ -541,6 +541,28 @@ TEST(SettingsFile, ALineThatCannotBeParsedKeepsTheFileWhole)
     EXPECT_EQ(s.servicePassword(), QStringLiteral("ABCDE"));
 }
 
+// The separator as a person writes it: an unquoted "," is no list. A value that cannot be used is
+// named among the problems (shown once at start-up) and forces nothing.
+TEST(SettingsFile, DecimalSeparatorAsWritten)
+{
+    struct Case { const char *line; QChar forced; bool problem; };
+    const Case cases[] = {
+        {"decimalSeparator=,", u',', false},   {"decimalSeparator=\",\"", u',', false},
+        {"decimalSeparator=.", u'.', false},   {"decimalSeparator= , ", u',', false},
+        {"decimalSeparator=", QChar(), false}, {"decimalSeparator=:", QChar(), true},
+        {"decimalSeparator=,,", QChar(), true}, {"decimalSeparator=comma", QChar(), true},
+    };
+    for (const Case &k : cases) {
+        TestContext t;
+        const QString path = t.ctx.path(QStringLiteral("ORVA-CZ.INI"));
+        writeBytes(path, QByteArray("[display]\n") + k.line + "\n");
+        Settings s;
+        EXPECT_TRUE(s.load(path).isEmpty()) << k.line;
+        EXPECT_EQ(s.forcedSeparator(), k.forced) << k.line;
+        EXPECT_EQ(s.problems().size(), k.problem ? 1 : 0) << k.line;
+    }
+}
+
 TEST(DefaultConfig, PassesEveryCheckUnchanged)
 {
     const AutomatConfig demo = defaultDemoConfig();
