@@ -50,8 +50,8 @@ void installDesktopCommands(MainWindow &w, AppContext &ctx, std::function<void()
             w.activateWindow();
             return;
         }
-        runServiceCommand(ctx, entry, [&w](const QString &prompt, const QString &title, const QString &def) {
-            return TextInputDialog::ask(&w, prompt, title, def);
+        runServiceCommand(ctx, entry, [&w, &ctx](const QString &prompt, const QString &title, const QString &def) {
+            return TextInputDialog::ask(&w, prompt, title, def, 0, [&ctx] { ctx.tone->play(500, 100); });
         });
     };
     c.serviceWindow = [&w, &ctx] { runDialog<ServiceWindow>(w, ctx); };

@@ -1,6 +1,7 @@
 #include "ConfigEdit.h"
 #include "ConfigLayout.h"
 #include "ConfigRules.h"
+#include "TextCodec.h"
 #include <QMap>
 #include <QSet>
 #include <algorithm>
@@ -200,6 +201,10 @@ QString setConfigField(AutomatConfig &cfg, const QString &name, const QString &v
         return setDecimal(cfg, *field, *v);
     }
     case FieldType::Text:
+        // The file holds code page 1250: a character it cannot store would arrive as "?".
+        if (const QChar c = firstUnstorableChar(value); !c.isNull())
+            return QStringLiteral("value of %1 holds a character code page 1250 cannot store or a control character (U+%2)")
+                .arg(name, QStringLiteral("%1").arg(int(c.unicode()), 4, 16, QChar(u'0')).toUpper());
         *static_cast<QString *>(field->ref(cfg)) = value.left(field->width);
         return {};
     case FieldType::Settings:

@@ -66,6 +66,25 @@ QByteArray toCp1250(const QString &text)
     return out;
 }
 
+bool storableChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || c.isSurrogate())
+        return false;
+    if (u < 0x7f)
+        return true;
+    const QByteArray b = toCp1250(QString(c));
+    return b.size() == 1 && b[0] != '?' && fromCp1250(b) == QString(c);
+}
+
+QChar firstUnstorableChar(const QString &text)
+{
+    for (QChar c : text)
+        if (!storableChar(c))
+            return c;
+    return {};
+}
+
 QByteArray toCp1250Field(const QString &text, int width)
 {
     QByteArray b = toCp1250(text).left(width);

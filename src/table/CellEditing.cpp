@@ -1,6 +1,7 @@
 #include "CellEditing.h"
 #include "AppContext.h"
 #include "Numbers.h"
+#include "TextCodec.h"
 
 namespace orva {
 
@@ -183,16 +184,7 @@ QString increasedSampleNumber(const QString &above)
     return above.left(start) + digits;
 }
 
-bool acceptedInputChar(QChar c)
-{
-    const ushort u = c.unicode();
-    if (u == 8 || u == 9 || u == ' ' || u == '(' || u == ')' || u == '_')
-        return true;
-    if ((u >= ',' && u <= ':') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z'))
-        return true;
-    static const QString czech = QStringLiteral("ŠŽšžÁČÉĚÍŘŮÚÝáčéěířůúý");
-    return czech.contains(c);
-}
+bool acceptedInputChar(QChar c) { return storableChar(c); }
 
 int inputLengthLimit(int column)
 {

@@ -37,10 +37,10 @@ const QString kOverwrite = QStringLiteral("Soubor s tímto jménem již existuje
 // The dialogs of this folder, shown over the window.
 class WidgetInputs : public MethodInputs {
 public:
-    explicit WidgetInputs(QWidget *owner) : owner_(owner) {}
+    WidgetInputs(QWidget *owner, Tone &tone) : owner_(owner), tone_(tone) {}
     QString text(const QString &prompt, const QString &caption, const QString &def, int maxLength) override
     {
-        return TextInputDialog::ask(owner_, prompt, caption, def, maxLength);
+        return TextInputDialog::ask(owner_, prompt, caption, def, maxLength, [this] { tone_.play(500, 100); });
     }
     QString code(const QString &caption, const QStringList &offered, const QString &def) override
     {
@@ -53,6 +53,7 @@ public:
 
 private:
     QWidget *owner_;
+    Tone &tone_;
 };
 
 // WindowBackColor holds red in the low byte.
@@ -62,7 +63,7 @@ QColor fromRgbValue(int32_t v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 
 
 MethodWindow::MethodWindow(const MethodDescription &d, AppContext &ctx, const WindowHooks &hooks,
                            GridClipboard &clipboard, QWidget *parent)
-    : QWidget(parent), d_(d), ctx_(ctx), hooks_(hooks), inputs_(std::make_unique<WidgetInputs>(this)),
+    : QWidget(parent), d_(d), ctx_(ctx), hooks_(hooks), inputs_(std::make_unique<WidgetInputs>(this, *ctx.tone)),
       toolbar_(new QToolBar(this)), status_(new QStatusBar(this)), statusLabel_(new QLabel(this))
 {
     setObjectName(d.windowName);

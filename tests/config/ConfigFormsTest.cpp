@@ -237,6 +237,9 @@ TEST(ConfigEdit, NamesAndValuesFollowTheDialogRules)
         {"ServicePassword", "KOPRA", false}, {"PortSettingsLength", "3", false},
         {"SpareText339", "x", false},        {"NoSuchField", "1", false},
         {"P4UraniumMass", "1.5e-2", true},   {"WindowBackColor", "16777216", false},
+        // Texts: what code page 1250 stores, nothing it would turn into "?", no control character.
+        {"StandardRecord1.name", "Žďár Plzeň – ó", true}, {"StandardRecord1.name", "Am-241 ø", false},
+        {"StandardRecord1.name", "Am\t241", false},      {"StandardRecord1.name", "Sr-90 😀", false},
     };
     for (const Case &c : cases) {
         AutomatConfig cfg;

@@ -1,5 +1,6 @@
 // Cell-editing rules: defaults, caps and after-effects, without widgets.
 #include "CellEditing.h"
+#include "TextCodec.h"
 #include "Fakes.h"
 #include "MethodRegistry.h"
 #include "Numbers.h"
@@ -178,11 +179,21 @@ TEST_F(EditFixture, BetaAlfaSeparatorBeepsAndAlphaInputsReachTheBetaRow)
     EXPECT_EQ(t.text(2, 4), QString());
 }
 
-TEST(InputFilter, AcceptedCharacters)
+// Whatever code page 1250 stores is typed as it is ("Pramen Žďár", "Plzeň", an en dash); what it
+// cannot store, and control characters that would split a line of a result file, are refused.
+TEST(InputFilter, EveryCharacterCodePage1250StoresAndNothingElse)
 {
-    for (QChar c : QStringLiteral("09,-./:AZaz_() ŠžáýŮ"))
+    int accepted = 0;
+    for (int byte = 0x20; byte <= 0xFF; ++byte) {
+        const QString c = fromCp1250(QByteArray(1, char(byte)));
+        ASSERT_EQ(c.size(), 1);
+        const bool undefinedOrControl = c[0].unicode() == 0x7F || (c[0].unicode() >= 0x80 && c[0].unicode() <= 0x9F);
+        EXPECT_EQ(acceptedInputChar(c[0]), !undefinedOrControl) << "byte " << byte;
+        accepted += acceptedInputChar(c[0]);
+    }
+    EXPECT_EQ(accepted, 224 - 1 - 5);   // DEL and the five bytes the code page leaves undefined
+    for (QChar c : QStringLiteral("Pramen Žďár Plzeň ťó ĎŇŤÓ – „“ € ß"))
         EXPECT_TRUE(acceptedInputChar(c)) << QString(c).toStdString();
-    for (QChar c : QStringLiteral("%Ď\"+*ö;"))
-        EXPECT_FALSE(acceptedInputChar(c)) << QString(c).toStdString();
-    EXPECT_TRUE(acceptedInputChar(QChar(8)));
+    for (QChar c : QStringLiteral("\t\n\røñåαЖ\u0085😀"))
+        EXPECT_FALSE(acceptedInputChar(c)) << int(c.unicode());
 }

@@ -472,18 +472,23 @@ TEST(InputDialogs, TheLengthLimitAppliesToTypingNotToTheOfferedText)
 
 TEST(InputDialogs, KeyFilterLimitsAndEnabledOptions)
 {
-    TextInputDialog text(QStringLiteral("čas měření [s]"), QStringLiteral("Miska č.:1"), QString(), 5);
-    QTest::keyClicks(text.edit(), QStringLiteral("1%2"));
-    QTest::sendKeyEvent(QTest::Click, text.edit(), Qt::Key_unknown, QStringLiteral("Ď"), Qt::NoModifier);
+    int tones = 0;
+    TextInputDialog text(QStringLiteral("čas měření [s]"), QStringLiteral("Miska č.:1"), QString(), 5, nullptr,
+                         [&tones] { ++tones; });
+    QTest::keyClicks(text.edit(), QStringLiteral("12"));
+    QTest::sendKeyEvent(QTest::Click, text.edit(), Qt::Key_unknown, QStringLiteral("ø"), Qt::NoModifier);
+    EXPECT_EQ(tones, 1);   // refused with the tone at the keystroke
     QTest::keyClicks(text.edit(), QStringLiteral("3456"));
     EXPECT_EQ(text.edit()->text(), QStringLiteral("12345"));
+    EXPECT_EQ(tones, 2);   // and past the length limit
     EXPECT_EQ(text.windowTitle(), QStringLiteral("Miska č.:1"));
     text.reject();
     EXPECT_EQ(text.answer(), QString());   // "Zavřít": no answer
     TextInputDialog czech(QStringLiteral("popis vzorku"), QString(), QString(), 0);
     EXPECT_EQ(czech.windowTitle(), QStringLiteral("Vstup"));
-    QTest::sendKeyEvent(QTest::Click, czech.edit(), Qt::Key_unknown, QStringLiteral("Š"), Qt::NoModifier);
-    EXPECT_EQ(czech.edit()->text(), QStringLiteral("Š"));   // the same path lets a Czech letter in
+    for (QChar c : QStringLiteral("Pramen Žďár – Plzeň"))
+        QTest::sendKeyEvent(QTest::Click, czech.edit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    EXPECT_EQ(czech.edit()->text(), QStringLiteral("Pramen Žďár – Plzeň"));   // the same path lets Czech in whole
 
     CodeChoiceDialog code(QStringLiteral("Miska č.:1"), {"VZO", "POZ", "UCB"}, QStringLiteral("POZ"));
     EXPECT_TRUE(code.option("VZO")->isEnabled());
