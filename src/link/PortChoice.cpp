@@ -21,15 +21,17 @@ void configurePort(AppContext &ctx, int inputBufferSize)
 void applyPortChoice(AppContext &ctx, int portNumber, const QString &settings)
 {
     AppState &s = ctx.state;
+    // The old device is let go first, whatever happens next.
+    ctx.port->close();
     s.cfg.portNumber = int16_t(portNumber);
     s.cfg.portSettings = settings;
-    ctx.port->close();
     ctx.port->setSettings(settings);
-    if (portNumber > 0) {
-        ctx.port->setPortNumber(portNumber);
-        ctx.port->open();
-    }
+    ctx.port->setPortNumber(portNumber);
     writeConfig(ctx);
+    // A stop or a missing answer on the old line must not keep the new one dead: the link test
+    // runs on the new port, and the indicators and the status follow it.
+    freshCommandStart(s);
+    LinkRefresh(ctx);
 }
 
 } // namespace orva

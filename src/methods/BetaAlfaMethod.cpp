@@ -136,6 +136,7 @@ static RunDescription run()
         .showEnded = true,
         .planchetFromHeader = true,
         .errorBox = true,
+        .marksMechanicsFault = true,
     };
 }
 
@@ -151,7 +152,6 @@ MethodRecord betaAlfaRecord()
             .extension = ".ABM",
             .folderCheck = 8,
             .offer = &AutomatConfig::offerBetaAlfa,
-            .runCode = 28,
         },
         .window = window(),
         .run = run(),

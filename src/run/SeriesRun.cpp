@@ -1,5 +1,6 @@
 #include "SeriesRun.h"
 #include "AppContext.h"
+#include "HighVoltage.h"
 #include "HvSettle.h"
 #include "Link.h"
 #include "DataBlock.h"
@@ -165,8 +166,7 @@ void SeriesRun::runCommon()
     const QString extension = aerosol ? QStringLiteral(".SPA") : QStringLiteral(".SPK");
     int row = s.startPlanchet;
     if (row > 1) {
-        RunHvDialogue(ctx_, d_, table_, false, plateau_);
-        if (s.runState == RunState::Stopped) {
+        if (RunHvDialogue(ctx_, d_, table_, false, plateau_) == WorkingPointEnd::Ended) {
             lastRow_ = 0;
             endSteps(false);
             return;
@@ -180,11 +180,8 @@ void SeriesRun::runCommon()
         if (d_.planchetEveryRow)
             s.currentPlanchet = int16_t(row);
         const QString code = table_.code(row).trimmed();
-        if (row == 1 && !d_.isStandard(code)) {
-            RunHvDialogue(ctx_, d_, table_, true, plateau_);
-            if (s.runState == RunState::Stopped)
-                break;   // refused: nothing is measured
-        }
+        if (row == 1 && !d_.isStandard(code) && RunHvDialogue(ctx_, d_, table_, true, plateau_) == WorkingPointEnd::Ended)
+            break;   // refused: nothing is measured
         try {
             if (d_.measuresStandards() && d_.isStandard(code))
                 standardRow(row, code);
@@ -263,11 +260,9 @@ void SeriesRun::runBetaAlfa()
             s.cfg.mainHv = s.cfg.scintillationHv;
         else if (s.cfg.detector == DetectorProportional)
             s.cfg.mainHv = s.cfg.proportionalHv;
-        if (row == 1 || row == n + 2) {
-            setMainHv(ctx_, HvCommand::ByDetector, s.cfg.mainHv);
-            setGuardHv(ctx_, s.cfg.guardHv);
-            if (s.cfg.detector == DetectorProportional && s.runState != RunState::Stopped)
-                HvSettleWait(ctx_);
+        if ((row == 1 || row == n + 2) && !setBlockVoltages()) {
+            table_.setBackground(row, 0, QColor());
+            break;
         }
         const QString code = table_.code(row).trimmed();
         try {
@@ -287,6 +282,22 @@ void SeriesRun::runBetaAlfa()
             break;
     }
     endSteps(row > n && s.runState != RunState::Stopped);
+}
+
+bool SeriesRun::setBlockVoltages()
+{
+    AppState &s = ctx_.state;
+    const auto sent = [](const CommandOutcome &o) {
+        return o.result == CommandResult::Done || o.result == CommandResult::Demo;
+    };
+    // A block measured at a voltage that was not set would be worth nothing: the series ends.
+    if (!sent(setMainHv(ctx_, HvCommand::ByDetector, s.cfg.mainHv)) || !sent(setGuardHv(ctx_, s.cfg.guardHv))) {
+        s.runState = RunState::Stopped;
+        return false;
+    }
+    if (s.cfg.detector == DetectorProportional && s.runState != RunState::Stopped)
+        return HvSettleWait(ctx_) == SettleEnd::Settled;
+    return s.runState != RunState::Stopped;
 }
 
 void SeriesRun::measureRow(int row, const QString &code, const QString &spectrumExtension)
@@ -326,15 +337,16 @@ void SeriesRun::measureRow(int row, const QString &code, const QString &spectrum
 
     for (int k = 1; k <= repeats; ++k) {
         s.repeatIndex = int16_t(k);
-        MeasurePlanchet(ctx_, k, spectrumPath, &table_);
-        if (s.runState == RunState::Stopped) {
+        const PlanchetOutcome out = MeasurePlanchet(ctx_, k, spectrumPath, d_.marksMechanicsFault);
+        markRow(row, out.command);
+        // A planchet the mechanics failed on was not counted: its row gets no counts.
+        if (out.end == PlanchetEnd::NotCounted)
+            return;
+        if (!out.counted()) {
             interrupted(row, k, code);
             return;
         }
-        // A planchet the mechanics failed on was not counted: its row gets no counts.
-        if (isEr(row))
-            return;
-        if (s.runState == RunState::EndedFromPc && d_.pcEndNote) {
+        if (out.end == PlanchetEnd::EndedFromPc && d_.pcEndNote) {
             table_.setText(row, 3, table_.text(row, 3) + QStringLiteral(" POZOR, měření přerušeno z PC t[s]=") +
                                        formatNumber(s.measureTime, "###0"));
             s.runState = RunState::Idle;
@@ -342,14 +354,24 @@ void SeriesRun::measureRow(int row, const QString &code, const QString &spectrum
         const int column = d_.countColumnBase + k;
         if (d_.clearCountColumn)
             table_.setText(row, column, QString());
-        table_.setText(row, column, formatNumber(s.lastCounts.impAco, "####0"));
-        s.countTotal += float(s.lastCounts.impAco);
+        table_.setText(row, column, formatNumber(out.counts.impAco, "####0"));
+        s.countTotal += float(out.counts.impAco);
     }
     table_.setText(row, d_.totalColumn, formatSingle(s.countTotal, d_.totalFormat));
     if (d_.perRowEvalCodes.contains(code) && t_.evaluate) {
         // An evaluation abandoned by the operator ends the series in order.
         if (!t_.evaluate(table_, ctx_, EvaluationRequest::afterRow(row)))
             s.runState = RunState::Stopped;
+    }
+}
+
+void SeriesRun::markRow(int row, const CommandOutcome &command)
+{
+    if (command.mechanicsFault && d_.marksMechanicsFault) {
+        table_.setText(row, 1, QStringLiteral("Er"));
+        table_.setText(row, 3, mechanicsFaultText(*command.mechanicsFault));
+    } else if (!command.failureText.isEmpty() && d_.notesCommandFailure) {
+        table_.setText(row, 3, command.failureText);
     }
 }
 
@@ -422,10 +444,12 @@ void SeriesRun::endSteps(bool evaluate)
         save();
     }
     if (lastRow_ < 1 || !isEr(lastRow_)) {
-        AutomatCommand(ctx_, CommandCode::MovePlanchet, 0, 0);
-        // A mechanics fault on the way back marks the row: the file must say so too.
-        if (lastRow_ >= 1 && isEr(lastRow_))
+        const CommandOutcome back = AutomatCommand(ctx_, CommandCode::MovePlanchet, 0, 0);
+        // A fault on the way back marks the row: the file must say so too.
+        if (lastRow_ >= 1 && (back.mechanicsFault || !back.failureText.isEmpty())) {
+            markRow(lastRow_, back);
             save();
+        }
     }
     ctx_.hooks->lockSeries(false);
     ctx_.services.lockSeriesButtons(SeriesLock::Unlock);
@@ -442,7 +466,7 @@ void SeriesRun::endSteps(bool evaluate)
         status(QStringLiteral("Výsledky jsou vyhodnoceny"));
     }
     ctx_.status->setBusyCursor(false);
-    if (d_.methodId == 1 || d_.methodId == 9 || d_.methodId == 13 || d_.methodId == 14)
+    if (d_.minimizePlateauAtEnd)
         ctx_.services.minimizePlateauWindow();
 }
 

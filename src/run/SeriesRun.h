@@ -1,6 +1,7 @@
 #pragma once
 // The series run of a method window: every row from the start planchet on is counted, written and
 // saved; at the end the planchet goes back, the window is unlocked and the table evaluated.
+#include "Link.h"
 #include "MethodDescription.h"
 #include "PlateauModel.h"
 #include "RunDescription.h"
@@ -39,7 +40,9 @@ private:
     bool prepare();                    // steps before the row loop; false: leave at once
     int firstPlanchet();
     void lock();
+    bool setBlockVoltages();           // BETA-ALFA: the voltages of a block; false: the series ends
     void measureRow(int row, const QString &code, const QString &spectrumExtension);
+    void markRow(int row, const CommandOutcome &command);
     void interrupted(int row, int repeat, const QString &code);
     void standardRow(int row, const QString &code);
     void serviceRow(int row);

@@ -1,5 +1,6 @@
 #include "StartSeries.h"
 #include "AppContext.h"
+#include "CountStep.h"
 #include "Evaluations.h"
 #include "Link.h"
 #include "MethodDescription.h"
@@ -19,13 +20,23 @@ bool runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, Sampl
     if (!d)
         return false;
     s.requestedTime = 1;
-    ShortCountMeasurement(ctx);
+    const CountOutcome test = ShortCountMeasurement(ctx);
     if (s.cfg.portNumber > 0 && !s.linkUp) {
         // The automaton is off or not connected: said so, and the window is ready again.
         s.runState = RunState::Idle;
         ctx.status->setStatusText(QStringLiteral("Komunikace nenavázána !"));
         ctx.dialogs->message(QStringLiteral("ORVA nekomunikuje, měření nebylo zahájeno."), QStringLiteral("ORVA"),
                              MsgIcon::Error);
+        return false;
+    }
+    if (!test.counted()) {
+        // An automaton that cannot count (the chamber not ready, a block it cannot send) would
+        // fail every row: nothing starts, and the operator is told why.
+        if (test.end == CountEnd::Failed) {
+            const QString why = QStringLiteral("Zkušební měření se nezdařilo, měření nebylo zahájeno.");
+            ctx.status->setStatusText(why);
+            ctx.dialogs->message(why, QStringLiteral("ORVA"), MsgIcon::Error);
+        }
         return false;
     }
     AutomatCommand(ctx, CommandCode::InitMechanics);

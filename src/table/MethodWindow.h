@@ -73,7 +73,6 @@ public slots:
     void markCurrentRow(int row);
     // The command engine's lock while it waits: "Stop měření" only, never the series lock.
     void lockButtons(bool locked);
-    void setCurrentRowCell(int column, const QString &text);
     // Every cell of the current row in one colour (RGB, red in the low byte).
     void colourCurrentRow(int rgb);
 

@@ -70,6 +70,7 @@ protected:
 TEST_F(PowerFailureTest, BatteryForTheWholeIntervalEndsTheProgramInOrder)
 {
     t.power->mains = false;
+    t.ctx.state.seriesRunning = true;   // a series' count: its row turns red
     double firedAt = 0;
     // Qt's timer does not run on the fake clock: the test fires it when a minute has passed.
     count(60, [&] {
@@ -108,7 +109,9 @@ TEST_F(PowerFailureTest, BatteryForTheWholeIntervalEndsTheProgramInOrder)
     EXPECT_EQ(shown[9], "Systém bude vypnut za 1 sekund .");
     EXPECT_EQ(shown.last(), "Systém bude vypnut za 0 sekund .");
     EXPECT_TRUE(c->ended());
-    EXPECT_EQ(sim->automaton().commands(), std::vector<QByteArray>{commandFrame(113, 0, 0)});
+    // The planchet back, then both voltages down as the ordinary exit takes them: guard, main.
+    EXPECT_EQ(sim->automaton().commands(),
+              (std::vector<QByteArray>{commandFrame(113, 0, 0), commandFrame(2, 0, 10), commandFrame(4, 0, 10)}));
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(readFile(t.ctx.path("AUTOMAT.CFG")), stored);
 }
@@ -144,8 +147,9 @@ TEST_F(PowerFailureTest, TheFailureClosesTheConfigurationDialogAndWaitsForTheCom
     c->tick();
     EXPECT_TRUE(c->ended());
     EXPECT_EQ(exits, 1);
-    // The failure left RunState at 2; the planchet still goes back.
-    EXPECT_EQ(sim->automaton().commands(), std::vector<QByteArray>{commandFrame(113, 0, 0)});
+    // The failure left RunState at 2; the planchet still goes back and both voltages go down.
+    EXPECT_EQ(sim->automaton().commands(),
+              (std::vector<QByteArray>{commandFrame(113, 0, 0), commandFrame(2, 0, 10), commandFrame(4, 0, 10)}));
 }
 
 } // namespace

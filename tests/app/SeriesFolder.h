@@ -60,8 +60,10 @@ struct SeriesFolder {
         input = home.filePath(QStringLiteral("vstup.csn"));
         return orvaCz({"init-home", h, "--port", "1"}).code == 0
             && orvaCz({"map-port", "--home", h, "1", sim.path}).code == 0
-            // The scenario's detector and channels; no settling pause before each count.
-            && orvaCz({"set-config", "--home", h, "Detector=1", "AdcChannels=256", "MeasureInterval=0"}).code == 0
+            // The scenario's detector and channels, the §5 standard's voltage within what a
+            // scintillation detector takes; no settling pause before each count.
+            && orvaCz({"set-config", "--home", h, "Detector=1", "AdcChannels=256", "MeasureInterval=0",
+                       "StandardRecord1.mainHv=900"}).code == 0
             && writeFileAtomically(input, seriesTable(rows, seconds));
     }
 

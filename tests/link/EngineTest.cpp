@@ -1,6 +1,7 @@
 // The command engine, the link test, the short cycles and the stop against a scripted far end on
 // the fake clock: the conversation, the state left behind, the texts shown and the log.
 #include "DataBlock.h"
+#include "CountStep.h"
 #include "Link.h"
 #include "Numbers.h"
 #include "ScriptPort.h"
@@ -150,15 +151,16 @@ TEST_F(LinkTest, WrongAnswerFiveTimesIsAFailureWithBoxAndRowText)
             port->sendAfter(0.02, bytes({2}));
         return f.size() == 3;
     };
-    EXPECT_EQ(AutomatCommand(t.ctx, CommandCode::MainHvProportional, 4, 226).result, CommandResult::Failed);
+    st().cfg.currentMethod = MethodAlpha5;
+    const CommandOutcome out = AutomatCommand(t.ctx, CommandCode::MainHvProportional, 4, 226);
+    EXPECT_EQ(out.result, CommandResult::Failed);
     EXPECT_EQ(port->commands().size(), 5u);
     EXPECT_TRUE(statusSeen(QStringLiteral("Nastavení VN na hlavním PROPOR. detektoru U=0,0 [V] (5)"))
                 || statusSeen(QStringLiteral("Nastavení VN na hlavním PROPOR. detektoru U=0.0 [V] (5)")));
     EXPECT_EQ(boxes(), QStringList{QStringLiteral("Nastala chyba v procedůře komunikace s automatem ORVA !\r")});
     EXPECT_EQ(t.dialogs->shown[0].title, QStringLiteral("ORVA"));
-    ASSERT_EQ(t.hooks->cells.size(), 1u);
-    EXPECT_EQ(t.hooks->cells[0].first, 3);
-    EXPECT_EQ(t.hooks->cells[0].second, QStringLiteral("PC-ORVA (komunikace - příkaz č.:1)"));
+    // The text is the run's to note in the row it measures; the engine touches no table.
+    EXPECT_EQ(out.failureText, QStringLiteral("PC-ORVA (komunikace - příkaz č.:1)"));
     EXPECT_TRUE(t.status->noLinkVisible);
     EXPECT_FALSE(port->isOpen());
 }
@@ -234,10 +236,9 @@ TEST_F(LinkTest, StartAnsweredWithTheSameDetectorIsResentThenFails)
             port->sendAfter(0.02, bytes({5, 1}));
         return f.size() == 3;
     };
-    AutomatCommand(t.ctx, CommandCode::Start);
+    EXPECT_EQ(AutomatCommand(t.ctx, CommandCode::Start).failureText, QStringLiteral("PC-ORVA (start)"));
     EXPECT_EQ(port->commands().size(), 4u);
     EXPECT_EQ(boxes(), QStringList{QStringLiteral("Nastala chyba v procedůře komunikace s automatem ORVA !\r")});
-    EXPECT_EQ(t.hooks->cells.at(0).second, QStringLiteral("PC-ORVA (start)"));
 }
 
 TEST_F(LinkTest, MeasurementEndsNormallyAndCountsDown)
@@ -420,15 +421,12 @@ TEST_F(LinkTest, MechanicsStatusAfterInitAndMove)
             if (f.size() == 3)
                 sp->sendAfter(5, bytes({r.status}));
         };
-        AutomatCommand(fresh.ctx, CommandCode(r.code), r.p1);
+        const CommandOutcome out = AutomatCommand(fresh.ctx, CommandCode(r.code), r.p1);
         SCOPED_TRACE(r.code);
         EXPECT_EQ(fresh.ctx.state.runState, r.runState);
         EXPECT_EQ(fresh.dialogs->texts(), r.boxes);
-        EXPECT_EQ(fresh.hooks->cells.size(), r.marked ? 2u : 0u);
-        if (r.marked) {
-            EXPECT_EQ(fresh.hooks->cells[0], std::make_pair(1, QStringLiteral("Er")));
-            EXPECT_EQ(fresh.hooks->cells[1].second, mechanicsFaultText(uint8_t(r.status)));
-        }
+        // The fault is reported for the run to mark its row; the engine marks nothing.
+        EXPECT_EQ(out.mechanicsFault, r.marked ? std::optional<uint8_t>(uint8_t(r.status)) : std::nullopt);
         if (r.text) {
             EXPECT_TRUE(fresh.status->texts.contains(QString::fromUtf8(r.text)));
         }
@@ -493,8 +491,7 @@ TEST_F(LinkTest, DemonstrationModeCountsOnTheClockAndFabricatesData)
     EXPECT_FALSE(st().linkUp);
     EXPECT_TRUE(t.status->noLinkVisible);
     EXPECT_TRUE(out.answer.isEmpty());
-    ParseDataBlock(t.ctx, out.answer, [] { return 0.5; });
-    EXPECT_EQ(st().lastCounts.impAco, 4 * 5);   // floor(6 * 0.5 + 1) * MeasureTime
+    EXPECT_EQ(ParseDataBlock(t.ctx, out.answer, [] { return 0.5; }).value().impAco, 4 * 5);   // floor(6 * 0.5 + 1) * MeasureTime
     EXPECT_TRUE(port->written.empty());
     EXPECT_EQ(readLog(t.ctx.path("KOMAUTO.KOM")), (QStringList{"PC -> AUTOMAT :5 0 0 ", "PC -> AUTOMAT :7 0 0 "}));
 }
@@ -525,7 +522,8 @@ TEST_F(LinkTest, ShortCountConversation)
 {
     st().requestedTime = 1;
     st().runState = RunState::Measuring;
-    ShortCountMeasurement(t.ctx);
+    block[1035] = char(4);   // one second counted, in quarters
+    EXPECT_TRUE(ShortCountMeasurement(t.ctx).counted());
     EXPECT_EQ(port->commands(), (std::vector<QByteArray>{bytes({3, 0, 1}), bytes({5, 0, 0}), bytes({7, 0, 0})}));
     EXPECT_EQ(st().measureTime, 0);
     EXPECT_TRUE(t.dialogs->shown.empty());

@@ -133,15 +133,6 @@ TEST(Answers, FailureTexts)
     EXPECT_EQ(failureText(CommandCode(3)), QStringLiteral("PC-ORVA (komunikace - příkaz č.:3)"));
 }
 
-TEST(Answers, LockedWindowByMethod)
-{
-    EXPECT_EQ(lockedWindowMethod(13), 3);   // the first matching row counts
-    EXPECT_EQ(lockedWindowMethod(33), 13);
-    EXPECT_EQ(lockedWindowMethod(44), 14);
-    EXPECT_EQ(lockedWindowMethod(44, true), 0);
-    EXPECT_EQ(lockedWindowMethod(12), 0);
-}
-
 TEST(MechanicsStatus, FaultTexts)
 {
     struct Row {

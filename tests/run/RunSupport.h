@@ -14,24 +14,13 @@
 
 namespace orva::test {
 
-// The window side of the hooks for the runs that need no window: the command engine's "Er" marks
-// land in the table's current row, as they do in a method window.
-class TableHooks : public RunHooks {
+// The window side of the hooks for the runs that need no window: the run's row marks select the
+// table's current row, as they do in a method window. Like the windows' hooks, a call for a code
+// without a window reaches nothing (and is kept in 'refused').
+class TableHooks : public RecordingHooks {
 public:
-    explicit TableHooks(SampleTable &t) : table(t) {}
+    TableHooks(SampleTable &t, const AppState &state) : RecordingHooks(state), table(t) {}
     SampleTable &table;
-    std::vector<int> marked;
-    std::vector<bool> locks;
-    std::vector<bool> seriesLocks;
-    void markCurrentRow(int row) override { marked.push_back(row); }
-    void lockButtons(bool locked) override { locks.push_back(locked); }
-    void lockSeries(bool locked) override { seriesLocks.push_back(locked); }
-    void setCurrentRowCell(int column, const QString &text) override
-    {
-        table.setText(table.currentRow(), column, text);
-    }
-    // The run has one table; the power watch's row colour is not part of what these tests check.
-    void colourCurrentRow(int, int32_t) override {}
 };
 
 inline QByteArray B(std::initializer_list<int> bytes)
@@ -100,7 +89,7 @@ struct RunBench {
             table.setText(r, 4, QStringLiteral("10"));
             table.setText(r, 5, QStringLiteral("1"));
         }
-        auto h = std::make_unique<TableHooks>(table);
+        auto h = std::make_unique<TableHooks>(table, t.ctx.state);
         hooks = h.get();
         t.ctx.hooks = std::move(h);
         t.ctx.services.hvSettleWait = [this](double) { ++settleWaits; };

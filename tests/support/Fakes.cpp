@@ -147,7 +147,7 @@ TestContext::TestContext() : dir_(std::make_unique<QTemporaryDir>())
     auto s = std::make_unique<RecordingStatus>();
     status = s.get();
     ctx.status = std::move(s);
-    auto h = std::make_unique<RecordingHooks>();
+    auto h = std::make_unique<RecordingHooks>(ctx.state);
     hooks = h.get();
     ctx.hooks = std::move(h);
     auto pw = std::make_unique<SwitchPower>();

@@ -102,18 +102,50 @@ public:
     void setCaption(const QString &c) override { caption = c; }
 };
 
+// The method windows' hooks as the program has them: a call reaches the window of CurrentMethod
+// (a plateau code's too) and is recorded; a code without a window reaches nothing, and the call
+// is kept in 'refused' instead.
 class RecordingHooks : public RunHooks {
 public:
+    explicit RecordingHooks(const AppState &state) : state_(state) {}
     std::vector<int> markedRows;
     std::vector<bool> locks;         // the command engine's
     std::vector<bool> seriesLocks;   // the series run's
-    std::vector<std::pair<int, QString>> cells;   // column and text written into the current row
-    void markCurrentRow(int row) override { markedRows.push_back(row); }
-    void lockButtons(bool locked) override { locks.push_back(locked); }
-    void lockSeries(bool locked) override { seriesLocks.push_back(locked); }
-    void setCurrentRowCell(int c, const QString &t) override { cells.emplace_back(c, t); }
     std::vector<std::pair<int, int32_t>> colouredRows;   // method window, colour
-    void colourCurrentRow(int m, int32_t rgb) override { colouredRows.emplace_back(m, rgb); }
+    QStringList refused;             // calls for a code without a window
+    void markCurrentRow(int row) override
+    {
+        if (reaches("markCurrentRow"))
+            markedRows.push_back(row);
+    }
+    void lockButtons(bool locked) override
+    {
+        if (reaches("lockButtons"))
+            locks.push_back(locked);
+    }
+    void lockSeries(bool locked) override
+    {
+        if (reaches("lockSeries"))
+            seriesLocks.push_back(locked);
+    }
+    void colourCurrentRow(int m, int32_t rgb) override
+    {
+        if (reaches("colourCurrentRow", m))
+            colouredRows.emplace_back(m, rgb);
+    }
+
+protected:
+    bool reaches(const char *call, std::optional<int> code = std::nullopt)
+    {
+        const int c = code.value_or(state_.cfg.currentMethod);
+        if (windowOfCode(c) != 0)
+            return true;
+        refused << QStringLiteral("%1 for code %2").arg(QLatin1String(call)).arg(c);
+        return false;
+    }
+
+private:
+    const AppState &state_;
 };
 
 class SwitchPower : public PowerSource {

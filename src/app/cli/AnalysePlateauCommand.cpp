@@ -65,6 +65,8 @@ int run(const QStringList &argsIn)
     std::printf("PlateauEnd=%s\n", qPrintable(orva::shortestText(a.endHv)));
     std::printf("RelativeSlope=%s\n", qPrintable(orva::shortestText(a.relativeSlope)));
     std::printf("GuardHv=%d\n", int(s.cfg.guardHv));
+    std::printf("AnalysedAs=%d\n", a.method);
+    std::printf("PlateauStep=%d\n", a.step);
     return 0;
 }
 

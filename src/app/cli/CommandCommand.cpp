@@ -7,6 +7,7 @@
 #include "HeadlessSeams.h"
 #include "Link.h"
 #include "QtSerialPort.h"
+#include "VoltageLimits.h"
 #include <cstdio>
 
 namespace {
@@ -56,18 +57,17 @@ constexpr int kLongestTime = 16382;
 // What each code may carry. Codes 1 to 4 carry a word P1*256+P2 (volts or seconds), code 9 a
 // planchet number in P1; every other code of the command table sends zeros.
 struct CodeRange {
-    int wordMin = 0, wordMax = 0;   // codes 1..4
+    int wordMin = 0, wordMax = 0;   // code 3
     bool word = false;
     bool planchet = false;          // code 9
+    bool volts = false;             // codes 1, 2, 4: the program's voltage check
 };
 
 std::optional<CodeRange> rangeOf(int code)
 {
     switch (code) {
-    case 1: return CodeRange{0, 5000, true};            // proportional main detector
-    case 2: return CodeRange{0, 1500, true};            // guard probe
+    case 1: case 2: case 4: return CodeRange{0, 0, true, false, true};
     case 3: return CodeRange{1, kLongestTime, true};    // measuring time
-    case 4: return CodeRange{0, 1500, true};            // scintillation main detector
     case 9: return CodeRange{0, 0, false, true};
     case 55: return CodeRange{};
     default:
@@ -77,15 +77,25 @@ std::optional<CodeRange> rangeOf(int code)
     }
 }
 
-// Empty when code, P1 and P2 are what the command table and the folder's changer allow.
-QString checkValues(int code, int p1, int p2, int capacity)
+// Empty when code, P1 and P2 are what the command table, the folder's changer and the voltage
+// limits (the detector's range and those of the folder's current method) allow.
+QString checkValues(int code, int p1, int p2, const orva::AppState &s)
 {
     const std::optional<CodeRange> range = rangeOf(code);
     if (!range)
         return QStringLiteral("code %1 is not in the command table (1..24, 55)").arg(code);
     if (p1 < 0 || p1 > 255 || p2 < 0 || p2 > 255)
         return QStringLiteral("P1 and P2 are bytes (0..255), not %1 and %2").arg(p1).arg(p2);
-    if (range->word) {
+    const int capacity = s.cfg.changerCapacity;
+    if (range->volts) {
+        const orva::HvTarget target = *orva::hvTarget(static_cast<orva::CommandCode>(code));
+        const int volts = p1 * 256 + p2;
+        if (!orva::voltageAllowed(s, target, volts)) {
+            const orva::VoltageRange allowed = orva::allowedRange(s, target);
+            return QStringLiteral("code %1 takes P1*256+P2 from %2 to %3 V (or up to %4 V to switch it off), not %5")
+                .arg(code).arg(allowed.min).arg(allowed.max).arg(orva::VoltageOffLevel).arg(volts);
+        }
+    } else if (range->word) {
         const int word = p1 * 256 + p2;
         if (word < range->wordMin || word > range->wordMax)
             return QStringLiteral("code %1 takes P1*256+P2 from %2 to %3, not %4")
@@ -135,7 +145,8 @@ int run(const QStringList &argsIn)
     }
     // Checked before anything is sent: a frame byte cannot hold more, and the automaton would
     // read a value outside its range as something else.
-    if (const QString why = checkValues(code, p1, p2, ctx.state.cfg.changerCapacity); !why.isEmpty())
+    ctx.state.cfg.currentMethod = orva::mapStoredMethod(ctx.state.cfg.currentMethod);
+    if (const QString why = checkValues(code, p1, p2, ctx.state); !why.isEmpty())
         return refuse(why);
     ctx.port = std::make_unique<orva::QtSerialPort>(ctx.settings);
     auto dialogs = std::make_unique<CommandDialogs>();
@@ -168,10 +179,12 @@ int run(const QStringList &argsIn)
     print("Status", ctx.status->statusText());
     print("ReceiveBuffer", decimalBytes(s.receiveBuffer));
     if (code == 7) {
-        orva::ParseDataBlock(ctx, out.answer);
-        print("ImpAco", QString::number(s.lastCounts.impAco));
-        print("ImpVedl", QString::number(s.lastCounts.impVedl));
-        print("ImpHlav", QString::number(s.lastCounts.impHlav));
+        // Counts only from a block that was decoded.
+        if (const std::optional<orva::CountSet> c = orva::ParseDataBlock(ctx, out.answer)) {
+            print("ImpAco", QString::number(c->impAco));
+            print("ImpVedl", QString::number(c->impVedl));
+            print("ImpHlav", QString::number(c->impHlav));
+        }
         print("CountsStatus", ctx.status->statusText());
     }
     ctx.port->close();
