@@ -2,6 +2,8 @@
 #include "AppContext.h"
 #include "ConfigFile.h"
 #include "HeadlessSeams.h"
+#include "Link.h"
+#include "LockFile.h"
 #include "Numbers.h"
 #include "SystemSeams.h"
 #include <QCoreApplication>
@@ -75,6 +77,38 @@ bool readConfigHeadless(AppContext &ctx, ConfigResult *result)
     return res.ok();
 }
 
+bool lockProgramFolder(LockFile &lock, const QString &home)
+{
+    const LockOutcome o = lock.acquire(folderLockPath(home));
+    if (o.refused()) {
+        printStderr(QStringLiteral("error: ") + folderRefusedLine(home, o));
+        return false;
+    }
+    if (o.result == LockResult::TakenOver)
+        printStderr(QStringLiteral("note: ") + takenOverLine(QStringLiteral("the program folder ") + home, o.holder));
+    return true;
+}
+
+bool lockProgramFolder(AppContext &ctx)
+{
+    return lockProgramFolder(ctx.folderLock, ctx.home);
+}
+
+bool claimConfiguredPort(AppContext &ctx)
+{
+    const LockOutcome o = configurePort(ctx);
+    const int port = ctx.state.cfg.portNumber;
+    const QString device = ctx.settings.portDevice(port);
+    if (o.refused()) {
+        printStderr(QStringLiteral("error: ") + deviceRefusedLine(port, device, o));
+        return false;
+    }
+    if (o.result == LockResult::TakenOver)
+        printStderr(QStringLiteral("note: ")
+                    + takenOverLine(QStringLiteral("the serial port Com %1 (%2)").arg(port).arg(device), o.holder));
+    return true;
+}
+
 bool parseFileCommand(const QStringList &args, const QStringList &allowedFlags, FileCommandArgs &parsed)
 {
     for (int i = 0; i < args.size(); ++i) {
@@ -103,9 +137,12 @@ void loadFolderSettings(AppContext &ctx)
     setDecimalSeparator(ctx.settings.forcedSeparator());
 }
 
-bool prepareFolderContext(AppContext &ctx, const QString &homeOption, std::unique_ptr<UserDialogs> dialogs)
+bool prepareFolderContext(AppContext &ctx, const QString &homeOption, std::unique_ptr<UserDialogs> dialogs,
+                          FolderAccess access)
 {
     ctx.home = resolveHome(homeOption);
+    if (access == FolderAccess::Write && !lockProgramFolder(ctx))
+        return false;
     loadFolderSettings(ctx);
     ctx.dialogs = std::move(dialogs);
     ctx.status = std::make_unique<LastTextStatus>();

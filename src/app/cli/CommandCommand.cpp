@@ -137,11 +137,15 @@ int run(const QStringList &argsIn)
     // read a value outside its range as something else.
     if (const QString why = checkValues(code, p1, p2, ctx.state.cfg.changerCapacity); !why.isEmpty())
         return refuse(why);
+    // Another program on the folder or on the automaton: refused before anything is sent.
+    if (!orva::lockProgramFolder(ctx))
+        return 2;
     ctx.port = std::make_unique<orva::QtSerialPort>(ctx.settings);
     auto dialogs = std::make_unique<CommandDialogs>();
     const CommandDialogs &boxes = *dialogs;
     ctx.dialogs = std::move(dialogs);
-    orva::configurePort(ctx);
+    if (!orva::claimConfiguredPort(ctx))
+        return 2;
 
     // The callers put the value into AppState before they split it into P1, P2.
     orva::AppState &s = ctx.state;

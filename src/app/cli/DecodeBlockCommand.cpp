@@ -5,7 +5,9 @@
 #include "ConfigFile.h"
 #include "DataBlock.h"
 #include "Files.h"
+#include "LockFile.h"
 #include "Protocol.h"
+#include <QFileInfo>
 #include <cstdio>
 
 namespace {
@@ -70,6 +72,11 @@ int run(const QStringList &argsIn)
     s.runState = orva::RunState::Stopped;
 
     const bool mode1024 = s.channels1024();
+    // SPEKTRUM.TXT, written in 1024-channel mode, is the program folder's (a folder that is not
+    // there gets no file and has no program to share it with).
+    orva::LockFile lock;
+    if (mode1024 && QFileInfo(ctx.home).isDir() && !orva::lockProgramFolder(lock, ctx.home))
+        return 2;
     QByteArray bytes = block;
     if (!mode1024 && bytes.size() > orva::Block256Length) {
         std::fprintf(stderr, "note: %lld bytes before the block are skipped\n",

@@ -73,7 +73,9 @@ int run(const QStringList &argsIn)
         return usage();
 
     orva::AppContext ctx;
-    if (!orva::prepareFolderContext(ctx, home, std::make_unique<EvaluationAnswers>(writeConfig)))
+    // Writing a result file or AUTOMAT.CFG: not beside another program at work on the folder.
+    const orva::FolderAccess access = out.isEmpty() && !writeConfig ? orva::FolderAccess::Read : orva::FolderAccess::Write;
+    if (!orva::prepareFolderContext(ctx, home, std::make_unique<EvaluationAnswers>(writeConfig), access))
         return 2;
 
     QByteArray bytes;

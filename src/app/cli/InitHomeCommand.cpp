@@ -5,6 +5,7 @@
 #include "DefaultConfig.h"
 #include "Files.h"
 #include "HeadlessSeams.h"
+#include "LockFile.h"
 #include "Settings.h"
 #include <QDir>
 #include <QFileInfo>
@@ -37,6 +38,9 @@ int run(const QStringList &argsIn)
         std::fprintf(stderr, "orva-cz: cannot create %s\n", qPrintable(dir));
         return 1;
     }
+    orva::LockFile lock;
+    if (!orva::lockProgramFolder(lock, dir))
+        return 2;
     const QString existing = orva::findConfigFile(dir);
     if (!existing.isEmpty()) {
         std::fprintf(stderr, "orva-cz: %s already exists; not overwritten\n", qPrintable(existing));

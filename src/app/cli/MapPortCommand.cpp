@@ -1,6 +1,7 @@
 // orva-cz map-port [--home DIR] N DEVICE: which device "Com N" is on this computer (ORVA-CZ.INI).
 #include "Cli.h"
 #include "HeadlessSeams.h"
+#include "LockFile.h"
 #include "Settings.h"
 #include <QDir>
 #include <cstdio>
@@ -17,6 +18,10 @@ int run(const QStringList &argsIn)
         std::fprintf(stderr, "usage: orva-cz map-port [--home DIR] N DEVICE   (N = 1..16)\n");
         return 2;
     }
+    QDir().mkpath(home);   // as saving the settings would
+    orva::LockFile lock;
+    if (!orva::lockProgramFolder(lock, home))
+        return 2;
     orva::Settings settings;
     settings.load(QDir(home).filePath(QStringLiteral("ORVA-CZ.INI")));
     settings.setPortDevice(port, args[1]);

@@ -175,9 +175,12 @@ int run(const QStringList &argsIn)
     AppContext ctx;
     auto boxes = std::make_unique<AnsweredDialogs>(std::move(rules));
     AnsweredDialogs &dialogs = *boxes;
-    if (!prepareFolderContext(ctx, homeOption, std::move(boxes)))
+    if (!prepareFolderContext(ctx, homeOption, std::move(boxes), FolderAccess::Write))
         return 2;
     installLinkServices(ctx);
+    // The automaton another program drives is refused here, before the start-up sends anything.
+    if (!claimConfiguredPort(ctx))
+        return 2;
     // No one to choose another port: the link stays down and the start says so.
     ctx.services.showPortDialog = [&ctx] {
         printStderr(QStringLiteral("[Nastavení komunikace] => Storno"));

@@ -1,5 +1,6 @@
 // orva-cz set-config [--home DIR] Name=value...: changes AUTOMAT.CFG fields by the names show-config
 // prints, with the rules of the configuration dialogs; all or nothing.
+#include "AppContext.h"
 #include "Cli.h"
 #include "ConfigEdit.h"
 #include "ConfigFile.h"
@@ -35,6 +36,9 @@ int run(const QStringList &argsIn)
         std::fprintf(stderr, "usage: orva-cz set-config [--home DIR] Name=value...\n");
         return 2;
     }
+    // Read, changed and written by this program alone.
+    if (!orva::lockProgramFolder(ctx))
+        return 2;
     ctx.settings.load(ctx.path(QStringLiteral("ORVA-CZ.INI")));
     if (!orva::readConfigHeadless(ctx))
         return 2;

@@ -24,7 +24,9 @@ int run(const QStringList &argsIn)
     if (!orva::parseFileCommand(args, {}, parsed) || parsed.file.isEmpty() || parsed.method != 0)
         return usage();
     orva::AppContext ctx;
-    if (!orva::prepareFolderContext(ctx, homeOption, std::make_unique<orva::StderrDialogs>()))
+    // Without --out the text file goes into the program folder.
+    if (!orva::prepareFolderContext(ctx, homeOption, std::make_unique<orva::StderrDialogs>(),
+                                    parsed.out.isEmpty() ? orva::FolderAccess::Write : orva::FolderAccess::Read))
         return 2;
     const QString file = parsed.file;
     QString out = parsed.out;
