@@ -243,6 +243,11 @@ TEST_F(MainWindowTest, AboutOkKeepsTheChosenColourAndOpensTheCurrentMethodAgain)
             about = top;
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(rgbValueFromColor(about->palette().color(QPalette::Window)), t.ctx.state.cfg.windowBackColor);
+    // The version of the top CMakeLists.txt.
+    bool versionShown = false;
+    for (QLabel *l : about->findChildren<QLabel *>())
+        versionShown = versionShown || l->text() == QStringLiteral("Verze: " ORVA_PROJECT_VERSION);
+    EXPECT_TRUE(versionShown);
 
     // What the colour button leaves after the platform's colour dialog.
     QPalette pal = about->palette();
