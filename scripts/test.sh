@@ -8,6 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
+# The menu entry and the AppStream metadata as they are installed.
+desktop-file-validate packaging/org.example.orva_cz.desktop
+appstreamcli validate --pedantic --no-net "${BUILD_DIR:-build}/packaging/org.example.orva_cz.metainfo.xml"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)"
 
