@@ -18,6 +18,7 @@ namespace {
 struct CliEntry {
     CliFunction fn = nullptr;
     CliApp app = CliApp::Core;
+    help::Command help;
 };
 
 QMap<QString, CliEntry> &registry()
@@ -27,14 +28,36 @@ QMap<QString, CliEntry> &registry()
 }
 } // namespace
 
-CliRegistrar::CliRegistrar(const char *name, CliFunction fn, CliApp app)
+CliRegistrar::CliRegistrar(const char *name, CliFunction fn, CliApp app, help::Command help)
 {
-    registry()[QString::fromLatin1(name)] = {fn, app};
+    registry()[QString::fromLatin1(name)] = {fn, app, std::move(help)};
 }
 
 CliFunction findCliCommand(const QString &name) { return registry().value(name).fn; }
 
 CliApp cliCommandApp(const QString &name) { return registry().value(name).app; }
+
+std::vector<help::NamedCommand> cliCommands()
+{
+    std::vector<help::NamedCommand> out;
+    for (auto it = registry().cbegin(); it != registry().cend(); ++it)
+        out.push_back({it.key(), it->help.empty() ? nullptr : &it->help});
+    return out;
+}
+
+int cliUsage(const char *name)
+{
+    const QString command = QString::fromLatin1(name);
+    const auto it = registry().constFind(command);
+    if (it == registry().cend() || it->help.empty()) {
+        printStderr(QStringLiteral("usage: orva-cz ") + command + QStringLiteral(" ..."));
+        return 2;
+    }
+    QString text = help::usageText(QStringLiteral("orva-cz"), command, it->help);
+    text.chop(1);
+    printStderr(text + QStringLiteral("\n\"orva-cz help %1\" says more.").arg(command));
+    return 2;
+}
 
 QString takeHomeOption(QStringList &args)
 {
@@ -53,17 +76,16 @@ QString takeHomeOption(QStringList &args)
     return home;
 }
 
-QString resolveHome(const QString &homeOption)
+HomeChoice resolveHomeChoice(const QString &homeOption)
 {
-    if (!homeOption.isEmpty())
-        return QDir(homeOption).absolutePath();
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    if (QFileInfo(exeDir).isWritable())
-        return exeDir;
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(data);
-    return data;
+    const HomeChoice choice = chooseHome(homeOption, QCoreApplication::applicationDirPath(),
+                                         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    if (const QString notice = homeNotice(choice); !notice.isEmpty())
+        printStderr(notice);
+    return choice;
 }
+
+QString resolveHome(const QString &homeOption) { return resolveHomeChoice(homeOption).path; }
 
 bool readConfigHeadless(AppContext &ctx, ConfigResult *result)
 {

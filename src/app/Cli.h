@@ -1,6 +1,9 @@
 #pragma once
-// Headless commands: "orva-cz NAME ARGS...". Each lives in cli/ and registers itself.
+// Headless commands: "orva-cz NAME ARGS...". Each lives in cli/ and registers itself with its help
+// text, from which "orva-cz help NAME", its usage line and the manual page are made.
+#include "CommandHelp.h"
 #include "ConfigFile.h"
+#include "HomeFolder.h"
 #include <QStringList>
 #include <memory>
 
@@ -17,15 +20,21 @@ using CliFunction = int (*)(const QStringList &args);   // args after the comman
 enum class CliApp { Core, Gui, Widgets };
 
 struct CliRegistrar {
-    CliRegistrar(const char *name, CliFunction fn, CliApp app = CliApp::Core);
+    CliRegistrar(const char *name, CliFunction fn, CliApp app = CliApp::Core, help::Command help = {});
 };
 
 CliFunction findCliCommand(const QString &name);
 CliApp cliCommandApp(const QString &name);
+// Every registered command, by name; help is null for one registered without it.
+std::vector<help::NamedCommand> cliCommands();
+// Its usage on stderr; returns the exit status of a usage error, 2.
+int cliUsage(const char *name);
 
 // "--home DIR" taken out of args (the last one wins); empty when absent.
 QString takeHomeOption(QStringList &args);
-// The program folder: --home, else the executable's folder when writable, else the per-user data folder.
+// The program folder (chooseHome with this executable's folder and the per-user data folder).
+// The first use of the per-user folder is said once on stderr.
+HomeChoice resolveHomeChoice(const QString &homeOption);
 QString resolveHome(const QString &homeOption);
 
 // ORVA-CZ.INI of ctx.home into ctx.settings; a file that cannot be read is reported on stderr
