@@ -74,13 +74,15 @@ bool powerCheckWithTimer(AppContext &ctx);
 
 namespace orva {
 
-// Start-up configuration of the port (not opened): settings, input buffer, port number.
-// PortNumber < 1 leaves LinkUp 0; otherwise LinkUp is 1 until a test says otherwise.
-void configurePort(AppContext &ctx, int inputBufferSize = 21000);
+// Start-up configuration of the port (not opened): settings, input buffer, port number, and the
+// device claimed for this program (the outcome is returned; refused, LinkUp is 0 and nothing may
+// be sent). PortNumber < 1 leaves LinkUp 0; otherwise LinkUp is 1 until a test says otherwise.
+LockOutcome configurePort(AppContext &ctx, int inputBufferSize = 21000);
 
-// The port dialog's OK: the old device closed, the new port number and settings text, AUTOMAT.CFG
-// written, then the link test on the new port (which leaves a real port open). Each step goes on
-// when the one before failed.
+// The port dialog's OK: the old device closed, the new port number and settings text, the device
+// used so far let go and the new one claimed, AUTOMAT.CFG written, then the link test on the new
+// port (which leaves a real port open). Each step goes on when the one before failed; a device
+// another program holds is said in a box, and nothing is sent to it.
 void applyPortChoice(AppContext &ctx, int portNumber, const QString &settings);
 
 } // namespace orva

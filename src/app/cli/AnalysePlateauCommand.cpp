@@ -13,11 +13,7 @@
 
 namespace {
 
-int usage()
-{
-    std::fprintf(stderr, "usage: orva-cz analyse-plateau FILE --method N [--home DIR]\n");
-    return 2;
-}
+int usage() { return orva::cliUsage("analyse-plateau"); }
 
 int run(const QStringList &argsIn)
 {
@@ -70,6 +66,32 @@ int run(const QStringList &argsIn)
     return 0;
 }
 
-orva::CliRegistrar reg("analyse-plateau", &run);
+orva::CliRegistrar reg("analyse-plateau", &run, orva::CliApp::Core, {
+    .synopsis = "FILE --method N [--home DIR]",
+    .summary = "analyse a plateau file and print the working point",
+    .description =
+        "Loads the plateau file FILE (.plp, .pla, .plb) as the plateau window's \"Načti\" does, with "
+        "CurrentMethod N (the window that loads it: it decides the warnings of the load) and the voltage range of "
+        "the folder's AUTOMAT.CFG (the chart's labels), analyses it without offering to store anything and prints "
+        "FoundWorkingPoint, WpCounts, WpEfficiency, WpIntercept, StandardCounts, PlateauStart, PlateauEnd, "
+        "RelativeSlope, GuardHv, AnalysedAs and PlateauStep as Name=value lines (voltages in V, single-precision "
+        "numbers in their shortest form).\n\n"
+        "Like every analysis of the program it analyses the plateau as its own method (the code stored in the "
+        "file: AnalysedAs) with the spacing of its own points (PlateauStep), so that a plateau gives the same "
+        "working point right after its scan, after \"Načti\" and here, whatever range is configured; a file of "
+        "no method (code 0) is analysed as N.\n\n"
+        "Message boxes go to stderr as \"[title] text\"; a question takes its default answer, and the question "
+        "for the standard record of a file without one is cancelled.",
+    .options = {
+        {"--method N", "The method (CurrentMethod) whose window loads the plateau; a file of no method is analysed as N."},
+        {"--home DIR", "The program folder."},
+    },
+    .exits = {
+        {"0", "analysed"},
+        {"1", "FILE cannot be read or is shorter than 2089 bytes"},
+        {"2", "a usage error or an unreadable AUTOMAT.CFG"},
+        {"3", "no working point (the reason is on stderr)"},
+    },
+});
 
 } // namespace
