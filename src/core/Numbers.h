@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace orva {
@@ -48,6 +49,13 @@ inline QString printedNumber(int value) { return printedNumber(int64_t(value)); 
 // The plain number-to-text form of shown values: the leading-blank digits without the blank, a zero
 // before the separator of a fraction ("0,5"), the shown decimal separator.
 QString plainNumber(double value, Precision precision = Precision::Single);
+
+// The shortest text that reads back as the same double, with a point ("0.04", "1e-05",
+// "3600"): the data form of exports and command output.
+QString shortestNumber(double value);
+// A whole text that is one finite decimal number ("." or "," as its point, an exponent allowed,
+// blanks around it); nothing else may be in it.
+std::optional<double> exactNumber(const QString &text);
 
 // Date-time patterns: dd, mm (month; minutes right after hh), yyyy, yy, hh, nn, ss; other
 // characters are literal. "dd.mm.yyyy hh:nn", "ddmmhhnn", "dd.mm.yyyy hh.nn.ss".

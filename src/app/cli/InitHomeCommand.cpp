@@ -1,7 +1,9 @@
 // orva-cz init-home DIR [--port N]: a program folder with the demonstration configuration
 // (port 0, demonstration mode, unless --port names the "Com n" the automaton is on).
 #include "Cli.h"
+#include "AppContext.h"
 #include "ConfigFile.h"
+#include "ConfigJournal.h"
 #include "DefaultConfig.h"
 #include "Files.h"
 #include "HeadlessSeams.h"
@@ -48,13 +50,17 @@ int run(const QStringList &argsIn)
     orva::Settings settings;
     settings.load(iniPath);
     const QString cfgPath = QDir(dir).filePath(QLatin1String(orva::ConfigFileName));
-    QString error;
     orva::AutomatConfig cfg = orva::defaultDemoConfig();
     cfg.portNumber = int16_t(port);
     if (settings.servicePassword().size() <= 5)
         cfg.servicePassword = settings.servicePassword().leftJustified(5, u' ');
-    if (!orva::writeFileAtomically(cfgPath, orva::serializeConfig({}, cfg), &error)) {
-        orva::printStderr(QStringLiteral("orva-cz: cannot write %1: %2").arg(cfgPath, error));
+    // The folder's journal starts with the configuration it was made with.
+    orva::AppContext ctx;
+    ctx.home = dir;
+    const orva::journal::WriteOutcome written =
+        orva::writeConfigBytes(ctx, cfgPath, std::nullopt, orva::serializeConfig({}, cfg));
+    if (!written.written) {
+        orva::printStderr(QStringLiteral("orva-cz: cannot write %1: %2").arg(cfgPath, written.error));
         return 1;
     }
     // ORVA-CZ.INI with its defaults, unless one is already there.
