@@ -31,6 +31,11 @@ public:
     QString decimalSeparator() const { return decimalSeparator_; }
     void setDecimalSeparator(const QString &sep) { decimalSeparator_ = sep; }
 
+    // [targets]: the target detection limit of a method's results by its key (the methods' own
+    // rule names the keys and parses the texts); only what the file holds or was set.
+    QMap<QString, QString> targets() const { return targets_; }
+    void setTarget(const QString &key, const QString &text) { targets_[key] = text; }
+
     static constexpr const char *DefaultServicePassword = "KOPRA";
 
 private:
@@ -39,6 +44,7 @@ private:
     QString servicePassword_ = DefaultServicePassword;
     QString decimalSeparator_;
     QMap<int, QString> ports_;
+    QMap<QString, QString> targets_;
 };
 
 } // namespace orva

@@ -1,13 +1,15 @@
-// orva-cz export FILE --method N --out OUT.xlsx|OUT.pdf [--home DIR] [--iso11929]: loads a result
-// file as the window of method N would and writes its table as a spreadsheet workbook or its
-// printout as a PDF, for laboratories that file their results automatically. With --iso11929 the
-// table of the window's "ISO 11929" view goes out instead. Boxes go to stderr.
+// orva-cz export FILE --method N --out OUT.xlsx|OUT.pdf|OUT.csv|OUT.json [--home DIR] [--iso11929]:
+// loads a result file as the window of method N would and writes its table as a spreadsheet
+// workbook or its printout as a PDF, for laboratories that file their results automatically. With
+// --iso11929 the table of the window's "ISO 11929" view goes out instead. .csv and .json write the
+// records for a laboratory information system (LimsExport.h). Boxes go to stderr.
 #include "AppContext.h"
 #include "Cli.h"
 #include "ExportSheet.h"
 #include "Files.h"
 #include "HeadlessSeams.h"
 #include "Iso11929Report.h"
+#include "LimsExport.h"
 #include "MethodRegistry.h"
 #include "ResultFiles.h"
 #include "ResultOutput.h"
@@ -22,7 +24,7 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: orva-cz export FILE --method N --out OUT.xlsx|OUT.pdf [--home DIR] [--iso11929]\n");
+    std::fprintf(stderr, "usage: orva-cz export FILE --method N --out OUT.xlsx|OUT.pdf|OUT.csv|OUT.json [--home DIR] [--iso11929]\n");
     return 2;
 }
 
@@ -44,8 +46,9 @@ int run(const QStringList &argsIn)
     const int method = parsed.method;
     const QString suffix = QFileInfo(out).suffix().toLower();
     const bool pdf = suffix == QLatin1String("pdf");
+    const orva::LimsFormat lims = orva::limsFormatOf(out);
     const orva::MethodDescription *description = orva::methodDescription(method);
-    if (file.isEmpty() || !description || (!pdf && suffix != QLatin1String("xlsx")))
+    if (file.isEmpty() || !description || (!pdf && suffix != QLatin1String("xlsx") && lims == orva::LimsFormat::None))
         return usage();
 
     orva::AppContext ctx;
@@ -68,9 +71,24 @@ int run(const QStringList &argsIn)
     ctx.state.startPlanchet = int16_t(read.startPlanchet);
     if (description->afterLoad)
         description->afterLoad(table, ctx);
+    const orva::DetectionTargets targets(method, ctx.settings);
+    for (const QString &p : targets.problems())
+        orva::printStderr(QStringLiteral("warning: ") + p);
+    if (lims != orva::LimsFormat::None) {
+        const orva::LimsExport records = orva::limsRecords(*description, table, ctx.state.cfg, targets);
+        for (const QString &m : records.messages)
+            orva::printStderr(QStringLiteral("[evaluation] ") + m);
+        for (const QString &w : records.warnings)
+            orva::printStderr(QStringLiteral("warning: ") + w);
+        const QByteArray bytes = lims == orva::LimsFormat::Csv ? orva::limsCsv(records.records)
+                                                                : orva::limsJson(records.records);
+        if (!orva::writeFileAtomically(out, bytes, &error))
+            return fail(1, error);
+        return 0;
+    }
     // The view's rows: the method's results and the limits, as "Analýza dat" gives them.
     if (iso) {
-        const orva::Iso11929Report report = orva::iso11929Report(*description, table, ctx.state.cfg);
+        const orva::Iso11929Report report = orva::iso11929Report(*description, table, ctx.state.cfg, targets);
         for (const QString &m : report.messages)
             orva::printStderr(QStringLiteral("[evaluation] ") + m);
         table = report.table;
