@@ -218,6 +218,8 @@ void Iso11929Dialog::setPlannedTimes()
     }
     const TimePlanning planning = planCountingTimes(method_, *live, ctx_.state.cfg, targets_);
     QStringList changes, kept;
+    for (int r : planning.withoutBackground)
+        kept << QStringLiteral("řádek %1 (miska %2): pozadí ještě není změřeno").arg(r).arg(live->text(r, 0).trimmed());
     std::vector<std::pair<int, QString>> writes;
     for (const RowPlan &p : planning.rows) {
         if (!p.target)

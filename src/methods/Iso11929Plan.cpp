@@ -79,16 +79,44 @@ int64_t longestCycleTime(int methodId)
     return longest;
 }
 
+QList<int> uncountedBackgroundRows(int methodId, const SampleTable &table)
+{
+    QList<int> rows;
+    const RunDescription *run = runDescriptionFor(methodId);
+    if (!run)
+        return rows;
+    for (int r = 1; r < table.rowCount(); ++r)
+        if (table.code(r) == QLatin1String("POZ") && table.text(r, run->totalColumn).trimmed().isEmpty())
+            rows << r;
+    return rows;
+}
+
+bool backgroundUncounted(const SampleBasis &basis, const QList<int> &uncountedRows)
+{
+    return basis.backgroundCounts == 0 && !uncountedRows.isEmpty();
+}
+
 TimePlanning planCountingTimes(const MethodDescription &method, const SampleTable &table, const AutomatConfig &cfg,
                                const DetectionTargets &targets)
 {
     TimePlanning out;
     out.longestCycleTime = longestCycleTime(method.methodId);
     const EvaluationRecord record = evaluateQuietly(method.evaluate, table, cfg);
+    const QList<int> uncounted = uncountedBackgroundRows(method.methodId, table);
     for (const auto &[row, basis] : record.samples) {
         const iso11929::Inputs in = iso11929::inputsOf(basis);
         if (!iso11929::characteristicLimits(in)) {
             out.warnings << QStringLiteral("row %1: no ISO 11929 limits without positive times and factor K").arg(row);
+            continue;
+        }
+        if (backgroundUncounted(basis, uncounted)) {
+            QStringList rows;
+            for (int r : uncounted)
+                rows << QString::number(r);
+            out.warnings << QStringLiteral("row %1: no plan, the background is not counted yet (background rows %2 hold no counts)")
+                                .arg(row)
+                                .arg(rows.join(u','));
+            out.withoutBackground << row;
             continue;
         }
         RowPlan p;

@@ -44,6 +44,12 @@ TimePlan leastCountingTime(const Inputs &in, double target);
 // (99999 s) for the windows whose run takes a 32-bit time, else the 32767 s the run takes.
 int64_t longestCycleTime(int methodId);
 
+// The background rows (code POZ) whose count cell is empty: not counted yet. A sample row whose
+// background then holds no counts at all is not planned: its limits would take the background as
+// zero.
+QList<int> uncountedBackgroundRows(int methodId, const SampleTable &table);
+bool backgroundUncounted(const SampleBasis &basis, const QList<int> &uncountedRows);
+
 struct RowPlan {
     int row = 0;                    // table row
     std::optional<double> target;   // none: the row's kind has no target, and no plan was made
@@ -56,12 +62,13 @@ struct RowPlan {
 
 struct TimePlanning {
     std::vector<RowPlan> rows;      // every row the method evaluates as a sample, in row order
-    QStringList warnings;           // rows without ISO 11929 limits
+    QStringList warnings;           // rows without ISO 11929 limits or without a counted background
+    QList<int> withoutBackground;   // sample rows not planned: the background is not counted yet
     int64_t longestCycleTime = 0;
 };
 
 // Evaluates a copy of the table quietly (as the ISO 11929 view does) and plans every sample row
-// against its target.
+// against its target; rows without limits or without a counted background get a warning instead.
 TimePlanning planCountingTimes(const MethodDescription &method, const SampleTable &table, const AutomatConfig &cfg,
                                const DetectionTargets &targets);
 

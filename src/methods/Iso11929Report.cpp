@@ -74,6 +74,7 @@ Iso11929Report iso11929Report(const MethodDescription &method, const SampleTable
     SampleTable &t = report.table;
     t.resize(int(record.samples.size()) + 1, ColumnCount);
     buildHeader(t, report.unit);
+    const QList<int> uncounted = uncountedBackgroundRows(method.methodId, table);
     int out = 1;
     for (const auto &[row, basis] : record.samples) {
         report.rows << row;
@@ -104,8 +105,9 @@ Iso11929Report iso11929Report(const MethodDescription &method, const SampleTable
                 if (!met)
                     report.missed << out;
                 const iso11929::TimePlan plan = iso11929::leastCountingTime(inputs, *target);
-                t.setText(out, PlannedTime, plan.reachable ? formatNumber(double(plan.seconds), QStringLiteral("0"))
-                                                           : UnreachableText);
+                t.setText(out, PlannedTime, backgroundUncounted(basis, uncounted) ? UncountedBackgroundText
+                                            : plan.reachable ? formatNumber(double(plan.seconds), QStringLiteral("0"))
+                                                             : UnreachableText);
             }
         }
         ++out;

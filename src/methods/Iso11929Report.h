@@ -20,6 +20,7 @@ enum Column {
 inline const QString TargetMetText = QStringLiteral("ano");
 inline const QString TargetMissedText = QStringLiteral("NE");
 inline const QString UnreachableText = QStringLiteral("nedosažitelný");
+inline const QString UncountedBackgroundText = QStringLiteral("pozadí neměřeno");
 } // namespace isoreport
 
 struct Iso11929Report {
@@ -36,7 +37,8 @@ struct Iso11929Report {
 // Evaluates a copy of the table quietly with a copy of the configuration and builds the report.
 // Numbers are written "0.000E+00" in the shown decimal form; "není" where y# does not exist.
 // Rows of a kind with a target get it, the mark and the least total counting time that meets it
-// (Iso11929Plan.h; "nedosažitelný" when none does); the other rows leave those cells empty.
+// (Iso11929Plan.h; "nedosažitelný" when none does, "pozadí neměřeno" while the background rows
+// hold no counts); the other rows leave those cells empty.
 Iso11929Report iso11929Report(const MethodDescription &method, const SampleTable &table, const AutomatConfig &cfg,
                               const DetectionTargets &targets);
 

@@ -141,6 +141,31 @@ TEST(CountingTimePlan, ARowOfSeveralCyclesGetsItsTimePerCycleWithinTheWindowsLon
     EXPECT_EQ(longestCycleTime(MethodAlpha4), 99999) << "a 32-bit time, held to the time column's cap";
 }
 
+TEST(CountingTimePlan, NoPlanWhileTheBackgroundIsNotCounted)
+{
+    PinnedSeparator comma;
+    AutomatConfig cfg;
+    MethodFixture fx;
+    ASSERT_TRUE(loadMethodFixture(QStringLiteral("beta7612"), cfg, fx));
+    fx.table.setText(1, 10, QString());   // the POZ row before its count
+    DetectionTargets targets(fx.method);
+    targets.setAll(0.8);
+    const MethodDescription &d = *methodDescription(fx.method);
+    TimePlanning planning = planCountingTimes(d, fx.table, cfg, targets);
+    EXPECT_TRUE(planning.rows.empty()) << "zero background would be a plan made up";
+    EXPECT_EQ(planning.withoutBackground, (QList<int>{2, 4, 5}));
+    ASSERT_EQ(planning.warnings.size(), 3);
+    EXPECT_TRUE(planning.warnings[0].contains(QStringLiteral("background rows 1 hold no counts")));
+    const Iso11929Report report = iso11929Report(d, fx.table, cfg, targets);
+    EXPECT_EQ(report.table.text(1, isoreport::PlannedTime), QStringLiteral("pozadí neměřeno"));
+
+    // A background that counted nothing is a background: planned.
+    fx.table.setText(1, 10, QStringLiteral("0"));
+    planning = planCountingTimes(d, fx.table, cfg, targets);
+    EXPECT_EQ(planning.rows.size(), 3u);
+    EXPECT_TRUE(planning.withoutBackground.isEmpty());
+}
+
 TEST(DetectionTargets, DefaultsComeFromTheMethodRecords)
 {
     const struct {

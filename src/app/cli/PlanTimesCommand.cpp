@@ -63,6 +63,8 @@ int run(const QStringList &argsIn)
     const orva::TimePlanning planning = orva::planCountingTimes(*description, table, ctx.state.cfg, targets);
     for (const QString &w : planning.warnings)
         orva::printStderr(QStringLiteral("warning: ") + w);
+    if (planning.rows.empty() && planning.warnings.isEmpty())
+        orva::printStderr(QStringLiteral("warning: no row is evaluated as a sample (is the background counted?)"));
     for (const orva::RowPlan &p : planning.rows) {
         if (!p.target) {
             orva::printStderr(QStringLiteral("warning: row %1: no target for its kind (--target or [targets])").arg(p.row));
