@@ -2,6 +2,7 @@
 #include "DesktopCommands.h"
 #include "HvSettleWaitDialog.h"
 #include "Iso11929Dialog.h"
+#include "LimsExport.h"
 #include "MainWindow.h"
 #include "MeasurePlanchet.h"
 #include "MethodWindowsWidget.h"
@@ -103,6 +104,7 @@ Desktop::Desktop(AppContext &ctx, bool statusBar) : ctx_(ctx)
     installResultOutput(ctx, windows.hooks(), desktopOutputSeams(&w));
     spectra_ = installSpectrumView(ctx, w, windows.hooks());
     installIso11929View(ctx, windows.hooks());
+    installLimsExport(ctx, windows.hooks());
     installHvSettleWaitDialog(ctx, &w);
     ctx.services.lockSeriesButtons = [this](SeriesLock mode) { lockSeries(mode); };
 }

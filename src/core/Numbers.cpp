@@ -448,4 +448,18 @@ std::pair<uint8_t, uint8_t> SplitWord(int value)
     return {uint8_t(HexToNumber(h.left(2))), uint8_t(HexToNumber(h.right(2)))};
 }
 
+std::optional<double> exactNumber(const QString &text)
+{
+    QByteArray t = text.trimmed().toLatin1();
+    t.replace(',', '.');
+    if (t.startsWith('+'))
+        t.remove(0, 1);
+    double v = 0;
+    const char *end = t.constData() + t.size();
+    const auto res = std::from_chars(t.constData(), end, v);
+    if (t.isEmpty() || res.ec != std::errc() || res.ptr != end || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
 } // namespace orva

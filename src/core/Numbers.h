@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace orva {
@@ -12,7 +13,8 @@ namespace orva {
 QChar decimalSeparator();
 QChar setDecimalSeparator(QChar sep);   // QChar() = back to the locale; returns the one before
 
-// The shortest text that reads back as the same number, always with "." (data and listings).
+// The shortest text that reads back as the same number, always with "." ("0.04", "1e-05", "3600"):
+// the data form of exports, listings and command output.
 QString shortestText(double value);
 QString shortestText(float value);
 
@@ -70,6 +72,10 @@ inline QString printedNumber(int value) { return printedNumber(int64_t(value)); 
 // The plain number-to-text form of shown values: the leading-blank digits without the blank, a zero
 // before the separator of a fraction ("0,5"), the shown decimal separator.
 QString plainNumber(double value, Precision precision = Precision::Single);
+
+// A whole text that is one finite decimal number ("." or "," as its point, an exponent allowed,
+// blanks around it); nothing else may be in it.
+std::optional<double> exactNumber(const QString &text);
 
 // Date-time patterns: dd, mm (month; minutes right after hh), yyyy, yy, hh, nn, ss; other
 // characters are literal. "dd.mm.yyyy hh:nn", "ddmmhhnn", "dd.mm.yyyy hh.nn.ss".

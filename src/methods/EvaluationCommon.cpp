@@ -211,6 +211,7 @@ void reportSampleBasis(const EvaluationRequest &req, int row, const LimitInputs 
     b.nva = float(l.NVA);
     b.nda = float(l.NDA);
     b.uncertainty = float(tr.absoluteUncertainty ? std::fabs(l.U) : l.U);
+    b.traits = tr.name;
     req.sampleBasis(b);
 }
 

@@ -37,7 +37,7 @@ bool runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, Sampl
     target.table = &table;
     const int methodId = method.methodId;
     target.saveTable = [&ctx, &table, methodId] {
-        return SaveTable(ctx, methodId, table, ctx.state.resultFilePath).saved;
+        return SaveTable(ctx, methodId, table, ctx.state.resultFilePath, ResultWriteKind::Series).saved;
     };
     target.evaluate = method.evaluate ? method.evaluate : evaluationFor(methodId);
     target.plateau = plateau;

@@ -73,6 +73,7 @@ struct SampleBasis {
     double quantileNva = 0;             // the quantile that enters the method's NVA
     double quantileNda = 0;             // and the one of its NDA
     double activity = 0, nva = 0, nda = 0, uncertainty = 0;   // the method's own results
+    const char *traits = "";            // name of the method traits it was evaluated by ("BETA-ALFA α")
 };
 
 // An efficiency an evaluation measured on a standard row: (N/T − Nb/Tb) / activity.

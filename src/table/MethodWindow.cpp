@@ -95,6 +95,13 @@ MethodWindow::MethodWindow(const MethodDescription &d, AppContext &ctx, const Wi
         buttons_[s.b] = a;
     }
     if (d.evaluate) {
+        // The results for a laboratory information system sit under "Do Excelu".
+        auto *exports = new QMenu(this);
+        lims_ = exports->addAction(QStringLiteral("Export pro LIMS (CSV, JSON)…"), this, &MethodWindow::exportLims);
+        lims_->setObjectName(QStringLiteral("lims"));
+        buttons_[Export]->setMenu(exports);
+        if (auto *tb = qobject_cast<QToolButton *>(toolbar_->widgetForAction(buttons_[Export])))
+            tb->setPopupMode(QToolButton::MenuButtonPopup);
         iso_ = toolbar_->addAction(style()->standardIcon(QStyle::SP_FileDialogInfoView), QStringLiteral("ISO 11929"));
         iso_->setToolTip(QStringLiteral("meze podle ISO 11929 vedle NVA a NDA metody"));
         iso_->setObjectName(QStringLiteral("iso"));
@@ -421,6 +428,11 @@ void MethodWindow::exportTable()
 {
     hooks_.exportTable(output());
     showExpectedEnd();
+}
+
+void MethodWindow::exportLims()
+{
+    hooks_.exportLims(output());
 }
 
 void MethodWindow::showIso11929()

@@ -35,6 +35,7 @@ public:
     SampleTableView *grid() const { return view_; }
     QAction *button(Button b) const { return buttons_[b]; }
     QAction *isoAction() const { return iso_; }   // nullptr in a window that evaluates nothing
+    QAction *limsAction() const { return lims_; } // likewise
     QAction *newMeasurementAction() const { return nov_; }
     QAction *repeatMeasurementAction() const { return opa_; }
     QString statusText() const;
@@ -53,6 +54,7 @@ public:
     void printTable();
     void analyse();
     void exportTable();
+    void exportLims();
     void showIso11929();
     // grid_DblClick: edit a cell (double-click and Enter).
     void editCell(int row, int column);
@@ -101,6 +103,7 @@ private:
     QAction *buttons_[ButtonCount] = {};
     QAction *nov_ = nullptr;
     QAction *iso_ = nullptr;
+    QAction *lims_ = nullptr;
     QAction *opa_ = nullptr;
     QPointer<RepeatResultsDialog> repeat_;
     QString resultPath_;

@@ -16,6 +16,9 @@ WindowHooks::WindowHooks(AppContext &ctx)
       exportTable([&ctx](const TableOutput &) {
           notYetAvailable(ctx, QStringLiteral("Export do tabulkového programu"));
       }),
+      exportLims([&ctx](const TableOutput &) {
+          notYetAvailable(ctx, QStringLiteral("Export pro LIMS"));
+      }),
       showIso11929([&ctx](const TableOutput &, QWidget *) {
           notYetAvailable(ctx, QStringLiteral("Pohled ISO 11929"));
       }),

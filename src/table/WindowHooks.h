@@ -27,6 +27,8 @@ struct WindowHooks {
     std::function<void()> endSpectrumWait;     // a spectrum window waiting for the run
     std::function<void(const TableOutput &)> print;
     std::function<void(const TableOutput &)> exportTable;
+    // The results for a laboratory information system (CSV or JSON), beside "Do Excelu".
+    std::function<void(const TableOutput &)> exportLims;
     // The "ISO 11929" view of the window's table, opened beside the window.
     std::function<void(const TableOutput &, QWidget *window)> showIso11929;
     std::function<bool(const QString &spectrumPath)> showSpectra;

@@ -94,7 +94,7 @@ TEST(ExportCommand, WritesTheWorkbookAndRefusesWhatItCannotDo)
     const QString a2 = QString(QChar(u'A' + sheetColumn)) + "2";
     EXPECT_EQ(cells.value(a2).type, "n") << a2.toStdString();
     EXPECT_EQ(cells.value(a2).value, "0.1234");
-    EXPECT_EQ(home.exportTo("serie.csv").code, 2);
+    EXPECT_EQ(home.exportTo("serie.txt").code, 2);   // .csv and .json are the LIMS records
     EXPECT_EQ(orvaCz({"export", home.dir.filePath("none.ABM"), "--method", "8", "--out", home.dir.filePath("x.xlsx"),
                       "--home", home.dir.path()}).code, 1);
 }

@@ -4,6 +4,10 @@
 #include "Fakes.h"
 #include "QcFolder.h"
 #include "QualityControlWindow.h"
+#include "ResultFiles.h"
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QApplication>
 #include <QChart>
 #include <QListWidget>
@@ -56,6 +60,37 @@ TEST(QualityControlWindow, ListsTheFolderRecomputesAndSaves)
     ASSERT_TRUE(readWholeFile(csv, test::kTestFileLimit, bytes));
     EXPECT_TRUE(bytes.startsWith("record,method,block,detector"));
     EXPECT_EQ(bytes, reportCsv(w.report()));
+}
+
+// "Deník změn": the lines of one result file and whether the file is still what was saved.
+TEST(QualityControlWindow, ShowsTheJournalOfAResultFile)
+{
+    test::TestContext tc;
+    QDir(tc.homeDir()).mkpath("BETA");
+    const QString path = tc.ctx.path("BETA/S.BET");
+    SampleTable t;
+    t.resize(3, 21);
+    t.setText(1, 1, "POZ");
+    ASSERT_TRUE(SaveTable(tc.ctx, MethodBeta7612, t, path));
+    t.setText(2, 1, "VZO");
+    ASSERT_TRUE(SaveTable(tc.ctx, MethodBeta7612, t, path, ResultWriteKind::Series));
+    QualityControlWindow w(tc.ctx);
+
+    tc.dialogs->script.push_back({QString(), MsgResult::Ok, path});
+    w.chooseJournalFile();
+    ASSERT_EQ(w.journalTable()->rowCount(), 2);
+    EXPECT_EQ(w.journalTable()->item(1, 5)->text(), QStringLiteral("series-save"));
+    EXPECT_EQ(w.journalTable()->item(1, 6)->text(), QStringLiteral("ř. 2, sl. 1: „“ → „VZO“"));
+    EXPECT_TRUE(w.journalSummary()->text().contains(QStringLiteral("Deník je neporušený (2 řádků).")));
+    EXPECT_TRUE(w.journalSummary()->text().contains(QStringLiteral("Soubor odpovídá poslednímu záznamu deníku (řádek 2).")));
+
+    // Changed by something other than the program: said at once.
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("x");
+    f.close();
+    w.showJournalOf(path);
+    EXPECT_TRUE(w.journalSummary()->text().contains(QStringLiteral("změněn mimo program!")));
 }
 
 } // namespace
