@@ -13,9 +13,7 @@
 #include "RunDescription.h"
 #include "StartSeries.h"
 #include "Startup.h"
-#include <QAction>
 #include <QFileInfo>
-#include <QPointer>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
@@ -49,11 +47,12 @@ std::optional<QString> takeOption(QStringList &args, const QString &name)
     return value;
 }
 
-// SIGINT and SIGTERM as "Stop měření". The handler only writes a byte into a pipe; every wait of
-// the run lets events run, so the notifier hears it at the next look.
+// SIGINT and SIGTERM. The handler only counts and writes a byte into a pipe; every wait of the
+// run lets events run, so the notifier hears it at the next look. The count is also read where no
+// event runs (the answers to questions), so that a signal ends a run that only asks.
 class StopSignals {
 public:
-    explicit StopSignals(std::function<void()> onSignal)
+    explicit StopSignals(std::function<void(int received)> onSignal)
     {
         if (::pipe(fds_) != 0)
             return;
@@ -62,7 +61,7 @@ public:
         QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this, onSignal] {
             char bytes[16];
             (void)::read(fds_[0], bytes, sizeof bytes);
-            onSignal();
+            onSignal(int(received_));
         });
         struct sigaction sa = {};
         sa.sa_handler = &StopSignals::handler;
@@ -84,17 +83,21 @@ public:
     }
     StopSignals(const StopSignals &) = delete;
     StopSignals &operator=(const StopSignals &) = delete;
+    static int received() { return int(received_); }
 
 private:
     static void handler(int)
     {
         const int saved = errno;
+        if (received_ < 100)
+            received_ = received_ + 1;
         const char byte = 1;
         if (writeEnd_ >= 0)
             (void)::write(writeEnd_, &byte, 1);
         errno = saved;
     }
     static inline volatile sig_atomic_t writeEnd_ = -1;
+    static inline volatile sig_atomic_t received_ = 0;
     int fds_[2] = {-1, -1};
     std::unique_ptr<QSocketNotifier> notifier_;
 };
@@ -135,6 +138,19 @@ std::pair<int, int> rowsAndMeasured(const SampleTable &table, const RunDescripti
                 break;
             }
     return {rows, measured};
+}
+
+// What has been measured so far: the counts in the table and the plateau points. A question asked
+// again without any of it growing is a loop.
+qint64 measuredSoFar(const SampleTable &table, const RunDescription &d, const PlateauModel &plateau)
+{
+    qint64 n = 0;
+    for (int r = 1; r < table.rowCount(); ++r)
+        for (int k = 1; k <= 5; ++k)
+            n += d.countColumnBase + k < table.columnCount() && !table.text(r, d.countColumnBase + k).trimmed().isEmpty();
+    for (const PlateauPoint &p : plateau.points())
+        n += p.mainCount != 0 || p.guardCount != 0;
+    return n;
 }
 
 void print(const char *name, const QString &value)
@@ -185,75 +201,84 @@ int run(const QStringList &argsIn)
     };
 
     // The settling of a proportional detector's voltage takes ten minutes: said before it starts,
-    // as the window the program shows for it says.
-    ctx.services.hvSettleWait = [wait = ctx.services.hvSettleWait](double seconds) {
-        printStderr(QStringLiteral("[Ustalování VN na proporcionálním detektoru] Čekejte prosím, vysoké napětí se "
-                                   "ustaluje... (%1 s)")
-                        .arg(qRound(seconds)));
-        wait(seconds);
+    // as the window the program shows for it says; a rule "... => Zrušit čekání" ends it, as its
+    // button does, and so does a stop.
+    ctx.services.hvSettleWait = [&dialogs, wait = ctx.services.hvSettleWait](double seconds) {
+        if (!dialogs.cancelsWait(QStringLiteral("Čekejte prosím, vysoké napětí se ustaluje... (%1 s)").arg(qRound(seconds)),
+                                 QStringLiteral("Ustalování VN na proporcionálním detektoru")))
+            wait(seconds);
     };
 
     PlateauModel plateau;
     MethodWindows windows(ctx);
     installSeriesHooks(ctx, windows.hooks(), plateau);
-    bool ran = false, completed = false;
-    windows.hooks().runSeries = [&](const MethodDescription &m, SampleTable &table) {
+    bool ran = false;
+    SeriesEnd end;
+    windows.hooks().runSeries = [&](const MethodDescription &m, SampleTable &table, const std::function<void()> &written) {
         ran = true;
-        completed = runSeriesFromWindow(ctx, m, table, &plateau);
+        end = runSeriesFromWindow(ctx, m, table, &plateau, written);
     };
     ctx.hooks = windows.runHooks();
     ctx.services.lockSeriesButtons = [&windows](SeriesLock mode) { windows.lockSeriesButtons(mode); };
+    ctx.services.stopSeries = [&windows] { windows.stopRunningSeries(); };
 
-    // SIGINT and SIGTERM from here on: before the start they keep the series from starting; during
-    // it they press "Stop měření" as soon as the window lets it (the command engine holds the
-    // button while it waits for an answer).
-    bool starting = false, stopPending = false;
-    QPointer<QAction> stop;
-    auto pressStop = [&] {
-        if (!stopPending || !starting || !stop || !stop->isEnabled())
-            return;
-        stopPending = false;
-        stop->trigger();
-    };
-    StopSignals stopSignals([&] {
-        printStderr(QStringLiteral("[signal] => Stop měření"));
-        stopPending = true;
-        pressStop();
+    // SIGINT and SIGTERM from here on. The first presses "Stop měření" (before the start it keeps
+    // the series from starting): the run ends in order within the bound of the command under way.
+    // A second one abandons the run at once: every wait ends, nothing more is sent, the row is
+    // marked, the table saved and the port closed.
+    MethodWindow *w = nullptr;
+    StopSignals stopSignals([&](int received) {
+        if (received >= 2 && !ctx.state.abandoning) {
+            printStderr(QStringLiteral("[signal] => Přerušit ihned"));
+            ctx.state.runState = RunState::Stopped;
+            ctx.state.abandoning = true;
+        } else if (received == 1) {
+            printStderr(QStringLiteral("[signal] => Stop měření"));
+            ctx.services.stopSeries();
+        }
     });
+    QString looping;
+    dialogs.watch([&] { return w ? measuredSoFar(w->table(), *runDescription, plateau) : 0; },
+                  [&](const QString &why) {
+                      looping = why;
+                      ctx.services.stopSeries();
+                  },
+                  [] { return StopSignals::received() > 0; });
 
     StartupView view;
     if (Main(ctx, view) == StartResult::Ended)
         return 2;
 
     // The method's window, opened as the menu opens it, but never shown: there is no one to see it.
-    MethodWindow *w = windows.window(parsed.method);
+    w = windows.window(parsed.method);
     if (!w)
         return refuse(QStringLiteral("method %1 has no window").arg(parsed.method));
     w->setWindowTitle(w->description().caption);
     ctx.state.cfg.currentMethod = int16_t(parsed.method);
     w->setInputs(std::make_unique<SeriesInputs>(dialogs, resultName.value_or(QString())));
-    stop = w->button(MethodWindow::Stop);
-    QObject::connect(stop, &QAction::changed, stop, pressStop);
 
-    if (!stopPending) {
+    if (StopSignals::received() == 0) {
         dialogs.chooseNextOpenFile(file);
         w->loadFile();
         if (w->resultPath() != file)
             return refuse(QStringLiteral("%1 cannot be loaded as a table of method %2").arg(parsed.file).arg(parsed.method));
     }
-    if (!stopPending) {
-        starting = true;
+    if (StopSignals::received() == 0 && looping.isEmpty()) {
         w->startMeasurement();
-        starting = false;
-        if (!ran)
+        if (!ran && StopSignals::received() == 0 && looping.isEmpty())
             return refuse(QStringLiteral("the series was not started"));
     }
+    if (!looping.isEmpty())
+        printStderr(QStringLiteral("error: ") + looping + QStringLiteral("; the series ends as failed"));
 
+    // Only what is true: the result file when the run wrote it, and the run state the series ended
+    // in (0 ran to its end, 2 ended early), whichever way it ended.
+    const bool completed = end.completed && looping.isEmpty();
     const auto [rows, measured] = rowsAndMeasured(w->table(), *runDescription);
-    print("ResultFile", ran ? ctx.state.resultFilePath : QString());
+    print("ResultFile", end.written ? ctx.state.resultFilePath : QString());
     print("Rows", QString::number(rows));
     print("Measured", QString::number(measured));
-    print("RunState", QString::number(int(ctx.state.runState)));
+    print("RunState", QString::number(int(completed ? RunState::Idle : RunState::Stopped)));
     std::fflush(stdout);
     ctx.port->close();
     return completed ? 0 : 3;
