@@ -49,7 +49,7 @@ private:
 
 } // namespace
 
-int runDesktop(const QString &home)
+int runDesktop(const QString &home, const QString &notice)
 {
     installCzechQtTranslations(*qApp);
     qApp->installEventFilter(new CaptionWidthFilter(qApp));
@@ -82,6 +82,8 @@ int runDesktop(const QString &home)
         splash->setStartupDone();
     if (r == StartResult::Ended)
         return 1;
+    if (!notice.isEmpty())
+        ctx.status->setStatusText(notice);
     return QApplication::exec();
 }
 
