@@ -107,6 +107,7 @@ Desktop::Desktop(AppContext &ctx, bool statusBar) : ctx_(ctx)
     installLimsExport(ctx, windows.hooks());
     installHvSettleWaitDialog(ctx, &w);
     ctx.services.lockSeriesButtons = [this](SeriesLock mode) { lockSeries(mode); };
+    ctx.services.stopSeries = [this] { windows_->stopRunningSeries(); };
 }
 
 Desktop::~Desktop()

@@ -69,6 +69,7 @@ int runDesktop(const QString &home, const QString &notice)
     Desktop desktop(ctx);
     MainWindow &w = desktop.main();
     dialogs->setParentWindow(&w);
+    dialogs->setInformWithoutWaiting([&ctx] { return ctx.state.seriesRunning; });
     ctx.services.exitProgram = [&w, tone] {
         w.hide();
         // Let the closing tones play out.

@@ -3,7 +3,6 @@
 #include "SplashWindow.h"
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -101,12 +100,12 @@ QWidget *QtDialogs::parent() const
     return nullptr;
 }
 
-MsgResult QtDialogs::message(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons,
-                             int defaultButton)
+void QtDialogs::fillBox(QMessageBox &box, const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons,
+                        int defaultButton) const
 {
-    closeSplash();
-    QMessageBox box(qtIcon(icon), title.isEmpty() ? QCoreApplication::applicationName() : title, shownLines(text),
-                    QMessageBox::NoButton, parent());
+    box.setIcon(qtIcon(icon));
+    box.setWindowTitle(title.isEmpty() ? QCoreApplication::applicationName() : title);
+    box.setText(shownLines(text));
     const QList<ButtonDef> defs = buttonsOf(buttons);
     for (int i = 0; i < defs.size(); ++i) {
         QPushButton *b = box.addButton(defs[i].button);
@@ -114,16 +113,59 @@ MsgResult QtDialogs::message(const QString &text, const QString &title, MsgIcon 
         if (i == defaultButton)
             box.setDefaultButton(b);
     }
-    // Esc answers Cancel or No where the box has one, else the only button.
-    box.exec();
+}
+
+MsgResult QtDialogs::answerOf(const QMessageBox &box, MsgButtons buttons)
+{
+    const QList<ButtonDef> defs = buttonsOf(buttons);
     const auto clicked = box.standardButton(box.clickedButton());
     for (const ButtonDef &d : defs)
         if (d.button == clicked)
             return d.result;
+    // Esc (or the close box) answers Cancel or No where the box has one, else the only button.
     for (const ButtonDef &d : defs)
         if (d.result == MsgResult::Cancel || d.result == MsgResult::No)
             return d.result;
     return defs.last().result;
+}
+
+MsgResult QtDialogs::message(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons,
+                             int defaultButton)
+{
+    if (buttons == MsgButtons::Ok && informWithoutWaiting_ && informWithoutWaiting_()) {
+        notice(text, title, icon);
+        return MsgResult::Ok;
+    }
+    closeSplash();
+    QMessageBox box(parent());
+    fillBox(box, text, title, icon, buttons, defaultButton);
+    box.exec();
+    return answerOf(box, buttons);
+}
+
+void QtDialogs::notice(const QString &text, const QString &title, MsgIcon icon)
+{
+    closeSplash();
+    auto *box = new QMessageBox(parent());
+    fillBox(*box, text, title, icon, MsgButtons::Ok, 0);
+    box->setObjectName(QStringLiteral("notice"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
+void QtDialogs::askLater(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons, int defaultButton,
+                         std::function<void(MsgResult)> answered)
+{
+    closeSplash();
+    auto *box = new QMessageBox(parent());
+    fillBox(*box, text, title, icon, buttons, defaultButton);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    QObject::connect(box, &QDialog::finished, box, [box, buttons, answered = std::move(answered)] {
+        answered(answerOf(*box, buttons));
+    });
+    box->show();
 }
 
 std::optional<QString> QtDialogs::inputBox(const QString &prompt, const QString &title, const QString &defaultText)
@@ -176,19 +218,19 @@ void QtDialogs::setSplashText(const QString &text)
 void QtDialogs::timedNotice(const QString &text, int seconds)
 {
     closeSplash();
-    QWidget notice(parent(), Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    notice.setObjectName(QStringLiteral("notice"));
-    notice.setStyleSheet(QStringLiteral("#notice { background: #ffffe0; border: 1px solid #606060; }"));
-    auto *lay = new QVBoxLayout(&notice);
+    auto *notice = new QWidget(parent(), Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->setObjectName(QStringLiteral("notice"));
+    notice->setStyleSheet(QStringLiteral("#notice { background: #ffffe0; border: 1px solid #606060; }"));
+    auto *lay = new QVBoxLayout(notice);
     lay->setContentsMargins(24, 16, 24, 16);
-    lay->addWidget(new QLabel(shownLines(text), &notice));
-    notice.adjustSize();
+    lay->addWidget(new QLabel(shownLines(text), notice));
+    notice->adjustSize();
     if (QWidget *p = parent())
-        notice.move(p->geometry().center() - notice.rect().center());
-    notice.show();
-    QEventLoop loop;
-    QTimer::singleShot(std::max(0, seconds) * 1000, &loop, &QEventLoop::quit);
-    loop.exec();
+        notice->move(p->geometry().center() - notice->rect().center());
+    notice->show();
+    // It goes by itself; nothing waits for it.
+    QTimer::singleShot(std::max(0, seconds) * 1000, notice, &QWidget::close);
 }
 
 } // namespace orva

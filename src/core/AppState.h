@@ -15,6 +15,13 @@ enum MethodId : int16_t {
     MethodBeta7613 = 12, MethodGeneralAlpha = 13, MethodGeneralBeta = 14
 };
 
+// The twelve methods whose windows measure a series; a standard row puts a plateau code (19 and
+// up) into CurrentMethod instead, which is none of them.
+constexpr bool isSeriesMethod(int code)
+{
+    return code >= MethodAlpha4 && code <= MethodGeneralBeta && code != MethodAlphaEk && code != 11;
+}
+
 // RunState: every wait and every step after a command ends when it sees Stopped.
 enum class RunState : int16_t { Idle = 0, Measuring = 1, Stopped = 2, EndedFromPc = 4 };
 
@@ -80,6 +87,11 @@ struct AppState {
     bool seriesRunning = false;
     // The user closed the program during a series: it ends once the series has ended in order.
     bool exitAfterRun = false;
+    // The question whether to end a running series and the program is open (it holds nothing).
+    bool exitAsked = false;
+    // The run is abandoned (a second stop signal to an unattended run): RunState is 2, every wait
+    // ends at once and no command goes out, so that the run reaches its end steps without delay.
+    bool abandoning = false;
     int16_t timeChunkCount = 0;
     int16_t timeChunkIndex = 0;
     float countTotal = 0;            // single-precision sum of the repeat counts of the row

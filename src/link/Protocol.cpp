@@ -147,7 +147,19 @@ double blockTailQuiet(const QString &portSettings)
     return std::max(BlockTailQuietFloor, BlockTailQuietCharacters * characterTime(portSettings));
 }
 
-AnswerAction interpretAnswer(CommandCode command, const QByteArray &answer, int attempt, int detector, int expectedLength)
+bool plausibleBlock(const QByteArray &answer, int expectedLength, int askedSeconds)
+{
+    if (answer.size() <= expectedLength || expectedLength < 2)
+        return true;
+    const QByteArray kept = answer.right(expectedLength);
+    if (uint8_t(kept[1]) > DetectorProportional)
+        return false;
+    const int quarters = uint8_t(kept[expectedLength - 2]) * 256 + uint8_t(kept[expectedLength - 1]);
+    return askedSeconds <= 0 || quarters <= 4 * (askedSeconds + 1);
+}
+
+AnswerAction interpretAnswer(CommandCode command, const QByteArray &answer, int attempt, int detector, int expectedLength,
+                             int askedSeconds)
 {
     const int code = int(command);
     AnswerAction a;
@@ -220,7 +232,8 @@ AnswerAction interpretAnswer(CommandCode command, const QByteArray &answer, int 
         return w;
     }
     if (code == 7) {
-        if (n < expectedLength) {
+        // A block that does not read as one is sent for again, as a short one is.
+        if (n < expectedLength || !plausibleBlock(answer, expectedLength, askedSeconds)) {
             AnswerAction r = retryOrFail(attempt > 4);
             r.hideProgress = r.verdict == Verdict::Retry;
             return r;

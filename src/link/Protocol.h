@@ -98,8 +98,17 @@ struct AnswerAction {
     bool quietWait = false;     // measurement wait without the start text and RunState change
 };
 
-// What the answer to a command means. 'attempt' is the attempt counter after the send.
-AnswerAction interpretAnswer(CommandCode code, const QByteArray &answer, int attempt, int detector, int expectedLength);
+// What the answer to a command means. 'attempt' is the attempt counter after the send;
+// 'askedSeconds' the time the last count was asked to run (0: not known), for the data block.
+AnswerAction interpretAnswer(CommandCode code, const QByteArray &answer, int attempt, int detector, int expectedLength,
+                             int askedSeconds = 0);
+
+// A data block kept from a longer answer (its last expectedLength bytes: stray bytes before the
+// block are dropped) is taken only when it reads as one: byte 2 a detector kind the automaton
+// reports (0, 1 or 2), and no more counted time than was asked for (with a second's grace; not
+// checked when askedSeconds is 0). Stray bytes behind the block shift it, and then its time or
+// detector byte is made of other bytes. An answer of the exact length is never in doubt.
+bool plausibleBlock(const QByteArray &answer, int expectedLength, int askedSeconds);
 
 // The text written into the current row when a command fails.
 QString failureText(CommandCode code);

@@ -22,15 +22,15 @@ void DecodeMechanicsStatus(AppContext &ctx, uint8_t status)
     }
     // A planchet missing on its own only marks the row; every other fault stops the run.
     if (mechanicsBits(status) != QLatin1String("01000000")) {
-        ctx.dialogs->message(QStringLiteral("Nastala chyba mechaniky :") + faults + QStringLiteral("\r\r")
-                                 + QStringLiteral(" Měření bylo přerušeno ! "),
-                             QStringLiteral("Kritická chyba..."), MsgIcon::Error);
+        ctx.dialogs->notice(QStringLiteral("Nastala chyba mechaniky :") + faults + QStringLiteral("\r\r")
+                                + QStringLiteral(" Měření bylo přerušeno ! "),
+                            QStringLiteral("Kritická chyba..."), MsgIcon::Error);
         if (s.runState == RunState::Measuring)
             StopMeasurement(ctx);
         s.runState = RunState::Stopped;
     }
-    const int m = s.cfg.currentMethod;
-    if (m == 1 || m == 2 || m == 3 || m == 5 || m == 6 || m == 7 || m == 8) {
+    // Every method's row is marked, so that no method counts an empty position as its sample.
+    if (isSeriesMethod(s.cfg.currentMethod)) {
         ctx.hooks->setCurrentRowCell(1, QStringLiteral("Er"));
         ctx.hooks->setCurrentRowCell(3, faults);
     }

@@ -65,8 +65,6 @@ static RunDescription run()
         .countColumnBase = 15,
         .totalColumn = 11,
         .totalFormat = "######0",
-        .noteColumn = 3,
-        .noteAppend = true,
         .pcEndNote = true,
         .planchetEveryRow = true,
         .time32 = true,

@@ -225,7 +225,7 @@ void reportStandardEfficiency(const EvaluationRequest &req, int row, const RowCo
 
 void notify(AppContext &ctx, const QString &text, const QString &title, MsgIcon icon)
 {
-    ctx.dialogs->message(text, title, icon, MsgButtons::Ok);
+    ctx.dialogs->notice(text, title, icon);
 }
 
 bool askYesNo(AppContext &ctx, const QString &text, const QString &title)

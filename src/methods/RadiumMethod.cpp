@@ -120,7 +120,6 @@ static RunDescription run()
         .measuredCodes = {"POZ", "VZO", "URA"},
         .countColumnBase = 14,
         .totalColumn = 8,
-        .noteColumn = 2,
         .repeatFormat = "#0",
         .startDateColumn = true,
         .prompt = HvPrompt::NoWorkingPointMethod,

@@ -54,8 +54,7 @@ struct RunDescription {
     bool clearCountColumn = false;    // the count cell is emptied before it is written
     int totalColumn = 10;
     QString totalFormat = QStringLiteral("####0");
-    int noteColumn = 3;
-    bool noteAppend = false;
+    int noteColumn = 3;               // the description, with the run's notes after it
     QString repeatFormat = QStringLiteral("###0");   // repeats written back after a stop
     bool finalEvaluation = true;
     bool showEnded = false;           // "Měření ukončeno" at the end

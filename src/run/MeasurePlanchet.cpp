@@ -14,15 +14,6 @@ bool stopped(const AppContext &ctx) { return ctx.state.runState == RunState::Sto
 
 void status(AppContext &ctx, const QString &text) { ctx.status->setStatusText(text); }
 
-// Method numbers whose windows carry the mechanics "Er" mark (not the plateau codes).
-bool isMethodNumber(int m)
-{
-    switch (m) {
-    case 1: case 2: case 3: case 5: case 6: case 7: case 8: case 9: case 10: case 13: case 14: return true;
-    default: return false;
-    }
-}
-
 // A command that failed after its retries, or a start the automaton refused (the chamber not
 // ready), ends the measurement like a stop: what is under the detector, or the block of an
 // earlier count, is never this row's.
@@ -108,15 +99,10 @@ void reportHeldSum(AppContext &ctx)
 
 } // namespace
 
-QString spectrumFilePath(const QString &resultFilePath, int row, const QString &extension)
+PlanchetCounted MeasurePlanchet(AppContext &ctx, int repeatIndex, const QString &spectrumPath,
+                                const SampleTable *table)
 {
-    return resultFilePath.left(qMax<qsizetype>(0, resultFilePath.size() - 4)) + "_" +
-           formatNumber(row, "00") + extension;
-}
-
-void MeasurePlanchet(AppContext &ctx, int repeatIndex, const QString &spectrumPath,
-                     const SampleTable *table)
-{
+    PlanchetCounted out;
     AppState &s = ctx.state;
     if (s.currentPlanchet < 1)
         s.currentPlanchet = 1;
@@ -127,11 +113,11 @@ void MeasurePlanchet(AppContext &ctx, int repeatIndex, const QString &spectrumPa
     if (stopped(ctx)) {
         if (s.cfg.detector != DetectorNone)
             ctx.services.applyMenuState(MenuMode::Ready);
-        return;
+        return out;
     }
     // A planchet the mechanics failed on is not counted.
-    if (table && isMethodNumber(s.cfg.currentMethod) && table->code(table->currentRow()).trimmed() == "ER")
-        return;
+    if (table && isSeriesMethod(s.cfg.currentMethod) && table->code(table->currentRow()).trimmed() == "ER")
+        return out;
 
     if (repeatIndex == 1) {
         const QString waitText = QStringLiteral("Čekejte prosím, ustalují se podmínky pro měření ...");
@@ -144,7 +130,7 @@ void MeasurePlanchet(AppContext &ctx, int repeatIndex, const QString &spectrumPa
             return elapsed >= s.cfg.measureInterval;
         });
         if (end == WaitEnd::Stopped)
-            return;
+            return out;
     }
 
     // Repeats beyond the fifth have no spectrum place; they count into the last one.
@@ -152,7 +138,7 @@ void MeasurePlanchet(AppContext &ctx, int repeatIndex, const QString &spectrumPa
     if (s.requestedTime <= MaxCountingPart) {
         s.measureTime = int16_t(s.requestedTime);
         if (!countOnce(ctx))
-            return;
+            return out;
         addSpectrum(column, ctx.state.spectrum, true);
     } else {
         s.timeChunkCount = int16_t(qMax<int32_t>(1, s.requestedTime / MaxCountingPart));
@@ -164,14 +150,14 @@ void MeasurePlanchet(AppContext &ctx, int repeatIndex, const QString &spectrumPa
         for (s.timeChunkIndex = 1; s.timeChunkIndex <= s.timeChunkCount; ++s.timeChunkIndex) {
             s.measureTime = MaxCountingPart;
             if (!countOnce(ctx))
-                return;
+                return out;
             held |= addSpectrum(column, ctx.state.spectrum, false);
             held |= addCountSet(sums, s.lastCounts);
         }
         s.measureTime = int16_t(remainder);
         if (remainder >= 1) {
             if (!countOnce(ctx))
-                return;
+                return out;
             held |= addSpectrum(column, ctx.state.spectrum, false);
             held |= addCountSet(sums, s.lastCounts);
         }
@@ -181,9 +167,13 @@ void MeasurePlanchet(AppContext &ctx, int repeatIndex, const QString &spectrumPa
     }
 
     if (s.cfg.saveSpectra && !spectrumPath.isEmpty()) {
-        // A file that cannot be written leaves the counts in memory; the run goes on.
-        saveSpectrumFile(spectrumPath, spectrumRecordFromState(s));
+        // A file that cannot be written leaves the counts in memory; the run goes on, and says so.
+        if (!saveSpectrumFile(spectrumPath, spectrumRecordFromState(s), &out.spectrumNotWritten)) {
+            status(ctx, out.spectrumNotWritten);
+            appendCommLog(ctx, LogDirection::ToAutomat, out.spectrumNotWritten);
+        }
     }
+    return out;
 }
 
 void ChamberCommand(AppContext &ctx, ChamberStep step)

@@ -64,8 +64,8 @@ void MeasurePlateauStandard(AppContext &ctx, const RunDescription &d, SampleTabl
     int record = matchStandardRecord(s.cfg, table.text(row, 3), d.recordsCompared);
     if (record == 0) {
         if (d.defaultRecord == 0)
-            ctx.dialogs->message(QStringLiteral("Není definován etalon v konfiguraci automatu."), QString(),
-                                 MsgIcon::Information);
+            ctx.dialogs->notice(QStringLiteral("Není definován etalon v konfiguraci automatu."), QString(),
+                                MsgIcon::Information);
         record = d.defaultRecord;
     }
     s.selectedStandard = int16_t(record);
@@ -85,8 +85,8 @@ void MeasurePlateauStandard(AppContext &ctx, const RunDescription &d, SampleTabl
 
     const QString path = runPlateauPath(ctx, d);
     if (s.foundWorkingPoint == 0 || (d.noWorkingPointAtMin && s.foundWorkingPoint == s.plateauMin)) {
-        ctx.dialogs->message(QStringLiteral("Pracovní bod nebyl stanoven, měření končí..."), QStringLiteral("Pozor..."),
-                             MsgIcon::Error);
+        ctx.dialogs->notice(QStringLiteral("Pracovní bod nebyl stanoven, měření končí..."), QStringLiteral("Pozor..."),
+                            MsgIcon::Error);
         SavePlateau(ctx, model, path);
         s.runState = RunState::Stopped;
     } else {

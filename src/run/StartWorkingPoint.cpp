@@ -126,7 +126,7 @@ bool workingPointFromFile(AppContext &ctx, const RunDescription &d, SampleTable 
         writeSampleConstant(ctx, d, table);
 
     if (s.foundWorkingPoint == 0) {
-        ui.message(NoWorkingPoint, NoHvTitle, MsgIcon::Error);
+        ui.notice(NoWorkingPoint, NoHvTitle, MsgIcon::Error);
         s.runState = RunState::Stopped;
         return true;
     }
@@ -140,7 +140,7 @@ bool workingPointFromFile(AppContext &ctx, const RunDescription &d, SampleTable 
                              QStringLiteral("Chcete je nastavit ?"),
                          NoHvTitle, MsgIcon::Question, MsgButtons::YesNo);
         if (set != MsgResult::Yes) {
-            ui.message(NoWorkingPoint, NoHvTitle, MsgIcon::Error);
+            ui.notice(NoWorkingPoint, NoHvTitle, MsgIcon::Error);
             s.runState = RunState::Stopped;
             return true;
         }
@@ -213,8 +213,8 @@ void RunHvDialogue(AppContext &ctx, const RunDescription &d, SampleTable &table,
                 break;
             continue;
         }
-        ctx.dialogs->message(QStringLiteral("Hodnota VN nebyla stanovena, měření bude ukončeno"),
-                             QStringLiteral("Chyba..."), MsgIcon::Error);
+        ctx.dialogs->notice(QStringLiteral("Hodnota VN nebyla stanovena, měření bude ukončeno"),
+                            QStringLiteral("Chyba..."), MsgIcon::Error);
         s.runState = RunState::Stopped;
         break;
     }

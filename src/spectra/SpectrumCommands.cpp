@@ -39,8 +39,8 @@ StartOutcome StartSpectrumMeasurement(AppContext &ctx, const SpectrumBoxes &boxe
     if (stopped(ctx) && !s.plateauRunning)
         s.runState = RunState::Idle;
     if (s.cfg.detector == DetectorProportional) {
-        ctx.dialogs->message(QStringLiteral("Pro tento detektor není tato metoda vhodná !"), QStringLiteral("Pozor"),
-                             MsgIcon::Warning);
+        ctx.dialogs->notice(QStringLiteral("Pro tento detektor není tato metoda vhodná !"), QStringLiteral("Pozor"),
+                            MsgIcon::Warning);
         s.runState = RunState::Stopped;
         return StartOutcome::Refused;
     }
@@ -81,8 +81,8 @@ bool StandardWorkingPoint(AppContext &ctx, int64_t integralOfSpectrum1, const Sp
     const int record = s.selectedStandard;
     if (record < 1 || record > int(s.cfg.standards.size())) {
         if (!fileMode)
-            ctx.dialogs->message(QStringLiteral("Není definovaný etalon, asi jste v servisním režimu."),
-                                 QStringLiteral("ORVA"), MsgIcon::Warning);
+            ctx.dialogs->notice(QStringLiteral("Není definovaný etalon, asi jste v servisním režimu."),
+                                QStringLiteral("ORVA"), MsgIcon::Warning);
         return false;
     }
     StandardRecord &standard = s.cfg.standards[size_t(record - 1)];

@@ -245,14 +245,24 @@ void MethodWindow::startMeasurement()
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
     ctx_.state.resultFilePath = path;
-    resultPath_ = path;
-    setWindowTitle(startCaption(d_, path, ctx_.clock->now()));
     // Told now, while the operator is here, not by every save of the run.
     warnUnstored(ctx_, path, unstoredCells(d_.methodId, table_));
     ctx_.state.runState = RunState::Measuring;
     ctx_.state.requestedTime = 1;
     ctx_.state.seriesRunning = true;
-    hooks_.runSeries(d_, table_);
+    // The window is the run's from here on: it says so, and only "Stop měření" stays.
+    setRunLock(true);
+    setCursor(Qt::BusyCursor);
+    // The caption names the result file once there is one.
+    hooks_.runSeries(d_, table_, [this, path] {
+        resultPath_ = path;
+        setWindowTitle(startCaption(d_, path, ctx_.clock->now()));
+    });
+    unsetCursor();
+    setRunLock(false);
+    // No command holds the line once the run is over, whatever lock a command left behind.
+    commandLocked_ = false;
+    stopPending_ = false;
     ctx_.state.seriesRunning = false;
     showExpectedEnd();
     if (d_.methodId == 1 || d_.methodId == 13)
@@ -261,6 +271,13 @@ void MethodWindow::startMeasurement()
 
 void MethodWindow::stopMeasurement()
 {
+    // Pressed while a command holds the line: carried out as soon as it has ended, never lost.
+    if (commandLocked_) {
+        stopPending_ = true;
+        statusLabel_->setText(stopDeferredText());
+        ctx_.status->setStatusText(stopDeferredText());
+        return;
+    }
     if (d_.stopRule == StopRule::StopThenEnable || d_.stopRule == StopRule::StopOnly) {
         hooks_.stopMeasurement();
     }
@@ -284,7 +301,7 @@ void MethodWindow::applyLocks()
     for (int b = 0; b < ButtonCount; ++b)
         if (b != Stop)
             buttons_[b]->setEnabled(!runLocked_ && !(b == Save && stopSaveOff));
-    buttons_[Stop]->setEnabled(!commandLocked_ && (runLocked_ || !stopSaveOff));
+    buttons_[Stop]->setEnabled(runLocked_ || !stopSaveOff);
     if (iso_)
         iso_->setEnabled(!runLocked_);
     view_->setEnabled(!runLocked_);
@@ -311,7 +328,10 @@ void MethodWindow::setDetectorButtonsEnabled(bool on)
 void MethodWindow::lockButtons(bool locked)
 {
     commandLocked_ = locked;
-    applyLocks();
+    if (!locked && stopPending_) {
+        stopPending_ = false;
+        stopMeasurement();
+    }
 }
 
 void MethodWindow::markCurrentRow(int row)
@@ -340,9 +360,12 @@ void MethodWindow::saveFile()
     if (refusedDuringRun())
         return;
     const QString folder = QDir(ctx_.home).filePath(d_.resultFolder);
-    const QString path = ctx_.dialogs->saveFile(kSaveTitle, folder, d_.filter, 1, QString());
+    QString path = ctx_.dialogs->saveFile(kSaveTitle, folder, d_.filter, 1, QString());
     if (path.isEmpty())
         return;
+    // A name typed without an extension gets the method's, or "Načíst" would never offer it.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += d_.extension;
     if (QFileInfo::exists(path)
         && ctx_.dialogs->message(kOverwrite, QStringLiteral("Pozor ..."), MsgIcon::Question, MsgButtons::YesNo)
                != MsgResult::Yes)

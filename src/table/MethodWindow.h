@@ -73,7 +73,7 @@ public slots:
     void setDetectorButtonsEnabled(bool on);
     // What the command engine and the series run ask of the current window (RunHooks).
     void markCurrentRow(int row);
-    // The command engine's lock while it waits: "Stop měření" only, never the series lock.
+    // A command holds the line: "Stop měření" pressed meanwhile waits for its end (RunHooks).
     void lockButtons(bool locked);
     void setCurrentRowCell(int column, const QString &text);
     // Every cell of the current row in one colour (RGB, red in the low byte).
@@ -108,7 +108,8 @@ private:
     QPointer<RepeatResultsDialog> repeat_;
     QString resultPath_;
     bool runLocked_ = false;        // this window's series runs
-    bool commandLocked_ = false;    // the command engine waits for an answer
+    bool commandLocked_ = false;    // a command holds the line
+    bool stopPending_ = false;      // "Stop měření" pressed while it did
     bool seriesButtonsLocked_ = false;   // LockSeriesButtons of another window's series
     bool detectorButtonsOff_ = false;    // no detector: nothing to stop or save
 };

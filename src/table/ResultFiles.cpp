@@ -27,7 +27,7 @@ private:
 
 void show(AppContext &ctx, const QString &text, const QString &title, MsgIcon icon)
 {
-    ctx.dialogs->message(text, title, icon);
+    ctx.dialogs->notice(text, title, icon);
 }
 
 QString nowStamp(AppContext &ctx)

@@ -127,14 +127,24 @@ QString proposedResultName(const MethodDescription &d, const QDateTime &now)
     return formatDateTime(now, QStringLiteral("ddmmhhnn")) + d.defaultNameSuffix;
 }
 
+namespace {
+
+// The title and the path as the file system has it, a blank between them.
+QString titleAndPath(const QString &title, const QString &path)
+{
+    return title.endsWith(u' ') ? title + path : title + u' ' + path;
+}
+
+} // namespace
+
 QString startCaption(const MethodDescription &d, const QString &path, const QDateTime &now)
 {
-    return d.startTitle + path + d.startStamp + formatDateTime(now, QStringLiteral("dd.mm.yyyy hh:nn"));
+    return titleAndPath(d.startTitle, path) + d.startStamp + formatDateTime(now, QStringLiteral("dd.mm.yyyy hh:nn"));
 }
 
 QString savedCaption(const MethodDescription &d, const QString &path, const QString &stamp)
 {
-    return d.saveTitle + path.toUpper() + d.saveStamp + stamp;
+    return titleAndPath(d.saveTitle, path) + d.saveStamp + stamp;
 }
 
 } // namespace orva

@@ -4,7 +4,7 @@
 namespace orva {
 
 WindowHooks::WindowHooks(AppContext &ctx)
-    : runSeries([&ctx](const MethodDescription &, SampleTable &) {
+    : runSeries([&ctx](const MethodDescription &, SampleTable &, const std::function<void()> &) {
           ctx.state.runState = RunState::Idle;   // the window set it for a run that cannot start
           notYetAvailable(ctx, QStringLiteral("Měření série"));
       }),

@@ -21,8 +21,9 @@ struct TableOutput {
 struct WindowHooks {
     explicit WindowHooks(AppContext &ctx);
 
-    // The series run of the window (the run state is already 1 and the caption set).
-    std::function<void(const MethodDescription &, SampleTable &)> runSeries;
+    // The series run of the window (the run state is already 1 and the result path set); 'written'
+    // is called when the result file has been written for the first time.
+    std::function<void(const MethodDescription &, SampleTable &, const std::function<void()> &written)> runSeries;
     std::function<void()> stopMeasurement;     // StopMeasurement of the link
     std::function<void()> endSpectrumWait;     // a spectrum window waiting for the run
     std::function<void(const TableOutput &)> print;

@@ -106,8 +106,8 @@ void MeasurePlateau(AppContext &ctx, PlateauModel &model)
     model.clearPoints();
     s.plateauStep = roundedPlateauStep(s);
     if (s.plateauStep <= 0) {
-        ctx.dialogs->message(QStringLiteral("Krok napětí je příliž malý, zvolte jiné VN-MIN  a VN-MAX."),
-                             QStringLiteral("Pozor"), MsgIcon::Error);
+        ctx.dialogs->notice(QStringLiteral("Krok napětí je příliž malý, zvolte jiné VN-MIN  a VN-MAX."),
+                            QStringLiteral("Pozor"), MsgIcon::Error);
         unlock(ctx);
         return;
     }
@@ -148,8 +148,8 @@ void MeasurePlateau(AppContext &ctx, PlateauModel &model)
         model.point(point).mainCount = float(count);
         const float rate = float(count) / float(s.measureTime);
         if (limit > 0 && rate >= limit) {
-            ctx.dialogs->message(QStringLiteral("Měření plata je přerušeno, odezva je velmi vysoká."), QString(),
-                                 MsgIcon::Error);
+            ctx.dialogs->notice(QStringLiteral("Měření plata je přerušeno, odezva je velmi vysoká."), QString(),
+                                MsgIcon::Error);
             s.runState = RunState::Stopped;
             s.plateauRunning = false;
             return;
@@ -231,7 +231,7 @@ void MeasureSecondaryWorkingPoint(AppContext &ctx, PlateauModel &model)
     if (!stopped(ctx)) {
         s.cfg.guardHv = 0;
         ctx.dialogs->closeSplash();
-        ctx.dialogs->message(QStringLiteral("Vedlejší kanál není nastaven ..."), QStringLiteral("Pozor..."), MsgIcon::Error);
+        ctx.dialogs->notice(QStringLiteral("Vedlejší kanál není nastaven ..."), QStringLiteral("Pozor..."), MsgIcon::Error);
         s.runState = RunState::Stopped;
     }
 }

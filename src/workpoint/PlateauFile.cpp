@@ -21,8 +21,8 @@ void busy(AppContext &ctx, bool on)
 void ioError(AppContext &ctx, const QString &path, const QString &why)
 {
     ctx.dialogs->closeSplash();
-    ctx.dialogs->message(QStringLiteral("Došlo k chybě při čtení/zápisu souboru ") + path + "\r(" + why + ")",
-                         QStringLiteral("Chyba"), MsgIcon::Error);
+    ctx.dialogs->notice(QStringLiteral("Došlo k chybě při čtení/zápisu souboru ") + path + "\r(" + why + ")",
+                        QStringLiteral("Chyba"), MsgIcon::Error);
     busy(ctx, false);
 }
 
@@ -112,8 +112,8 @@ bool LoadPlateau(AppContext &ctx, PlateauModel &model, const QString &path)
         return false;
     }
     if (r->detector != s.cfg.detector)
-        ui.message(QStringLiteral("Pozor, načítáte plato, změřené na jiném typu detektoru než je v automatu."), QString(),
-                   MsgIcon::Warning);
+        ui.notice(QStringLiteral("Pozor, načítáte plato, změřené na jiném typu detektoru než je v automatu."), QString(),
+                  MsgIcon::Warning);
     s.selectedStandard = r->record;
     applyPlateauRange(s, RangeUse::Load);
     model.resizeTable(PlateauCapacity + 1);
@@ -141,8 +141,8 @@ bool LoadPlateau(AppContext &ctx, PlateauModel &model, const QString &path)
         ui.message(QStringLiteral("Pozor, načetli jste plato, změřené s nedefinovanou metodou, chcete přiřadit aktuální metodu ?"),
                    QString(), MsgIcon::Question, MsgButtons::YesNo);
     } else if (!isAcceptedPlateauMethod(s.cfg.currentMethod, r->method)) {
-        ui.message(QStringLiteral("Pozor, načetli jste plato, změřené pro odlišnou metodu, než máte navolenou."), QString(),
-                   MsgIcon::Warning);
+        ui.notice(QStringLiteral("Pozor, načetli jste plato, změřené pro odlišnou metodu, než máte navolenou."), QString(),
+                  MsgIcon::Warning);
     }
     busy(ctx, false);
     return true;

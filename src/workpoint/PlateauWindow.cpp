@@ -213,6 +213,12 @@ void PlateauWindow::run(const QString &key)
             dialog.exec();
         }
     } else if (key == QLatin1String("stop")) {
+        // Pressed while a command holds the line: carried out when it has ended, never lost.
+        if (commandLocked_) {
+            stopPending_ = true;
+            ctx_.status->setStatusText(stopDeferredText());
+            return;
+        }
         plateauStop(ctx_);
     } else if (key == QLatin1String("novy")) {
         plateauNew(ctx_, model_);
@@ -405,8 +411,6 @@ void PlateauWindow::refreshDecoration()
 
 bool PlateauWindow::commandAllowed(const QString &key) const
 {
-    if (commandLocked_ && key == QLatin1String("stop"))
-        return false;
     // The plateau standard of a series measures here: its stop is the one command.
     if (model_.runLocked())
         return key == QLatin1String("stop");
@@ -432,7 +436,10 @@ void PlateauWindow::setSeriesLocked(bool locked)
 void PlateauWindow::setCommandLocked(bool locked)
 {
     commandLocked_ = locked;
-    refreshCommands();
+    if (!locked && stopPending_) {
+        stopPending_ = false;
+        plateauStop(ctx_);
+    }
 }
 
 void PlateauWindow::setLogarithmic(bool log)

@@ -58,7 +58,7 @@ TEST(ExportCommand, PrintsFortyRowsOnTwoPagesWithTheShortenedHeaders)
     ASSERT_EQ(pdfPages(pdf), 2);
 
     const QString page1 = pdfPageText(pdf, 1);
-    EXPECT_TRUE(page1.contains("Metoda BETA-ALFA " + home.input.toUpper())) << page1.toStdString();
+    EXPECT_TRUE(page1.contains("Metoda BETA-ALFA " + home.input)) << page1.toStdString();
     for (const char *header : {"č.", "Kód", "č.v.", "u [1/(s.Bq)]", "NMP / KSN", "A [Bq/l]"})
         EXPECT_TRUE(page1.contains(QString::fromUtf8(header))) << header;
     EXPECT_FALSE(page1.contains("Účinnost"));

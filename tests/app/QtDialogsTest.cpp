@@ -121,17 +121,73 @@ TEST_F(QtDialogsTest, TheInputBoxShowsTheButtonItsPromptNames)
     }
 }
 
-TEST_F(QtDialogsTest, NoticesKeepTheirLineBreaks)
+// Notices wait for nobody: shown, they return at once and stay up (a timed one for its seconds),
+// keeping their line breaks; a box with "OK" alone is one while a series runs.
+TEST_F(QtDialogsTest, NoticesKeepTheirLineBreaksAndWaitForNobody)
 {
     QtDialogs dialogs;
-    QString shown;
-    QTimer::singleShot(0, qApp, [&] {
+    const auto shownNotice = [](const QString &start) -> QWidget * {
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == "notice" && w->isVisible())
-                shown = w->findChild<QLabel *>()->text();
-    });
-    dialogs.timedNotice("Pozor\rZměřená účinnost pro BETA=   0,1234\rVámi zadaná účinnost BETA=   0,2000\rMěření pokračuje.", 0);
-    EXPECT_EQ(shown.split(u'\n').size(), 4) << shown.toStdString();
+            if (w->objectName() == "notice" && w->isVisible()) {
+                for (QLabel *l : w->findChildren<QLabel *>())
+                    if (l->text().startsWith(start))
+                        return w;
+            }
+        return nullptr;
+    };
+    dialogs.timedNotice("Pozor\rZměřená účinnost pro BETA=   0,1234\rVámi zadaná účinnost BETA=   0,2000\rMěření pokračuje.", 5);
+    QWidget *timed = shownNotice("Pozor");
+    ASSERT_NE(timed, nullptr);
+    QString text;
+    for (QLabel *l : timed->findChildren<QLabel *>())
+        if (l->text().startsWith("Pozor"))
+            text = l->text();
+    EXPECT_EQ(text.split(u'\n').size(), 4) << text.toStdString();
+    timed->close();
+
+    bool running = true;
+    dialogs.setInformWithoutWaiting([&running] { return running; });
+    EXPECT_EQ(dialogs.message("Funkce 'Servisní měření'\rneni aktivována", "Oznámení", MsgIcon::Warning), MsgResult::Ok);
+    QWidget *box = shownNotice("Funkce 'Servisní měření'\nneni aktivována");
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isModal());
+    box->close();
+    // Outside a series a box that informs is the usual modal one.
+    running = false;
+    bool modal = false;
+    whileShown(
+        [&](QWidget *w) {
+            modal = w != nullptr;
+            if (w)
+                static_cast<QDialog *>(w)->accept();
+        },
+        [&] { dialogs.message("Tisk byl dokončen.", QString(), MsgIcon::Information); });
+    EXPECT_TRUE(modal);
+}
+
+// A question asked without waiting: shown, it returns at once; its answer comes when it is given
+// (the close box answers as Esc does).
+TEST_F(QtDialogsTest, AQuestionAskedWithoutWaiting)
+{
+    QtDialogs dialogs;
+    for (const bool yes : {true, false}) {
+        std::optional<MsgResult> answer;
+        dialogs.askLater("Probíhá měření série. Chcete měření ukončit a ukončit program ORVA-CZ ?", "Dotaz",
+                         MsgIcon::Question, MsgButtons::YesNo, 1, [&answer](MsgResult r) { answer = r; });
+        EXPECT_FALSE(answer.has_value());
+        QMessageBox *box = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible() && b->text().startsWith("Probíhá"))
+                box = b;
+        ASSERT_NE(box, nullptr);
+        EXPECT_FALSE(box->isModal());
+        if (yes)
+            box->button(QMessageBox::Yes)->click();
+        else
+            box->close();
+        EXPECT_EQ(answer, yes ? MsgResult::Yes : MsgResult::No);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(QtDialogsTest, DialogsAreWideEnoughForTheirCaptions)

@@ -126,6 +126,58 @@ TEST(Answers, InterpretationTable)
     }
 }
 
+namespace {
+
+// A 256-channel block as the automaton sends it, byte by byte: byte 1 unused (0), byte 2 the
+// detector, channel 1 holding 'channel1' counts (bytes 3..6: 0 0 0 channel1), the other channels,
+// ImpVedl and ImpHlav empty, and 40 quarter seconds (10 s) in the last two bytes (0, 40).
+QByteArray block256(int detector, int channel1 = 7)
+{
+    QByteArray b(1036, 0);
+    b[1] = char(detector);
+    b[5] = char(channel1);
+    b[1035] = 40;
+    return b;
+}
+
+} // namespace
+
+// What the "keep the last 1036 bytes" rule keeps from a longer answer must read as a block: stray
+// bytes before it are dropped, stray bytes behind it shift it (its time or detector byte is then
+// made of other bytes) and it is sent for again, as a short one is. An exact block is never doubted.
+TEST(Answers, ABlockKeptFromALongerAnswerMustReadAsOne)
+{
+    const QByteArray ff4(4, char(0xFF));
+    const struct {
+        const char *what;
+        QByteArray answer;
+        int asked;   // seconds the count was asked to run; 0: not known
+        bool plausible;
+    } cases[] = {
+        {"exact, detector byte 9", [] { QByteArray b = block256(1); b[1] = 9; return b; }(), 10, true},
+        {"four stray bytes before", ff4 + block256(1), 10, true},
+        {"stray bytes before, a stopped count", QByteArray(2, 0x55) + block256(2), 60, true},
+        // Kept: bytes 5..1036 and FF FF FF FF: the detector byte is channel 1's last byte (1, a
+        // detector kind), but the time reads 65535 quarters.
+        {"four stray bytes behind", block256(1, 1) + ff4, 10, false},
+        // Kept: bytes 2..1036 and 00: detector byte 0 (channel 1's first byte), time 40 * 256 quarters.
+        {"one zero byte behind", block256(1) + QByteArray(1, 0), 10, false},
+        // Kept: bytes 5..1036 and 0 0 0 0: the detector byte is channel 1's last byte, 7.
+        {"four zero bytes behind", block256(1) + QByteArray(4, 0), 10, false},
+        // Only the time tells that block: without the time asked it is taken.
+        {"behind, nothing known of the time", block256(1, 1) + ff4, 0, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(plausibleBlock(c.answer, 1036, c.asked), c.plausible);
+        const AnswerAction first = interpretAnswer(CommandCode::Transfer, c.answer, 1, 1, 1036, c.asked);
+        EXPECT_EQ(int(first.verdict), int(c.plausible ? Verdict::Success : Verdict::Retry));
+        if (!c.plausible) {
+            EXPECT_EQ(int(interpretAnswer(CommandCode::Transfer, c.answer, 5, 1, 1036, c.asked).verdict), int(Verdict::Failure));
+        }
+    }
+}
+
 TEST(Answers, FailureTexts)
 {
     EXPECT_EQ(failureText(CommandCode(7)), QStringLiteral("PC-ORVA (přenos)"));

@@ -253,12 +253,17 @@ TEST(WindowRun, WallClockJumpDuringACountChangesNothing)
     }
 }
 
-// The automaton switched off: "Start měření" says so after the link test and the window is ready.
+// The automaton switched off: "Start měření" says so after the link test and the window is ready;
+// its caption names no result file, since none was written.
 TEST(WindowRun, SilentAutomatonAtStartIsReported)
 {
     WindowBench wb(Alpha5, 2);
     wb.fault("silent");
+    const QString caption = wb.w->windowTitle();
     wb.start();
+    EXPECT_EQ(wb.w->windowTitle(), caption);
+    EXPECT_EQ(wb.w->resultPath(), QString());
+    EXPECT_FALSE(QFile::exists(wb.state().resultFilePath));
     EXPECT_TRUE(wb.b.t.dialogs->texts().contains(QStringLiteral("ORVA nekomunikuje, měření nebylo zahájeno.")));
     EXPECT_EQ(wb.state().runState, RunState::Idle);
     EXPECT_TRUE(wb.w->button(MethodWindow::Start)->isEnabled());

@@ -119,6 +119,11 @@ QString ScriptedDialogs::saveFile(const QString &title, const QString &, const Q
     return {};
 }
 
+void ScriptedDialogs::notice(const QString &text, const QString &title, MsgIcon icon)
+{
+    shown.push_back({"notice", text, title, icon});
+}
+
 void ScriptedDialogs::timedNotice(const QString &text, int)
 {
     shown.push_back({"notice", text, {}});

@@ -76,6 +76,8 @@ public:
     QString saveFile(const QString &title, const QString &folder, const QString &filter, int filterIndex,
                      const QString &fileName) override;
     void closeSplash() override { ++splashClosed; }
+    // Recorded as "notice"; a notice asks nothing, so it needs no script.
+    void notice(const QString &text, const QString &title, MsgIcon icon) override;
     void timedNotice(const QString &text, int seconds) override;
     QStringList texts() const;
 

@@ -281,5 +281,5 @@ TEST(TableCommands, ResultNamesAndCaptions)
     EXPECT_EQ(startCaption(*methodDescription(3), "/h/CSN_B/a.CSN", now),
               QStringLiteral("Metoda ALFA - ČSN 75 7611 (odstavec č.5) /h/CSN_B/a.CSN Uloženo: 13.12.2026 10:05"));
     EXPECT_EQ(savedCaption(*methodDescription(5), "/h/beta/a.bet", "01.12.2026 08:00"),
-              QStringLiteral("Metoda BETA - ČSN 75 7612/H/BETA/A.BET Vytvořeno: 01.12.2026 08:00"));
+              QStringLiteral("Metoda BETA - ČSN 75 7612 /h/beta/a.bet Vytvořeno: 01.12.2026 08:00"));
 }

@@ -179,9 +179,12 @@ TEST_F(WindowFixture, NewFileAndCellEditsGoThroughTheDialogs)
     EXPECT_EQ(inputs->asked.size(), asked);
 }
 
+// The caption names the result file only once the run has written it (nothing was written after a
+// start that could not run), with its path as the file system has it.
 TEST_F(WindowFixture, StartPreparesTheResultFileAndCaption)
 {
     MethodWindow *w = open(3);
+    const QString before = w->windowTitle();
     tc.clock->seconds = 10 * 3600 + 5 * 60;
     QDir(tc.homeDir()).mkpath(QStringLiteral("CSN_B"));
     QFile existing(tc.homeDir() + QStringLiteral("/CSN_B/old.CSN"));
@@ -195,22 +198,35 @@ TEST_F(WindowFixture, StartPreparesTheResultFileAndCaption)
               QStringLiteral("Zadej jméno souboru, do kterého se budou ukládat výsledky|Jméno souboru|13121005|0"));
     const QString path = QDir(tc.homeDir()).filePath(QStringLiteral("CSN_B/serie_1.CSN"));
     EXPECT_EQ(tc.ctx.state.resultFilePath, path);
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Metoda ALFA - ČSN 75 7611 (odstavec č.5) ") + path
-                                    + QStringLiteral(" Uloženo: 13.12.2026 10:05"));
+    EXPECT_EQ(w->windowTitle(), before) << "nothing was written";
+    EXPECT_EQ(w->resultPath(), QString());
     EXPECT_EQ(tc.ctx.state.methodId, 3);
     // Without the series run the operator is told so, and nothing runs.
     EXPECT_EQ(tc.ctx.state.runState, RunState::Idle);
 
-    // With it, the run is called in the measuring state.
+    // With it, the run is called in the measuring state, the window locked and busy; the caption
+    // changes when the run has written the file.
     int runs = 0;
-    windows.hooks().runSeries = [&](const MethodDescription &d, SampleTable &) {
+    windows.hooks().runSeries = [&](const MethodDescription &d, SampleTable &, const std::function<void()> &written) {
         ++runs;
         EXPECT_EQ(d.methodId, 3);
         EXPECT_EQ(tc.ctx.state.runState, RunState::Measuring);
+        EXPECT_EQ(w->cursor().shape(), Qt::BusyCursor);
+        EXPECT_FALSE(w->button(MethodWindow::Start)->isEnabled());
+        EXPECT_TRUE(w->button(MethodWindow::Stop)->isEnabled());
+        EXPECT_EQ(w->windowTitle(), before);
+        tc.clock->seconds += 60;
+        written();
     };
-    inputs->answers = {QStringLiteral("druha")};
+    inputs->answers = {QStringLiteral("Druha")};
     w->startMeasurement();
     EXPECT_EQ(runs, 1);
+    const QString second = QDir(tc.homeDir()).filePath(QStringLiteral("CSN_B/Druha.CSN"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Metoda ALFA - ČSN 75 7611 (odstavec č.5) ") + second
+                                    + QStringLiteral(" Uloženo: 13.12.2026 10:06"));
+    EXPECT_EQ(w->resultPath(), second);
+    EXPECT_NE(w->cursor().shape(), Qt::BusyCursor);
+    EXPECT_TRUE(w->button(MethodWindow::Start)->isEnabled());
 
     // Cancelling the name leaves everything as it was.
     tc.ctx.state.runState = RunState::Idle;
@@ -220,16 +236,20 @@ TEST_F(WindowFixture, StartPreparesTheResultFileAndCaption)
     EXPECT_EQ(runs, 1);
 }
 
+// The caption shows the path as it is on disk (a blank after the title); a name typed without an
+// extension gets the method's.
 TEST_F(WindowFixture, SaveAndLoadThroughTheResultFiles)
 {
     MethodWindow *w = open(5);
     w->table().setText(2, 3, QStringLiteral("vzorek"));
-    const QString path = QDir(tc.homeDir()).filePath(QStringLiteral("a.bet"));
-    tc.dialogs->script.push_back({QString(), MsgResult::Ok, path});
+    const QString path = QDir(tc.homeDir()).filePath(QStringLiteral("Serie1.BET"));
+    tc.dialogs->script.push_back({QString(), MsgResult::Ok, QDir(tc.homeDir()).filePath(QStringLiteral("Serie1"))});
     w->saveFile();
     EXPECT_TRUE(QFile::exists(path));
-    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Metoda BETA - ČSN 75 7612") + path.toUpper()
-                                            + QStringLiteral(" Vytvořeno: ")));
+    EXPECT_FALSE(QFile::exists(QDir(tc.homeDir()).filePath(QStringLiteral("Serie1"))));
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Metoda BETA - ČSN 75 7612 ") + path
+                                            + QStringLiteral(" Vytvořeno: ")))
+        << w->windowTitle().toStdString();
     w->table().setText(2, 3, QString());
     tc.dialogs->script.push_back({QString(), MsgResult::Ok, path});
     w->loadFile();
@@ -258,17 +278,24 @@ TEST_F(WindowFixture, ExpectedEndInTheStatusBarAndSeriesLock)
     windows.lockSeriesButtons(SeriesLock::Unlock);
     EXPECT_TRUE(other->button(MethodWindow::Save)->isEnabled());
 
-    // The series lock holds everything but "Stop měření"; the command engine's lock takes only
-    // "Stop měření" and lifting it leaves the series lock alone.
+    // The series lock holds everything but "Stop měření". While a command holds the line the
+    // button stays enabled: a stop pressed then is deferred (said, nothing stopped) and carried out
+    // when the command ends; lifting the command's hold leaves the series lock alone.
     w->setRunLock(true);
+    tc.ctx.state.runState = RunState::Measuring;
     w->lockButtons(true);
-    EXPECT_FALSE(w->button(MethodWindow::Stop)->isEnabled());
+    EXPECT_TRUE(w->button(MethodWindow::Stop)->isEnabled());
+    w->stopMeasurement();
+    EXPECT_EQ(tc.ctx.state.runState, RunState::Measuring) << "deferred, not carried out";
+    EXPECT_EQ(tc.status->statusText(), stopDeferredText());
     w->lockButtons(false);
+    EXPECT_EQ(tc.ctx.state.runState, RunState::Stopped) << "carried out when the command ended";
     EXPECT_FALSE(w->button(MethodWindow::Save)->isEnabled());
     EXPECT_FALSE(w->button(MethodWindow::Start)->isEnabled());
     EXPECT_TRUE(w->button(MethodWindow::Stop)->isEnabled());
     EXPECT_FALSE(w->grid()->isEnabled());
     w->setRunLock(false);
+    tc.ctx.state.runState = RunState::Measuring;
     w->stopMeasurement();
     EXPECT_TRUE(w->button(MethodWindow::Save)->isEnabled());
     EXPECT_EQ(tc.ctx.state.runState, RunState::Stopped);
@@ -389,7 +416,7 @@ TEST_F(WindowFixture, BetaAlfaAndMethod1LegacyCaptions)
     const QString path = QDir(tc.homeDir()).filePath(QStringLiteral("a.abm"));
     tc.dialogs->script.push_back({QString(), MsgResult::Ok, path});
     w->saveFile();
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Metoda BETA-ALFA ") + path.toUpper() + QStringLiteral("  Měřeno: 13.12.2026 08:00"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Metoda BETA-ALFA ") + path + QStringLiteral("  Měřeno: 13.12.2026 08:00"));
     // The sample number that does not fit is named once; the file is there all the same.
     ASSERT_EQ(tc.dialogs->shown.size(), 2u);   // the save dialog, then the warning
     EXPECT_TRUE(tc.dialogs->shown[1].text.contains(QStringLiteral("1 alfa, Číslo vzorku: 240115")));
@@ -399,7 +426,7 @@ TEST_F(WindowFixture, BetaAlfaAndMethod1LegacyCaptions)
     tc.clock->advance(120);
     tc.dialogs->script.push_back({QString(), MsgResult::Ok, path});
     w->loadFile();
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Metoda BETA-ALFA ") + path.toUpper() + QStringLiteral("  Měřeno: 13.12.2026 08:00"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Metoda BETA-ALFA ") + path + QStringLiteral("  Měřeno: 13.12.2026 08:00"));
 
     const QString nowhere = QDir(tc.homeDir()).filePath(QStringLiteral("no/such/b.abm"));
     tc.dialogs->script.push_back({QString(), MsgResult::Ok, nowhere});

@@ -289,7 +289,7 @@ TEST_F(Analysis, FailuresLeaveTheWorkingPointAsTheCallerSetIt)
         t.dialogs->script.clear();
         EXPECT_EQ(s.foundWorkingPoint, -5);
         const auto messages = std::count_if(t.dialogs->shown.begin(), t.dialogs->shown.end(),
-                                            [](const auto &m) { return m.kind == "message"; });
+                                            [](const auto &m) { return m.kind == "notice"; });
         if (c.message.isEmpty()) {
             EXPECT_EQ(messages, 0);
         } else {
