@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+class QPrinter;
+
 namespace orva {
 
 // The one clock of the program. Elapsed times are measured on the monotonic count, which a
@@ -79,6 +81,15 @@ public:
                              int filterIndex, const QString &fileName = {}) = 0;
     virtual QString saveFile(const QString &title, const QString &folder, const QString &filter,
                              int filterIndex, const QString &fileName = {}) = 0;
+    // The print dialog; false when the user cancels. Printing to a PDF file proposes proposedPdf.
+    // Without a print dialog nothing is printed.
+    virtual bool choosePrinter(QPrinter &printer, const QString &title, const QString &proposedPdf)
+    {
+        (void)printer;
+        (void)title;
+        (void)proposedPdf;
+        return false;
+    }
     // Closes the splash window if one is up (every box must appear without it).
     virtual void closeSplash() {}
     virtual void setSplashText(const QString &) {}
