@@ -15,15 +15,12 @@ QString portSettingsFromLists(const QString &text)
     const QStringList parts = text.trimmed().split(u',');
     if (parts.size() != 4)
         return {};
-    QString parity;
-    for (const QString &name : orva::portdialog::parityItems())
-        if (name.at(0).toLower() == parts[1].trimmed().toLower() && parts[1].trimmed().size() == 1)
-            parity = name;
+    const QString parity = parts[1].trimmed();
     const QString speed = parts[0].trimmed(), data = parts[2].trimmed(), stop = parts[3].trimmed();
-    if (parity.isEmpty() || !orva::portdialog::speedItems().contains(speed)
+    if (parity.size() != 1 || orva::portdialog::parityIndexOf(parity[0]) < 0 || !orva::portdialog::speedItems().contains(speed)
         || !orva::portdialog::dataBitItems().contains(data) || !orva::portdialog::stopBitItems().contains(stop))
         return {};
-    return orva::portdialog::composeSettings(speed, parity, data, stop);
+    return orva::portdialog::composeSettings(speed, parity[0], data, stop);
 }
 
 int run(const QStringList &argsIn)
@@ -40,7 +37,7 @@ int run(const QStringList &argsIn)
         return 2;
 
     orva::AutomatConfig cfg = ctx.state.cfg;
-    QStringList errors;
+    QStringList errors, changed;
     for (const QString &arg : args) {
         const qsizetype eq = arg.indexOf(u'=');
         if (eq <= 0) {
@@ -49,6 +46,7 @@ int run(const QStringList &argsIn)
         }
         const QString name = arg.left(eq);
         QString value = arg.mid(eq + 1);
+        changed << name;
         if (name == QLatin1String("PortSettings")) {
             value = portSettingsFromLists(value);
             if (value.isEmpty()) {
@@ -60,6 +58,9 @@ int run(const QStringList &argsIn)
         if (!error.isEmpty())
             errors << error;
     }
+    if (errors.isEmpty())
+        if (const QString order = orva::configPairProblem(cfg, changed); !order.isEmpty())
+            errors << order;
     if (!errors.isEmpty()) {
         for (const QString &e : errors)
             std::fprintf(stderr, "error: %s\n", e.toUtf8().constData());
