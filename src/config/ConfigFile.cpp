@@ -270,7 +270,7 @@ bool CopyFileTo(AppContext &ctx, const QString &source, const QString &target)
     const bool ok = readWholeFile(source, configMaximumSize(), bytes) && writeFileAtomically(target, bytes);
     if (ok)
         ctx.dialogs->message(QStringLiteral("Soubor ") + source + u8(" byl překopírován do ") + target,
-                             u8("Oznamení"), MsgIcon::Information);
+                             u8("Oznámení"), MsgIcon::Information);
     else
         ctx.dialogs->message(QStringLiteral("Soubor") + source + u8(" nelze kopírovat"), QStringLiteral("Chyba"),
                              MsgIcon::Error);

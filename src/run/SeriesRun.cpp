@@ -104,7 +104,7 @@ int SeriesRun::firstPlanchet()
     }
     case FirstRowRule::RestartNotice:
         if (s.startPlanchet > 1) {
-            const QString head = d_.variant == RunVariant::BetaAlfa ? QStringLiteral("Měěření bylo přerušeno na misce č.:")
+            const QString head = d_.variant == RunVariant::BetaAlfa ? QStringLiteral("Měření bylo přerušeno na misce č.:")
                                                                     : QStringLiteral("Měření bylo přerušeno na misce č.:");
             ctx_.dialogs->message(head + leadingBlank(int(s.startPlanchet)) + "\r\n" +
                                       QStringLiteral("Bude opět odstartováno od 1. misky."),
@@ -399,7 +399,7 @@ void SeriesRun::serviceRow(int row)
 {
     status(QStringLiteral("Servisní měření misky č.:") + formatNumber(row, "#0"));
     if (d_.ser == SerRule::StatusAndMessage)
-        ctx_.dialogs->message(QStringLiteral("Funkce 'Servisní měření' neni aktivována"), QStringLiteral("Oznámení"),
+        ctx_.dialogs->message(QStringLiteral("Funkce 'Servisní měření' není aktivována."), QStringLiteral("Oznámení"),
                               MsgIcon::Warning);
 }
 
