@@ -66,4 +66,8 @@ void configurePort(AppContext &ctx, int inputBufferSize = 21000);
 // a real port), AUTOMAT.CFG written. Each step goes on when the one before failed.
 void applyPortChoice(AppContext &ctx, int portNumber, const QString &settings);
 
+// "Volba portu RS232" of the menu: the port dialog, and when it changed the port or its settings
+// the link test at once, so that the link light tells about the new port.
+void choosePort(AppContext &ctx);
+
 } // namespace orva
