@@ -12,7 +12,10 @@
 #include "Startup.h"
 #include "SystemPower.h"
 #include <QApplication>
+#include "MethodRegistry.h"
+#include "MethodWindowsWidget.h"
 #include <QDir>
+#include <QFileInfo>
 #include <QScreen>
 #include <QTimer>
 
@@ -49,7 +52,7 @@ private:
 
 } // namespace
 
-int runDesktop(const QString &home)
+int runDesktop(const QString &home, const QString &resultFile)
 {
     installCzechQtTranslations(*qApp);
     qApp->installEventFilter(new CaptionWidthFilter(qApp));
@@ -81,6 +84,16 @@ int runDesktop(const QString &home)
         splash->setStartupDone();
     if (r == StartResult::Ended)
         return 1;
+    // A result file of another method's window would be read with the wrong columns.
+    const MethodDescription *current = methodDescription(ctx.state.cfg.currentMethod);
+    MethodWindow *window = desktop.methodWindows().existing(ctx.state.cfg.currentMethod);
+    if (!resultFile.isEmpty() && current && window) {
+        if (QStringLiteral(".") + QFileInfo(resultFile).suffix().toUpper() == current->extension.toUpper())
+            window->loadPath(QFileInfo(resultFile).absoluteFilePath());
+        else
+            ctx.status->setStatusText(QStringLiteral("Soubor %1 nepatří metodě okna %2.")
+                                          .arg(QDir::toNativeSeparators(resultFile), current->initialCaption.trimmed()));
+    }
     return QApplication::exec();
 }
 

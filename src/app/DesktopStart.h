@@ -2,6 +2,7 @@
 #include <QString>
 
 namespace orva {
-// Builds the production context, runs the start-up sequence and the event loop.
-int runDesktop(const QString &home);
+// Builds the production context, runs the start-up sequence and the event loop. A result file
+// given is loaded into the window of the method the program opens with, as "Načíst soubor" loads it.
+int runDesktop(const QString &home, const QString &resultFile = {});
 }

@@ -38,9 +38,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     orva::pinNumericLocale();
     const QString home = orva::resolveHome(orva::takeHomeOption(args));
+    // One result file may follow: it opens in the window of the method the program starts with.
+    const QString resultFile = args.size() == 1 && !args.first().startsWith(u'-') ? args.takeFirst() : QString();
     if (!args.isEmpty()) {
         std::fprintf(stderr, "orva-cz: unknown argument %s\n", qPrintable(args.first()));
         return 2;
     }
-    return orva::runDesktop(home);
+    return orva::runDesktop(home, resultFile);
 }

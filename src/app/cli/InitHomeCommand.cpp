@@ -5,12 +5,29 @@
 #include "DefaultConfig.h"
 #include "Files.h"
 #include "HeadlessSeams.h"
+#include "DemoSeries.h"
+#include "ResultText.h"
 #include "Settings.h"
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 
 namespace {
+
+// The first series of the demonstration, ready in the window the program opens with.
+bool writeFirstSeries(const QString &dir, const orva::AutomatConfig &cfg, QString *error)
+{
+    const QString path = orva::demoFirstSeriesPath(dir, cfg);
+    if (path.isEmpty())
+        return true;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        *error = QStringLiteral("cannot create ") + QFileInfo(path).absolutePath();
+        return false;
+    }
+    return orva::writeFileAtomically(path, orva::encodeResultText(orva::demoFirstSeries(cfg), cfg.currentMethod, 1,
+                                                                  QStringLiteral("14.12.2026 08:00")),
+                                     error);
+}
 
 int run(const QStringList &argsIn)
 {
@@ -55,6 +72,10 @@ int run(const QStringList &argsIn)
         cfg.servicePassword = settings.servicePassword().leftJustified(5, u' ');
     if (!orva::writeFileAtomically(cfgPath, orva::serializeConfig({}, cfg), &error)) {
         orva::printStderr(QStringLiteral("orva-cz: cannot write %1: %2").arg(cfgPath, error));
+        return 1;
+    }
+    if (!writeFirstSeries(dir, cfg, &error)) {
+        orva::printStderr(QStringLiteral("orva-cz: ") + error);
         return 1;
     }
     // ORVA-CZ.INI with its defaults, unless one is already there.
