@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (BUILD_DIR overrides; BUILD_TYPE and ORVA_CMAKE_ARGS are
-# used when the folder is configured for the first time).
+# scripts/build.sh [TARGET...]: configures and builds into build/ (BUILD_DIR overrides; BUILD_TYPE
+# and ORVA_CMAKE_ARGS are used when the folder is configured for the first time). Without targets
+# it builds everything: the programs, every test program and benchmark.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -11,4 +12,6 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} "${launcher[@]}" \
     ${ORVA_CMAKE_ARGS:-} >/dev/null
 fi
-cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+targets=()
+[ $# -gt 0 ] && targets=(--target "$@")
+cmake --build "$BUILD_DIR" --parallel "$(nproc)" "${targets[@]}"

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds, prepares a demo home folder and starts the program there, with the
-# automaton simulator on a pseudo-terminal as "Com 1". ORVA_NO_SIM=1 starts without the simulator
+# Sets up the machine, builds the program and the simulator (only those: scripts/test.sh builds
+# the tests), prepares a demo home folder and starts the program there, with the automaton
+# simulator on a pseudo-terminal as "Com 1". ORVA_NO_SIM=1 starts without the simulator
 # (choose "Com OFF" in the port dialog, or answer No to the link question, for demonstration mode).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/build.sh
+scripts/build.sh orva-cz orva-sim
 HOME_DIR=${ORVA_HOME:-$PWD/demo-home}
 SCENARIO=${ORVA_SCENARIO:-$PWD/sim/scenarios/proportional-1024.txt}
 ORVA=build/src/app/orva-cz

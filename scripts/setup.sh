@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Installs every build and test dependency from Debian packages. Quiet when all is there.
+# The packaging tools: dpkg-dev and file (cpack's .deb, dpkg-shlibdeps), desktop-file-utils and
+# appstream (the menu entry and metadata checked), groff-base and man-db (the manual pages
+# checked), librsvg2-bin (scripts/icons.sh).
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -9,6 +12,7 @@ packages=(
   xvfb xauth
   poppler-utils unzip
   locales ccache
+  dpkg-dev file desktop-file-utils appstream groff-base man-db librsvg2-bin
 )
 missing=()
 for p in "${packages[@]}"; do

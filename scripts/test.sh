@@ -9,14 +9,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
+# The menu entry and the AppStream metadata as they are installed.
+desktop-file-validate packaging/org.example.orva_cz.desktop
+appstreamcli validate --pedantic --no-net "${BUILD_DIR:-build}/packaging/org.example.orva_cz.metainfo.xml"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)"
 # Again in the locales of the program's users, where the C library writes a decimal comma: every
 # test program refuses to run unless the locale really took effect (tests/support/LocalePass.cpp).
+# The package check and the real-time runs of the built programs (which pin their own numeric
+# locale) add nothing there.
 for loc in cs_CZ.UTF-8 de_DE.UTF-8; do
   echo "== the suite under $loc"
   LC_ALL=$loc LANG=$loc ORVA_EXPECT_LOCALE=$loc \
-    ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)"
+    ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)" -LE 'realtime|package'
 done
 
 [ -n "${ORVA_NO_SANITIZERS:-}" ] && exit 0

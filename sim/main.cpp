@@ -1,7 +1,11 @@
 // orva-sim: the simulated automaton behind a pseudo-terminal. Prints the terminal's path as its
 // first line, then serves until SIGTERM/SIGINT or the control command "quit".
 #include "Automaton.h"
+#include "ScenarioFolder.h"
+#include "SimHelp.h"
+#include "Version.h"
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <cerrno>
@@ -30,11 +34,18 @@ void onSignal(int)
     g_stop = 1;
 }
 
+void printOut(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+// The usage lines of the help.
 void usage()
 {
-    std::fprintf(stderr,
-                 "usage: orva-sim [--scenario FILE] [--line 9600,O,8,1] [--control FIFO] [--speed X]\n"
-                 "                [--check-line] [--verbose]\n");
+    const QString text = orva::help::pageText(simHelp());
+    std::fprintf(stderr, "%s\n\"orva-sim --help\" says more.\n", qPrintable(text.left(text.indexOf(QStringLiteral("\n\n")))));
 }
 
 // Line settings the other side set on the terminal, as "9600,O,8,1"; empty when unknown.
@@ -193,6 +204,7 @@ struct Server {
 
 int main(int argc, char **argv)
 {
+    QCoreApplication app(argc, argv);   // for the folder of the executable
     QString scenarioPath, linePath, controlPath;
     QString lineText;
     bool verbose = false, checkLine = false;
@@ -206,6 +218,28 @@ int main(int argc, char **argv)
             }
             return QString::fromLocal8Bit(argv[++i]);
         };
+        if (a == QLatin1String("--help")) {
+            printOut(orva::help::pageText(simHelp()));
+            return 0;
+        }
+        if (a == QLatin1String("--version")) {
+            printOut(QStringLiteral("orva-sim %1\n").arg(orva::programVersion()));
+            return 0;
+        }
+        if (a == QLatin1String("--man-page")) {   // for the build: the manual page from the same texts
+            printOut(orva::help::manPage(simHelp()));
+            return 0;
+        }
+        if (a == QLatin1String("--list-scenarios")) {
+            const QString folder = scenarioFolder(QCoreApplication::applicationDirPath());
+            const QStringList found = listScenarios(folder);
+            if (found.isEmpty()) {
+                std::fprintf(stderr, "orva-sim: no scenarios in %s\n", qPrintable(folder));
+                return 1;
+            }
+            printOut(found.join(u'\n') + u'\n');
+            return 0;
+        }
         if (a == QLatin1String("--scenario"))
             scenarioPath = value();
         else if (a == QLatin1String("--line") || a == QLatin1String("--baud"))
@@ -230,8 +264,15 @@ int main(int argc, char **argv)
 
     Scenario scenario;
     if (!scenarioPath.isEmpty()) {
+        const QString folder = scenarioFolder(QCoreApplication::applicationDirPath());
+        const QString found = findScenario(scenarioPath, folder);
+        if (found.isEmpty()) {
+            std::fprintf(stderr, "orva-sim: no scenario %s (neither a file nor one in %s)\n", qPrintable(scenarioPath),
+                         qPrintable(folder));
+            return 2;
+        }
         QString error;
-        auto s = Scenario::load(scenarioPath, &error);
+        auto s = Scenario::load(found, &error);
         if (!s) {
             std::fprintf(stderr, "orva-sim: %s\n", qPrintable(error));
             return 2;

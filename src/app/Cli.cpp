@@ -2,6 +2,8 @@
 #include "AppContext.h"
 #include "ConfigFile.h"
 #include "HeadlessSeams.h"
+#include "Link.h"
+#include "LockFile.h"
 #include "Numbers.h"
 #include "SystemSeams.h"
 #include <QCoreApplication>
@@ -16,6 +18,7 @@ namespace {
 struct CliEntry {
     CliFunction fn = nullptr;
     CliApp app = CliApp::Core;
+    help::Command help;
 };
 
 QMap<QString, CliEntry> &registry()
@@ -25,14 +28,36 @@ QMap<QString, CliEntry> &registry()
 }
 } // namespace
 
-CliRegistrar::CliRegistrar(const char *name, CliFunction fn, CliApp app)
+CliRegistrar::CliRegistrar(const char *name, CliFunction fn, CliApp app, help::Command help)
 {
-    registry()[QString::fromLatin1(name)] = {fn, app};
+    registry()[QString::fromLatin1(name)] = {fn, app, std::move(help)};
 }
 
 CliFunction findCliCommand(const QString &name) { return registry().value(name).fn; }
 
 CliApp cliCommandApp(const QString &name) { return registry().value(name).app; }
+
+std::vector<help::NamedCommand> cliCommands()
+{
+    std::vector<help::NamedCommand> out;
+    for (auto it = registry().cbegin(); it != registry().cend(); ++it)
+        out.push_back({it.key(), it->help.empty() ? nullptr : &it->help});
+    return out;
+}
+
+int cliUsage(const char *name)
+{
+    const QString command = QString::fromLatin1(name);
+    const auto it = registry().constFind(command);
+    if (it == registry().cend() || it->help.empty()) {
+        printStderr(QStringLiteral("usage: orva-cz ") + command + QStringLiteral(" ..."));
+        return 2;
+    }
+    QString text = help::usageText(QStringLiteral("orva-cz"), command, it->help);
+    text.chop(1);
+    printStderr(text + QStringLiteral("\n\"orva-cz help %1\" says more.").arg(command));
+    return 2;
+}
 
 QString takeHomeOption(QStringList &args)
 {
@@ -51,17 +76,16 @@ QString takeHomeOption(QStringList &args)
     return home;
 }
 
-QString resolveHome(const QString &homeOption)
+HomeChoice resolveHomeChoice(const QString &homeOption)
 {
-    if (!homeOption.isEmpty())
-        return QDir(homeOption).absolutePath();
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    if (QFileInfo(exeDir).isWritable())
-        return exeDir;
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(data);
-    return data;
+    const HomeChoice choice = chooseHome(homeOption, QCoreApplication::applicationDirPath(),
+                                         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    if (const QString notice = homeNotice(choice); !notice.isEmpty())
+        printStderr(notice);
+    return choice;
 }
+
+QString resolveHome(const QString &homeOption) { return resolveHomeChoice(homeOption).path; }
 
 bool readConfigHeadless(AppContext &ctx, ConfigResult *result)
 {
@@ -73,6 +97,38 @@ bool readConfigHeadless(AppContext &ctx, ConfigResult *result)
     if (result)
         *result = res;
     return res.ok();
+}
+
+bool lockProgramFolder(LockFile &lock, const QString &home)
+{
+    const LockOutcome o = lock.acquire(folderLockPath(home));
+    if (o.refused()) {
+        printStderr(QStringLiteral("error: ") + folderRefusedLine(home, o));
+        return false;
+    }
+    if (o.result == LockResult::TakenOver)
+        printStderr(QStringLiteral("note: ") + takenOverLine(QStringLiteral("the program folder ") + home, o.holder));
+    return true;
+}
+
+bool lockProgramFolder(AppContext &ctx)
+{
+    return lockProgramFolder(ctx.folderLock, ctx.home);
+}
+
+bool claimConfiguredPort(AppContext &ctx)
+{
+    const LockOutcome o = configurePort(ctx);
+    const int port = ctx.state.cfg.portNumber;
+    const QString device = ctx.settings.portDevice(port);
+    if (o.refused()) {
+        printStderr(QStringLiteral("error: ") + deviceRefusedLine(port, device, o));
+        return false;
+    }
+    if (o.result == LockResult::TakenOver)
+        printStderr(QStringLiteral("note: ")
+                    + takenOverLine(QStringLiteral("the serial port Com %1 (%2)").arg(port).arg(device), o.holder));
+    return true;
 }
 
 bool parseFileCommand(const QStringList &args, const QStringList &allowedFlags, FileCommandArgs &parsed)
@@ -103,9 +159,12 @@ void loadFolderSettings(AppContext &ctx)
     setDecimalSeparator(ctx.settings.forcedSeparator());
 }
 
-bool prepareFolderContext(AppContext &ctx, const QString &homeOption, std::unique_ptr<UserDialogs> dialogs)
+bool prepareFolderContext(AppContext &ctx, const QString &homeOption, std::unique_ptr<UserDialogs> dialogs,
+                          FolderAccess access)
 {
     ctx.home = resolveHome(homeOption);
+    if (access == FolderAccess::Write && !lockProgramFolder(ctx))
+        return false;
     loadFolderSettings(ctx);
     ctx.dialogs = std::move(dialogs);
     ctx.status = std::make_unique<LastTextStatus>();

@@ -52,7 +52,7 @@ private:
 
 } // namespace
 
-int runDesktop(const QString &home, const QString &resultFile)
+int runDesktop(const QString &home, const QString &notice, const QString &resultFile)
 {
     installCzechQtTranslations(*qApp);
     qApp->installEventFilter(new CaptionWidthFilter(qApp));
@@ -84,6 +84,8 @@ int runDesktop(const QString &home, const QString &resultFile)
         splash->setStartupDone();
     if (r == StartResult::Ended)
         return 1;
+    if (!notice.isEmpty())
+        ctx.status->setStatusText(notice);
     // A result file of another method's window would be read with the wrong columns.
     const MethodDescription *current = methodDescription(ctx.state.cfg.currentMethod);
     MethodWindow *window = desktop.methodWindows().existing(ctx.state.cfg.currentMethod);

@@ -52,22 +52,13 @@ QPixmap indicatorPixmap(bool linkUp)
     return pm;
 }
 
+// The pictures of the menu entry (packaging/icons), built in.
 QIcon programIcon()
 {
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(30, 60, 140));
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(15);
-    p.setFont(f);
-    p.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, QStringLiteral("αβ"));
-    return QIcon(pm);
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/org.example.orva_cz.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 } // namespace

@@ -8,8 +8,11 @@ namespace orva {
 bool installCzechQtTranslations(QCoreApplication &app)
 {
     auto *translator = new QTranslator(&app);
-    if (!translator->load(QLocale(QLocale::Czech), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    // Linux distributions ship qtbase_cs.qm; windeployqt merges the catalogues a program needs
+    // into qt_cs.qm beside it.
+    if (!translator->load(QLocale(QLocale::Czech), QStringLiteral("qtbase"), QStringLiteral("_"), folder)
+        && !translator->load(QLocale(QLocale::Czech), QStringLiteral("qt"), QStringLiteral("_"), folder)) {
         delete translator;
         return false;
     }

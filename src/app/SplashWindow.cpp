@@ -5,13 +5,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#ifndef ORVA_VERSION
-#define ORVA_VERSION "1.0.0"
-#endif
-
 namespace orva {
-
-QString programVersion() { return QStringLiteral(ORVA_VERSION); }
 
 SplashWindow::SplashWindow(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)

@@ -1,5 +1,6 @@
 #pragma once
 // The start-up window: borderless, on top, centred.
+#include "Version.h"
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
@@ -20,8 +21,5 @@ private:
     QTimer timer_;
     bool done_ = false;
 };
-
-// The program's version as "major.minor.revision".
-QString programVersion();
 
 } // namespace orva

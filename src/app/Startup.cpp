@@ -115,6 +115,16 @@ StartResult steps(AppContext &ctx, StartupView &view)
     AppState &s = ctx.state;
     AutomatConfig &cfg = s.cfg;
 
+    // One program per folder: a second one ends before it writes or sends anything.
+    QStringList notes;
+    const LockOutcome folder = ctx.folderLock.acquire(folderLockPath(ctx.home));
+    if (folder.refused()) {
+        ctx.dialogs->message(folderRefusedText(ctx.home, folder), QStringLiteral("ORVA-CZ"), MsgIcon::Error);
+        return StartResult::Ended;
+    }
+    if (folder.result == LockResult::TakenOver)
+        notes << folderTakenOverText(ctx.home, folder.holder);
+
     view.showSplash();                                           // 1
     reportSettingsError(ctx);
     clearStaleCopiesAtStart(ctx);
@@ -135,14 +145,24 @@ StartResult steps(AppContext &ctx, StartupView &view)
     if (readConfig(ctx).status == ConfigStatus::Exit)            // 4
         return StartResult::Ended;
 
+    // Before the main window shows: a refused start shows its box and nothing else.
+    const LockOutcome device = configurePort(ctx);               // 6, 8
+    if (device.refused()) {
+        // ... and one per automaton: another program drives it from another folder.
+        ctx.dialogs->closeSplash();
+        ctx.dialogs->message(deviceRefusedText(cfg.portNumber, ctx.settings.portDevice(cfg.portNumber), device),
+                             QStringLiteral("ORVA-CZ"), MsgIcon::Error);
+        return StartResult::Ended;
+    }
+    if (device.result == LockResult::TakenOver)
+        notes << deviceTakenOverText(cfg.portNumber, ctx.settings.portDevice(cfg.portNumber), device.holder);
+
     view.showMainWindow();                                       // 5
     ctx.status->setProgressRange(0, 100);
 
     if (cfg.upsMinutes > 300)                                    // 7
         cfg.upsMinutes = 300;
     view.setLongTimerInterval(qint64(cfg.upsMinutes) * 60000);
-
-    configurePort(ctx);                                          // 6, 8
 
     ctx.services.applyMenuState(MenuMode::Locked);               // 9
 
@@ -171,6 +191,8 @@ StartResult steps(AppContext &ctx, StartupView &view)
 
     ctx.services.tileWindows();                                  // 18
     ctx.status->showPowerPanels(false, false);
+    if (!notes.isEmpty())
+        ctx.status->setStatusText(notes.join(u' '));
     return StartResult::Running;
 }
 

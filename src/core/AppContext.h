@@ -1,6 +1,7 @@
 #pragma once
 // The run-time state together with the seams. main() builds one; a test builds its own.
 #include "AppState.h"
+#include "LockFile.h"
 #include "Seams.h"
 #include "Settings.h"
 #include <QString>
@@ -77,6 +78,8 @@ public:
     AppContext(const AppContext &) = delete;
     AppContext &operator=(const AppContext &) = delete;
 
+    // The program folder's lock, taken at the start: it goes last.
+    LockFile folderLock;
     AppState state;
     QString home;                      // the program folder
     Settings settings;                 // ORVA-CZ.INI

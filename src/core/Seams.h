@@ -1,6 +1,7 @@
 #pragma once
 // The program's contact points with the outside world. Production implementations live beside
 // the code that owns the outside thing; tests put fakes in their place.
+#include "ProgramLock.h"
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -61,6 +62,10 @@ public:
     virtual int bytesWaiting() = 0;
     virtual QByteArray readAll() = 0;
     virtual bool write(const QByteArray &bytes) = 0;
+    // The device of the port number set becomes this program's alone, until the port number moves
+    // to another device or the port goes away; a device another program holds is refused (and
+    // never opened). A port with no device to share has nothing to claim.
+    virtual LockOutcome claimDevice() { return {}; }
 };
 
 enum class MsgIcon { None, Error, Warning, Question, Information };

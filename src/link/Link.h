@@ -58,12 +58,14 @@ bool powerCheckWithTimer(AppContext &ctx);
 
 namespace orva {
 
-// Start-up configuration of the port (not opened): settings, input buffer, port number.
-// PortNumber < 1 leaves LinkUp 0; otherwise LinkUp is 1 until a test says otherwise.
-void configurePort(AppContext &ctx, int inputBufferSize = 21000);
+// Start-up configuration of the port (not opened): settings, input buffer, port number, and the
+// device claimed for this program (the outcome is returned; refused, LinkUp is 0 and nothing may
+// be sent). PortNumber < 1 leaves LinkUp 0; otherwise LinkUp is 1 until a test says otherwise.
+LockOutcome configurePort(AppContext &ctx, int inputBufferSize = 21000);
 
-// The port dialog's OK: new port number and settings text, the port reconfigured (and opened for
-// a real port), AUTOMAT.CFG written. Each step goes on when the one before failed.
+// The port dialog's OK: new port number and settings text, the port reconfigured (the device used
+// so far let go, the new one claimed and opened for a real port), AUTOMAT.CFG written. Each step
+// goes on when the one before failed; a device another program holds is said in a box.
 void applyPortChoice(AppContext &ctx, int portNumber, const QString &settings);
 
 // "Volba portu RS232" of the menu: the port dialog, and when it changed the port or its settings

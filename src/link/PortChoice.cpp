@@ -3,19 +3,21 @@
 
 namespace orva {
 
-void configurePort(AppContext &ctx, int inputBufferSize)
+LockOutcome configurePort(AppContext &ctx, int inputBufferSize)
 {
     AppState &s = ctx.state;
     if (s.cfg.portSettings.isEmpty())
         s.cfg.portSettings = QStringLiteral("9600,O,8,1");
     if (s.cfg.portNumber < 1) {
         s.linkUp = false;
-        return;
+        return {};
     }
     ctx.port->setSettings(s.cfg.portSettings);
     ctx.port->setInputBufferSize(inputBufferSize);
     ctx.port->setPortNumber(s.cfg.portNumber);
-    s.linkUp = true;
+    const LockOutcome claim = ctx.port->claimDevice();
+    s.linkUp = !claim.refused();
+    return claim;
 }
 
 void applyPortChoice(AppContext &ctx, int portNumber, const QString &settings)
@@ -25,9 +27,18 @@ void applyPortChoice(AppContext &ctx, int portNumber, const QString &settings)
     s.cfg.portSettings = settings;
     ctx.port->close();
     ctx.port->setSettings(settings);
+    ctx.port->setPortNumber(portNumber);   // the device used so far is let go when it changes
     if (portNumber > 0) {
-        ctx.port->setPortNumber(portNumber);
-        ctx.port->open();
+        const LockOutcome claim = ctx.port->claimDevice();
+        const QString device = ctx.settings.portDevice(portNumber);
+        if (claim.refused()) {
+            s.linkUp = false;
+            ctx.dialogs->message(deviceRefusedText(portNumber, device, claim), QStringLiteral("ORVA"), MsgIcon::Error);
+        } else {
+            if (claim.result == LockResult::TakenOver)
+                ctx.status->setStatusText(deviceTakenOverText(portNumber, device, claim.holder));
+            ctx.port->open();
+        }
     }
     writeConfig(ctx);
 }

@@ -8,9 +8,22 @@ void QtSerialPort::setInputBufferSize(int bytes)
     port_.setReadBufferSize(bytes);
 }
 
+void QtSerialPort::setPortNumber(int number)
+{
+    number_ = number;
+    if (lock_.held() && lock_.device() != deviceName())
+        lock_.release();   // another device from now on: the one used so far is free for others
+}
+
+LockOutcome QtSerialPort::claimDevice()
+{
+    return lock_.acquire(deviceName());
+}
+
 bool QtSerialPort::open()
 {
     error_.clear();
+    refused_ = false;
     if (port_.isOpen())
         return true;
     const std::optional<PortParams> p = parsePortSettings(text_);
@@ -18,10 +31,29 @@ bool QtSerialPort::open()
         error_ = QStringLiteral("invalid settings \"%1\"").arg(text_);
         return false;
     }
-    port_.setPortName(deviceName());
+    // Never opened without its lock: opening alone sets the line of the program that holds it.
+    const QString device = deviceName();
+    const LockOutcome claim = lock_.acquire(device);
+    if (claim.refused()) {
+        error_ = deviceRefusedLine(number_, device, claim);
+        refused_ = true;
+        return false;
+    }
+    port_.setPortName(device);
     if (!port_.open(QIODevice::ReadWrite)) {
         error_ = port_.errorString();
         return false;
+    }
+    if (!lock_.covers(port_.handle())) {
+        // The device appeared, or its name moved to another one, after the lock was looked at.
+        lock_.release();
+        const LockOutcome again = lock_.acquire(device);
+        if (again.refused() || !lock_.covers(port_.handle())) {
+            port_.close();
+            error_ = again.refused() ? deviceRefusedLine(number_, device, again) : device + QStringLiteral(": changed while opened");
+            refused_ = true;
+            return false;
+        }
     }
     QSerialPort::Parity parity = QSerialPort::NoParity;
     switch (p->parity.unicode()) {
@@ -58,6 +90,8 @@ bool QtSerialPort::open()
 
 PortError QtSerialPort::error() const
 {
+    if (refused_)
+        return PortError::Other;
     switch (port_.error()) {
     case QSerialPort::NoError:
     case QSerialPort::TimeoutError:   // only the blocking waits report it; it means nothing came

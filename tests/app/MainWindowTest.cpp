@@ -244,6 +244,13 @@ TEST_F(MainWindowTest, AboutOkKeepsTheChosenColourAndOpensTheCurrentMethodAgain)
             about = top;
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(rgbValueFromColor(about->palette().color(QPalette::Window)), t.ctx.state.cfg.windowBackColor);
+    // The version of the top CMakeLists.txt, and the pictures of the menu entry built in.
+    bool versionShown = false;
+    for (QLabel *l : about->findChildren<QLabel *>())
+        versionShown = versionShown || l->text() == QStringLiteral("Verze: " ORVA_PROJECT_VERSION);
+    EXPECT_TRUE(versionShown);
+    EXPECT_TRUE(w->windowIcon().availableSizes().contains(QSize(256, 256)));
+    EXPECT_FALSE(w->windowIcon().pixmap(16, 16).isNull());
 
     // What the colour button leaves after the platform's colour dialog.
     QPalette pal = about->palette();

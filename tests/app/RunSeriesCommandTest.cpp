@@ -18,16 +18,6 @@ QString seriesFile(const SeriesFolder &f, const char *name)
     return QDir(f.home.path()).filePath(QStringLiteral("CSN_B/") + QString::fromLatin1(name));
 }
 
-// The frames the automaton received, without the link tests.
-QStringList framesReceived(PtySim &sim)
-{
-    QStringList out;
-    for (const QString &l : sim.control("transcript"))
-        if (l.startsWith(QLatin1String("> ")) && l != QLatin1String("> 85"))
-            out << l.mid(2);
-    return out;
-}
-
 } // namespace
 
 // Three faults in one series: planchet 2 is missing (its row is marked and the series goes on),

@@ -106,6 +106,16 @@ struct SeriesFolder {
 // A series takes seconds; the bound only ends one that hangs, also on a machine under heavy load.
 constexpr int kSeriesTimeoutMs = 180000;
 
+// The frames the automaton received, without the link tests.
+inline QStringList framesReceived(PtySim &sim)
+{
+    QStringList out;
+    for (const QString &l : sim.control("transcript"))
+        if (l.startsWith(QLatin1String("> ")) && l != QLatin1String("> 85"))
+            out << l.mid(2);
+    return out;
+}
+
 // "Name=value" lines of a command's stdout.
 inline QString printedValue(const CliRun &r, const QString &name)
 {

@@ -1,9 +1,14 @@
 #include "AppTestSupport.h"
-#include "MenuLogic.h"
+#include "DeviceLock.h"
 #include "Files.h"
+#include "GoneProcess.h"
+#include "MenuLogic.h"
+#include "OwnPty.h"
+#include "QtSerialPort.h"
 #include "Startup.h"
 #include <QDir>
 #include <QFile>
+#include <QSysInfo>
 #include <gtest/gtest.h>
 
 using namespace orva;
@@ -57,6 +62,12 @@ protected:
     }
     int count(const QString &text) const { return int(t.dialogs->texts().count(text)); }
 };
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 TEST_F(StartupTest, AnEmptySeamOrSlotEndsTheStartBeforeAnything)
 {
@@ -328,4 +339,68 @@ TEST_F(StartupTest, ReportsASeparatorItCannotUseOnce)
     ASSERT_EQ(run(), StartResult::Running);
     ASSERT_EQ(t.dialogs->texts().filter(QStringLiteral("oddělovač")).size(), 1);
     EXPECT_TRUE(t.dialogs->texts().filter(QStringLiteral("oddělovač")).first().contains(QStringLiteral("\"x\"")));
+}
+
+// One program per folder and per automaton. A second program is refused before anything: the box
+// names the program that holds the folder or the device; nothing is written, sent or shown.
+TEST_F(StartupTest, ASecondProgramOnTheFolderOrTheAutomatonEndsBeforeAnything)
+{
+    OwnPty pty;
+    ASSERT_FALSE(pty.path.isEmpty());
+    t.ctx.settings.setPortDevice(1, pty.path);
+    t.ctx.port = std::make_unique<QtSerialPort>(t.ctx.settings);
+    storeConfig(t, [](AutomatConfig &cfg) { cfg.portNumber = 1; });
+    const QString cfgPath = t.ctx.path(QStringLiteral("AUTOMAT.CFG"));
+    const QByteArray stored = fileBytes(cfgPath);
+    const LockOutcome other{LockResult::InUse, {QCoreApplication::applicationPid(), QSysInfo::machineHostName()}, {}};
+    const QString holder = QStringLiteral("(PID %1 na počítači %2)").arg(other.holder.pid).arg(other.holder.host);
+
+    {
+        LockFile first;
+        ASSERT_EQ(first.acquire(folderLockPath(t.ctx.home)).result, LockResult::Taken);
+        EXPECT_EQ(run(), StartResult::Ended);
+        ASSERT_EQ(t.dialogs->texts(), QStringList{folderRefusedText(t.ctx.home, other)});
+        EXPECT_EQ(t.dialogs->shown[0].text, QStringLiteral("Program ORVA-CZ již běží ") + holder + QStringLiteral(" a používá složku ")
+                                                + t.ctx.home + QStringLiteral(".\rDruhý program ORVA-CZ nad stejnou složkou spustit nelze."));
+        EXPECT_TRUE(view.steps.isEmpty());
+    }
+    {
+        t.dialogs->shown.clear();
+        DeviceLock first;
+        ASSERT_EQ(first.acquire(pty.path).result, LockResult::Taken);
+        EXPECT_EQ(run(), StartResult::Ended);
+        ASSERT_EQ(t.dialogs->texts(), QStringList{deviceRefusedText(1, pty.path, other)});
+        EXPECT_EQ(t.dialogs->shown[0].text, QStringLiteral("Sériový port Com 1 (") + pty.path
+                                                + QStringLiteral(") již používá jiný program ORVA-CZ ") + holder
+                                                + QStringLiteral(".\rJeden automat může řídit jen jeden program."));
+        EXPECT_EQ(view.steps, QStringList{"splash"}) << "the main window never shows";
+        EXPECT_GE(t.dialogs->splashClosed, 1);
+    }
+    EXPECT_EQ(linkChecks, 0);
+    EXPECT_TRUE(menuModes.empty());
+    EXPECT_TRUE(pty.sent().isEmpty());
+    EXPECT_EQ(fileBytes(cfgPath), stored);
+    EXPECT_FALSE(QFileInfo::exists(t.ctx.path(QStringLiteral("EP")))) << "no result folders made";
+
+    // Both free again: this program starts and holds them.
+    t.dialogs->shown.clear();
+    ASSERT_EQ(run(), StartResult::Running);
+    EXPECT_TRUE(t.dialogs->shown.empty());
+    EXPECT_EQ(LockFile().acquire(folderLockPath(t.ctx.home)).result, LockResult::InUse);
+    EXPECT_EQ(DeviceLock().acquire(pty.path).result, LockResult::InUse);
+}
+
+// A lock left by a program that ended (killed, or the computer switched off) is taken over: a
+// line in the status bar says whose, no box stops the start.
+TEST_F(StartupTest, AFolderLockLeftByAProgramThatEndedIsTakenOverWithANote)
+{
+    storeConfig(t, [](AutomatConfig &cfg) { cfg.portNumber = 0; });
+    const qint64 gone = goneProcess();
+    const QByteArray left = qtLockFileOf(gone);
+    ASSERT_FALSE(left.isEmpty());
+    ASSERT_TRUE(writeFileAtomically(folderLockPath(t.ctx.home), left));
+    ASSERT_EQ(run(), StartResult::Running);
+    EXPECT_EQ(t.status->statusText(), folderTakenOverText(t.ctx.home, {gone, QSysInfo::machineHostName()}));
+    EXPECT_TRUE(t.status->statusText().contains(QStringLiteral("PID %1").arg(gone)));
+    EXPECT_TRUE(t.dialogs->shown.empty());
 }

@@ -13,11 +13,7 @@
 
 namespace {
 
-int usage()
-{
-    std::fprintf(stderr, "usage: orva-cz analyse-plateau FILE --method N [--home DIR]\n");
-    return 2;
-}
+int usage() { return orva::cliUsage("analyse-plateau"); }
 
 int run(const QStringList &argsIn)
 {
@@ -68,6 +64,27 @@ int run(const QStringList &argsIn)
     return 0;
 }
 
-orva::CliRegistrar reg("analyse-plateau", &run);
+orva::CliRegistrar reg("analyse-plateau", &run, orva::CliApp::Core, {
+    .synopsis = "FILE --method N [--home DIR]",
+    .summary = "analyse a plateau file and print the working point",
+    .description =
+        "Loads the plateau file FILE (.plp, .pla, .plb) as the plateau window's \"Načti\" does, with "
+        "CurrentMethod N and the voltage range of the folder's AUTOMAT.CFG (the range decides the fit window), "
+        "analyses it without offering to store anything and prints FoundWorkingPoint, WpCounts, WpEfficiency, "
+        "WpIntercept, StandardCounts, PlateauStart, PlateauEnd, RelativeSlope and GuardHv as Name=value lines "
+        "(voltages in V, single-precision numbers in their shortest form).\n\n"
+        "Message boxes go to stderr as \"[title] text\"; a question takes its default answer, and the question "
+        "for the standard record of a file without one is cancelled.",
+    .options = {
+        {"--method N", "The method (CurrentMethod) the plateau is analysed for."},
+        {"--home DIR", "The program folder."},
+    },
+    .exits = {
+        {"0", "analysed"},
+        {"1", "FILE cannot be read or is shorter than 2089 bytes"},
+        {"2", "a usage error or an unreadable AUTOMAT.CFG"},
+        {"3", "no working point (the reason is on stderr)"},
+    },
+});
 
 } // namespace

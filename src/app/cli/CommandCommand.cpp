@@ -25,11 +25,7 @@ QString decimalBytes(const QByteArray &b)
     return out.join(u' ');
 }
 
-int usage()
-{
-    std::fprintf(stderr, "usage: orva-cz command [--home DIR] [--time S] CODE [P1 [P2]]\n");
-    return 2;
-}
+int usage() { return orva::cliUsage("command"); }
 
 int refuse(const QString &why)
 {
@@ -137,11 +133,15 @@ int run(const QStringList &argsIn)
     // read a value outside its range as something else.
     if (const QString why = checkValues(code, p1, p2, ctx.state.cfg.changerCapacity); !why.isEmpty())
         return refuse(why);
+    // Another program on the folder or on the automaton: refused before anything is sent.
+    if (!orva::lockProgramFolder(ctx))
+        return 2;
     ctx.port = std::make_unique<orva::QtSerialPort>(ctx.settings);
     auto dialogs = std::make_unique<CommandDialogs>();
     const CommandDialogs &boxes = *dialogs;
     ctx.dialogs = std::move(dialogs);
-    orva::configurePort(ctx);
+    if (!orva::claimConfiguredPort(ctx))
+        return 2;
 
     // The callers put the value into AppState before they split it into P1, P2.
     orva::AppState &s = ctx.state;
@@ -183,6 +183,33 @@ int run(const QStringList &argsIn)
     return noLink || stopped || boxes.errorShown ? 3 : 0;
 }
 
-orva::CliRegistrar reg("command", &run);
+orva::CliRegistrar reg("command", &run, orva::CliApp::Core, {
+    .synopsis = "[--home DIR] [--time S] CODE [P1 [P2]]",
+    .summary = "send one command to the automaton and print the state it left",
+    .description =
+        "Runs one automaton command with the port number and line settings of the program folder's AUTOMAT.CFG, "
+        "exactly as the program does: the link test before the command, the same time-outs, retries and waits "
+        "(a start, code 5 or 55, waits for the end of the count; codes 8 and 9 wait for the mechanics status "
+        "byte) and the lines in KOMAUTO.KOM. With port number 0 the demonstration branch runs.\n\n"
+        "CODE is 1 to 24 or 55. For codes 1 to 4 the value P1*256+P2 is volts or seconds: code 1 (proportional "
+        "main detector) 0 to 5000 V, codes 2 (guard) and 4 (scintillation main detector) 0 to 1500 V, code 3 a "
+        "counting time of 1 to 16382 s. Code 9 takes a planchet from 0 to the changer's capacity as P1. The "
+        "other codes take no values. Nothing is sent for a value outside these ranges.\n\n"
+        "Afterwards LinkUp, RunState, Detector, MeasureTime, CurrentPlanchet, Status (the last status text) and "
+        "ReceiveBuffer (decimal bytes) are printed as Name=value lines; after code 7 the block is decoded and "
+        "ImpAco, ImpVedl, ImpHlav and CountsStatus follow. Message boxes go to stderr as \"[title] text\".\n\n"
+        "  orva-cz command --home lab 3 2 88\n"
+        "  orva-cz command --home lab --time 10 5\n"
+        "  orva-cz command --home lab 7",
+    .options = {
+        {"--home DIR", "The program folder."},
+        {"--time S", "The counting time (1 to 16382 s) the wait of a start (code 5 or 55) expects; default the service measuring time of AUTOMAT.CFG."},
+    },
+    .exits = {
+        {"0", "the command went through"},
+        {"2", "a usage error, a code or value outside its range, or an unreadable AUTOMAT.CFG"},
+        {"3", "the command failed: no link to the automaton, RunState 2 after any code but the stop (6), or an error box"},
+    },
+});
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "ConfigFile.h"
 #include "DataBlock.h"
 #include "Files.h"
+#include "LockFile.h"
 #include "Protocol.h"
+#include <QFileInfo>
 #include <cstdio>
 
 namespace {
@@ -14,11 +16,7 @@ namespace {
 // block. A larger file is no block at all and is refused unread.
 constexpr qint64 kMaxBlockFileBytes = 1 << 20;
 
-int usage()
-{
-    std::fprintf(stderr, "usage: orva-cz decode-block FILE [--channels 256|1024] [--method N] [--home DIR]\n");
-    return 2;
-}
+int usage() { return orva::cliUsage("decode-block"); }
 
 std::optional<int> takeInt(QStringList &args, const QString &name, bool &bad)
 {
@@ -70,6 +68,11 @@ int run(const QStringList &argsIn)
     s.runState = orva::RunState::Stopped;
 
     const bool mode1024 = s.channels1024();
+    // SPEKTRUM.TXT, written in 1024-channel mode, is the program folder's (a folder that is not
+    // there gets no file and has no program to share it with).
+    orva::LockFile lock;
+    if (mode1024 && QFileInfo(ctx.home).isDir() && !orva::lockProgramFolder(lock, ctx.home))
+        return 2;
     QByteArray bytes = block;
     if (!mode1024 && bytes.size() > orva::Block256Length) {
         std::fprintf(stderr, "note: %lld bytes before the block are skipped\n",
@@ -91,6 +94,27 @@ int run(const QStringList &argsIn)
     return 0;
 }
 
-orva::CliRegistrar reg("decode-block", &run);
+orva::CliRegistrar reg("decode-block", &run, orva::CliApp::Core, {
+    .synopsis = "FILE [--channels 256|1024] [--method N] [--home DIR]",
+    .summary = "decode a raw data block as the program does after command 7",
+    .description =
+        "Decodes the data block in FILE as the program does after command 7 and prints Detector, ImpAco (summed "
+        "over the discriminator window of the method, windows from the folder's AUTOMAT.CFG), ImpVedl, ImpHlav "
+        "and MeasureTime as Name=value lines, then the counts of the spectrum's channels, one a line (256 or "
+        "1024).\n\n"
+        "A 256-channel block is 1036 bytes (a longer file keeps its last 1036 bytes), a 1024-channel block "
+        "16396 bytes; without --channels and without AUTOMAT.CFG the length decides. Any other length is "
+        "refused with the reason. In 1024-channel mode SPEKTRUM.TXT is written in the program folder, as the "
+        "program does.",
+    .options = {
+        {"--channels 256|1024", "The mode of the block; default the folder's AUTOMAT.CFG."},
+        {"--method N", "The method whose discriminator window ImpAco sums; default CurrentMethod of AUTOMAT.CFG."},
+        {"--home DIR", "The program folder."},
+    },
+    .exits = {
+        {"0", "decoded"},
+        {"2", "a usage error, a FILE that cannot be read, or a block of the wrong length"},
+    },
+});
 
 } // namespace

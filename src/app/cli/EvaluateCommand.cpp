@@ -34,11 +34,7 @@ private:
     bool writeConfig_;
 };
 
-int usage()
-{
-    std::fprintf(stderr, "usage: orva-cz evaluate FILE --method N [--home DIR] [--out FILE] [--write-config] [--iso11929]\n");
-    return 2;
-}
+int usage() { return orva::cliUsage("evaluate"); }
 
 void printIsoLines(const orva::EvaluationRecord &record)
 {
@@ -73,7 +69,9 @@ int run(const QStringList &argsIn)
         return usage();
 
     orva::AppContext ctx;
-    if (!orva::prepareFolderContext(ctx, home, std::make_unique<EvaluationAnswers>(writeConfig)))
+    // Writing a result file or AUTOMAT.CFG: not beside another program at work on the folder.
+    const orva::FolderAccess access = out.isEmpty() && !writeConfig ? orva::FolderAccess::Read : orva::FolderAccess::Write;
+    if (!orva::prepareFolderContext(ctx, home, std::make_unique<EvaluationAnswers>(writeConfig), access))
         return 2;
 
     QByteArray bytes;
@@ -110,6 +108,34 @@ int run(const QStringList &argsIn)
     return abandoned ? 3 : 0;
 }
 
-orva::CliRegistrar reg("evaluate", &run);
+orva::CliRegistrar reg("evaluate", &run, orva::CliApp::Core, {
+    .synopsis = "FILE --method N [--home DIR] [--out OUT] [--write-config] [--iso11929]",
+    .summary = "evaluate a result file by a method and write the evaluated table",
+    .description =
+        "Loads FILE as the window of method N would (a text result file, or the method's older binary file: "
+        "ČSN 7611 §4 and §5, TREV, Po-210, .BET, .PBB, .ABM), evaluates it with the constants of the program "
+        "folder's AUTOMAT.CFG exactly as \"Analýza dat\" does, and writes the evaluated table as a text result "
+        "file, to OUT or to stdout. The stamp and start planchet of the input are kept. Methods: 1 ČSN 7611 §4, "
+        "2 Ra-226, 3 ČSN 7611 §5, 5 ČSN 75 7612, 6 TREV, 7 Pb-210, 8 BETA-ALFA, 9 Po-210, 10 aerosols, "
+        "12 ČSN 75 7613; 13 and 14 (general alpha and beta) are copied unevaluated.\n\n"
+        "Numbers are written with the decimal separator of [display] decimalSeparator in the folder's "
+        "ORVA-CZ.INI (the locale's when it is not set). Nothing is asked: every message, question and timed "
+        "notice is printed on stderr as \"[title] text\" and answered by a fixed rule: the efficiency checks "
+        "of the standards are answered Yes; radium's questions whether a measured background or efficiency "
+        "goes into AUTOMAT.CFG are answered No unless --write-config is given.",
+    .options = {
+        {"--method N", "The method of the window FILE belongs to."},
+        {"--out OUT", "The evaluated table goes to OUT (replaced whole) instead of stdout."},
+        {"--write-config", "Radium's questions are answered Yes: AUTOMAT.CFG is rewritten with the measured value."},
+        {"--iso11929", "Adds one line \"ISO11929 row=R y=V u=V ystar=V yhash=V best=V ubest=V lower=V upper=V\" per row evaluated as a sample: the characteristic limits of ISO 11929-1:2019 built on what the method took for the row (yhash is \"none\" where no detection limit exists). With --out these lines are all that goes to stdout."},
+        {"--home DIR", "The program folder."},
+    },
+    .exits = {
+        {"0", "evaluated (also when a method message ended the evaluation early: it is on stderr)"},
+        {"1", "FILE cannot be read or OUT cannot be written"},
+        {"2", "a usage error, an unknown method or an unreadable AUTOMAT.CFG"},
+        {"3", "the evaluation was abandoned at an efficiency check"},
+    },
+});
 
 } // namespace

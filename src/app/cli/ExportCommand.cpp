@@ -20,11 +20,7 @@
 
 namespace {
 
-int usage()
-{
-    std::fprintf(stderr, "usage: orva-cz export FILE --method N --out OUT.xlsx|OUT.pdf [--home DIR] [--iso11929]\n");
-    return 2;
-}
+int usage() { return orva::cliUsage("export"); }
 
 int fail(int code, const QString &text)
 {
@@ -94,6 +90,25 @@ int run(const QStringList &argsIn)
 }
 
 // Drawing the printout needs fonts, not a display.
-orva::CliRegistrar reg("export", &run, orva::CliApp::Gui);
+orva::CliRegistrar reg("export", &run, orva::CliApp::Gui, {
+    .synopsis = "FILE --method N --out OUT.xlsx|OUT.pdf [--home DIR] [--iso11929]",
+    .summary = "write a result table as a workbook or as its printout in PDF",
+    .description =
+        "Loads FILE as the window of method N would (a text result file or the method's older binary file, "
+        "as evaluate does) and writes the table as an .xlsx workbook, as \"Do Excelu\" does, or its printout "
+        "as a PDF (A4 landscape, margins from the folder's TISK.CFG, the caption the window shows after "
+        "loading the file). The output is replaced whole. It needs no display.",
+    .options = {
+        {"--method N", "The method of the window FILE belongs to."},
+        {"--out OUT.xlsx|OUT.pdf", "The file written; its extension chooses the workbook or the PDF."},
+        {"--iso11929", "The rows of the window's \"ISO 11929\" view instead of the table: the method's results beside the characteristic limits of ISO 11929."},
+        {"--home DIR", "The program folder."},
+    },
+    .exits = {
+        {"0", "written"},
+        {"1", "FILE cannot be read or OUT cannot be written"},
+        {"2", "a usage error (also an OUT that is neither .xlsx nor .pdf), an unknown method, or an unreadable AUTOMAT.CFG or TISK.CFG"},
+    },
+});
 
 } // namespace

@@ -1,24 +1,25 @@
 // orva-cz init-home DIR [--port N]: a program folder with the demonstration configuration
 // (port 0, demonstration mode, unless --port names the "Com n" the automaton is on).
 #include "Cli.h"
-#include "ConfigFile.h"
-#include "DefaultConfig.h"
-#include "Files.h"
+#include "DemoFolder.h"
 #include "HeadlessSeams.h"
+#include "DefaultConfig.h"
 #include "DemoSeries.h"
+#include "Files.h"
+#include "LockFile.h"
 #include "ResultText.h"
-#include "Settings.h"
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 
 namespace {
 
-// The first series of the demonstration, ready in the window the program opens with.
+// The first series of the demonstration, ready in the window the program opens with. A result of
+// that name already in the folder is the laboratory's own and stays as it is.
 bool writeFirstSeries(const QString &dir, const orva::AutomatConfig &cfg, QString *error)
 {
     const QString path = orva::demoFirstSeriesPath(dir, cfg);
-    if (path.isEmpty())
+    if (path.isEmpty() || QFileInfo::exists(path))
         return true;
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         *error = QStringLiteral("cannot create ") + QFileInfo(path).absolutePath();
@@ -45,50 +46,51 @@ int run(const QStringList &argsIn)
     }
     if (dir.isEmpty() && args.size() == 1)
         dir = args.takeFirst();
-    if (dir.isEmpty() || !args.isEmpty()) {
-        std::fprintf(stderr, "usage: orva-cz init-home DIR [--port N]\n");
-        return 2;
-    }
+    if (dir.isEmpty() || !args.isEmpty())
+        return orva::cliUsage("init-home");
     dir = QDir(dir).absolutePath();
     if (!QDir().mkpath(dir)) {
         std::fprintf(stderr, "orva-cz: cannot create %s\n", qPrintable(dir));
         return 1;
     }
-    const QString existing = orva::findConfigFile(dir);
-    if (!existing.isEmpty()) {
-        std::fprintf(stderr, "orva-cz: %s already exists; not overwritten\n", qPrintable(existing));
+    orva::LockFile lock;
+    if (!orva::lockProgramFolder(lock, dir))
         return 2;
+    const orva::DemoFolderResult r = orva::writeDemoFolder(dir, port);
+    if (r.outcome != orva::DemoFolderOutcome::Written) {
+        orva::printStderr(QStringLiteral("orva-cz: ") + r.message);
+        return r.outcome == orva::DemoFolderOutcome::ConfigExists ? 2 : 1;
     }
-    // The service password of this folder's ORVA-CZ.INI (its default when there is none), so that
-    // the whole service menu and the configuration dialogs open in the demonstration.
-    const QString iniPath = QDir(dir).filePath(QStringLiteral("ORVA-CZ.INI"));
-    orva::Settings settings;
-    settings.load(iniPath);
-    const QString cfgPath = QDir(dir).filePath(QLatin1String(orva::ConfigFileName));
-    QString error;
-    orva::AutomatConfig cfg = orva::defaultDemoConfig();
-    cfg.portNumber = int16_t(port);
-    if (settings.servicePassword().size() <= 5)
-        cfg.servicePassword = settings.servicePassword().leftJustified(5, u' ');
-    if (!orva::writeFileAtomically(cfgPath, orva::serializeConfig({}, cfg), &error)) {
-        orva::printStderr(QStringLiteral("orva-cz: cannot write %1: %2").arg(cfgPath, error));
-        return 1;
-    }
-    if (!writeFirstSeries(dir, cfg, &error)) {
+    if (QString error; !writeFirstSeries(dir, orva::defaultDemoConfig(), &error)) {
         orva::printStderr(QStringLiteral("orva-cz: ") + error);
         return 1;
-    }
-    // ORVA-CZ.INI with its defaults, unless one is already there.
-    if (!QFileInfo::exists(iniPath)) {
-        if (const QString why = settings.save(); !why.isEmpty()) {
-            orva::printStderr(QStringLiteral("orva-cz: ") + why);
-            return 1;
-        }
     }
     std::printf("%s\n", qPrintable(dir));
     return 0;
 }
 
-orva::CliRegistrar reg("init-home", &run);
+orva::CliRegistrar reg("init-home", &run, orva::CliApp::Core, {
+    .synopsis = "DIR [--port N]",
+    .summary = "make a program folder with the demonstration configuration",
+    .description =
+        "Creates DIR (and its parents) and writes AUTOMAT.CFG with the demonstration configuration: no serial "
+        "port (port number 0, the demonstration mode), proportional detector, 32 positions and 16 planchets in a "
+        "table, 1024 channels, port settings 9600,O,8,1, alpha windows 400 to 1000 and beta windows 10 to 250, and "
+        "the constants of a laboratory that match the simulator's demonstration automaton. It also writes the "
+        "first series CSN_B/PRVNI.CSN (a uranium standard, a water sample and a background), unless a file of "
+        "that name is there. An "
+        "ORVA-CZ.INI with its defaults is written unless DIR holds one; AUTOMAT.CFG gets the service password of "
+        "that ORVA-CZ.INI, so the whole service menu opens in the demonstration. The folder's path is printed.\n\n"
+        "An AUTOMAT.CFG already in DIR (in any letter case) is never overwritten.",
+    .options = {
+        {"--port N", "The automaton is on \"Com N\" (0 to 16; 0, the default, is the demonstration mode)."},
+        {"--home DIR", "The same as DIR."},
+    },
+    .exits = {
+        {"0", "the folder was written"},
+        {"1", "DIR cannot be created or a file cannot be written"},
+        {"2", "a usage error, a port number outside 0 to 16, or DIR already holds an AUTOMAT.CFG"},
+    },
+});
 
 } // namespace

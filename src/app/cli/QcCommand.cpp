@@ -14,13 +14,7 @@
 
 namespace {
 
-int usage()
-{
-    std::fprintf(stderr, "usage: orva-cz qc [--home DIR] [--method N] [--from DATE] [--to DATE] [--ref-from DATE] "
-                         "[--ref-to DATE] [--out FILE.csv|FILE.pdf]\n"
-                         "       DATE as yyyy-mm-dd or dd.mm.yyyy\n");
-    return 2;
-}
+int usage() { return orva::cliUsage("qc"); }
 
 std::optional<QDate> date(const QString &text)
 {
@@ -100,6 +94,32 @@ int run(const QStringList &argsIn)
 }
 
 // The PDF draws the same charts as the window.
-orva::CliRegistrar reg("qc", &run, orva::CliApp::Widgets);
+orva::CliRegistrar reg("qc", &run, orva::CliApp::Widgets, {
+    .synopsis = "[--home DIR] [--method N] [--from DATE] [--to DATE] [--ref-from DATE] [--ref-to DATE] "
+                "[--out FILE.csv|FILE.pdf]",
+    .summary = "the quality-control report of the laboratory's result files",
+    .description =
+        "Builds the report of the \"Kontrola kvality\" window: every result file of every method folder is read "
+        "(never written), its time is the stamp it was saved with; background rates of the POZ rows and the "
+        "efficiencies of the standard rows are charted per method and detector against the mean of the "
+        "reference period with warning (2 sigma) and action (3 sigma) limits and the usual run rules, and every "
+        "row measured in two or more cycles gets the Poisson dispersion test. A file that cannot be read is "
+        "listed with the reason (stderr and the report) and the rest goes on. DATE is yyyy-mm-dd or "
+        "dd.mm.yyyy. It needs no display.",
+    .options = {
+        {"--method N", "Only the files of method N."},
+        {"--from DATE", "Only files saved on DATE or later."},
+        {"--to DATE", "Only files saved on DATE or earlier."},
+        {"--ref-from DATE", "The first day of the reference period (default: the report's period)."},
+        {"--ref-to DATE", "The last day of the reference period."},
+        {"--out FILE.csv|FILE.pdf", "Writes the report: .csv one line per chart point, tested row and unusable file (UTF-8, commas, \".\" decimals); .pdf a summary page and one page per chart. Without it a summary goes to stdout."},
+        {"--home DIR", "The program folder."},
+    },
+    .exits = {
+        {"0", "the report was made"},
+        {"1", "the output cannot be written"},
+        {"2", "a usage error or an unreadable AUTOMAT.CFG"},
+    },
+});
 
 } // namespace

@@ -13,24 +13,17 @@
 #include "RunDescription.h"
 #include "StartSeries.h"
 #include "Startup.h"
+#include "StopSignals.h"
 #include <QAction>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSocketNotifier>
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
 using namespace orva;
 
-int usage()
-{
-    std::fprintf(stderr, "usage: orva-cz run-series FILE --method N [--home DIR] [--result NAME] [--answers FILE]\n");
-    return 2;
-}
+int usage() { return cliUsage("run-series"); }
 
 int refuse(const QString &why)
 {
@@ -48,56 +41,6 @@ std::optional<QString> takeOption(QStringList &args, const QString &name)
     args.remove(i, i + 1 < args.size() ? 2 : 1);
     return value;
 }
-
-// SIGINT and SIGTERM as "Stop měření". The handler only writes a byte into a pipe; every wait of
-// the run lets events run, so the notifier hears it at the next look.
-class StopSignals {
-public:
-    explicit StopSignals(std::function<void()> onSignal)
-    {
-        if (::pipe(fds_) != 0)
-            return;
-        writeEnd_ = fds_[1];
-        notifier_ = std::make_unique<QSocketNotifier>(fds_[0], QSocketNotifier::Read);
-        QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this, onSignal] {
-            char bytes[16];
-            (void)::read(fds_[0], bytes, sizeof bytes);
-            onSignal();
-        });
-        struct sigaction sa = {};
-        sa.sa_handler = &StopSignals::handler;
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESTART;
-        for (int sig : {SIGINT, SIGTERM})
-            sigaction(sig, &sa, nullptr);
-    }
-    ~StopSignals()
-    {
-        for (int sig : {SIGINT, SIGTERM})
-            std::signal(sig, SIG_DFL);
-        writeEnd_ = -1;
-        notifier_.reset();
-        if (fds_[0] >= 0) {
-            ::close(fds_[0]);
-            ::close(fds_[1]);
-        }
-    }
-    StopSignals(const StopSignals &) = delete;
-    StopSignals &operator=(const StopSignals &) = delete;
-
-private:
-    static void handler(int)
-    {
-        const int saved = errno;
-        const char byte = 1;
-        if (writeEnd_ >= 0)
-            (void)::write(writeEnd_, &byte, 1);
-        errno = saved;
-    }
-    static inline volatile sig_atomic_t writeEnd_ = -1;
-    int fds_[2] = {-1, -1};
-    std::unique_ptr<QSocketNotifier> notifier_;
-};
 
 // The window's input dialogs. The result name is asked once, with the name given (or the one the
 // window proposes) offered; asked again, after an existing file was not to be overwritten, the
@@ -175,9 +118,12 @@ int run(const QStringList &argsIn)
     AppContext ctx;
     auto boxes = std::make_unique<AnsweredDialogs>(std::move(rules));
     AnsweredDialogs &dialogs = *boxes;
-    if (!prepareFolderContext(ctx, homeOption, std::move(boxes)))
+    if (!prepareFolderContext(ctx, homeOption, std::move(boxes), FolderAccess::Write))
         return 2;
     installLinkServices(ctx);
+    // The automaton another program drives is refused here, before the start-up sends anything.
+    if (!claimConfiguredPort(ctx))
+        return 2;
     // No one to choose another port: the link stays down and the start says so.
     ctx.services.showPortDialog = [&ctx] {
         printStderr(QStringLiteral("[Nastavení komunikace] => Storno"));
@@ -259,6 +205,37 @@ int run(const QStringList &argsIn)
     return completed ? 0 : 3;
 }
 
-CliRegistrar reg("run-series", &run, CliApp::Widgets);
+CliRegistrar reg("run-series", &run, CliApp::Widgets, {
+    .synopsis = "FILE --method N [--home DIR] [--result NAME] [--answers ANSWERS]",
+    .summary = "measure a series unattended, as the desktop program does",
+    .description =
+        "Runs a series exactly as the desktop program does: the start-up on the program folder (AUTOMAT.CFG, "
+        "ORVA-CZ.INI, the link test and the detector check on the configured port), then the window of method N "
+        "(never shown) loads FILE through \"Načíst soubor\" and measures through \"Start měření\", with the same "
+        "run, saves, spectra, .KOM log and evaluation. The result lands in the method's result folder.\n\n"
+        "Every box goes to stderr: a question as \"[title] text => answer\", a box with one button as "
+        "\"[title] text\". Questions are answered by the rules of ANSWERS, one a line, \"text fragment => "
+        "answer\", the first that fits wins (the fragment is looked for in the text and the title in any letter "
+        "case; # starts a comment). An answer is a button (Ano, Ne, OK, Storno, Opakovat, Přerušit, Ignorovat, "
+        "or Yes, No, Ok, Cancel, Retry, Abort, Ignore) or, for an input box, the text typed. Without a fitting "
+        "rule a question gets its default button and an input box its offered text.\n\n"
+        "  přepsat => Ne\n"
+        "  stanovení VN => Ano\n"
+        "  První měřená miska => 1\n\n"
+        "At the end ResultFile, Rows (planchet rows of the table), Measured (rows with counts) and RunState are "
+        "printed as Name=value lines. SIGINT and SIGTERM press \"Stop měření\": the count is stopped, the "
+        "planchet returned, the row marked and the table saved.",
+    .options = {
+        {"--method N", "The method whose window measures."},
+        {"--result NAME", "The result name; default the one the window proposes (ddmmhhnn and the method's suffix)."},
+        {"--answers ANSWERS", "The file of answering rules."},
+        {"--home DIR", "The program folder."},
+    },
+    .exits = {
+        {"0", "the series completed"},
+        {"2", "a usage error, an unknown method, a FILE the window cannot load, an unreadable ANSWERS file or AUTOMAT.CFG, or a result name the window refuses"},
+        {"3", "the series ended early: stopped, a failed command, or the automaton not answering at the start"},
+    },
+});
 
 } // namespace

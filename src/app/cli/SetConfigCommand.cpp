@@ -1,5 +1,6 @@
 // orva-cz set-config [--home DIR] Name=value...: changes AUTOMAT.CFG fields by the names show-config
 // prints, with the rules of the configuration dialogs; all or nothing.
+#include "AppContext.h"
 #include "Cli.h"
 #include "ConfigEdit.h"
 #include "ConfigFile.h"
@@ -28,10 +29,11 @@ int run(const QStringList &argsIn)
     QStringList args = argsIn;
     orva::AppContext ctx;
     ctx.home = orva::resolveHome(orva::takeHomeOption(args));
-    if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: orva-cz set-config [--home DIR] Name=value...\n");
+    if (args.isEmpty())
+        return orva::cliUsage("set-config");
+    // Read, changed and written by this program alone.
+    if (!orva::lockProgramFolder(ctx))
         return 2;
-    }
     ctx.settings.load(ctx.path(QStringLiteral("ORVA-CZ.INI")));
     if (!orva::readConfigHeadless(ctx))
         return 2;
@@ -77,6 +79,31 @@ int run(const QStringList &argsIn)
     return 0;
 }
 
-orva::CliRegistrar reg("set-config", &run);
+orva::CliRegistrar reg("set-config", &run, orva::CliApp::Core, {
+    .synopsis = "[--home DIR] Name=value...",
+    .summary = "change fields of AUTOMAT.CFG by the names show-config prints",
+    .description =
+        "Sets fields of the program folder's AUTOMAT.CFG, for laboratories that set up several stations alike. "
+        "The file is read as start-up reads it, every value is checked, and only when all are good is the file "
+        "written (through a temporary copy), with the normalisation of every write. Values follow the rules the "
+        "configuration dialogs check when they are confirmed (one table for both):\n\n"
+        "- the whole text is the value: whole numbers for whole-number fields (1500 or 1500,0); other numbers with \".\" or \",\" (1,5 and 1.5e-3), nothing after the number;\n"
+        "- ranges: StandardRecordN.activity 0 to 1000000 kBq, .efficiency 0 to 1, .plateauLength 0 to 5000 V, .relativeSlope -100 to 100 %, .mainHv 0 to 4500 V (record 6: 5000 V), .secondaryHv 0 to 1500 V, .referenceDate a day that exists as d.m.yyyy; discriminator levels 1 to 1024 (the upper one from 2, never below the lower one); voltage limits within the detector's range (HvLimitAlpha4 MIN 0..1000 and MAX 0..1500, HvLimitTrev and HvLimitSecondary 0..1500, HvLimitAlpha5 0..5000, HvLimitBeta MIN 1..5000 and MAX 0..5000; MIN never above MAX); HvSettleTime and MeasureInterval 0 to 1000 s; UpsMinutes 1 to 9999; ServiceMeasureTime 1 to 16382; the method constants 0 and up (TrevEfficiency up to 100 %, Pb210Efficiency up to 1000); ChemicalYield above 0; PortNumber 0 to 16; WindowBackColor 0..16777215;\n"
+        "- SecondaryTestRate is cut to 400..600;\n"
+        "- choices: Detector 0, 1 or 2; ChangerCapacity 16 or 32; SecondaryTestTime 30 or 60; AdcChannels 256 or 1024 (stored as 4096); QuantileAlpha and QuantileBeta 2.326, 1.645 or 1.282; PortSettings as speed,parity,data bits,stop bits from the lists of the port dialog (the parity as its letter e, m, n, o or s);\n"
+        "- flags (Offer..., WaitForOperator..., UpsWatch, SaveSpectra, ReportPerStandard) -1 or 0;\n"
+        "- StandardRecordN.name is cut to 20 characters.\n\n"
+        "ServicePassword, PortSettingsLength and the spare texts cannot be set. Every error is printed on "
+        "stderr as \"error: ...\" and then nothing is written.\n\n"
+        "  orva-cz set-config --home station2 SecondaryTestRate=520 UpsWatch=-1 \"StandardRecord3.name=Sr-90 2026/17\"",
+    .options = {
+        {"--home DIR", "The program folder."},
+    },
+    .exits = {
+        {"0", "written"},
+        {"1", "AUTOMAT.CFG cannot be written"},
+        {"2", "a usage error, an unknown or refused name, a value that does not parse or breaks its rule, or an AUTOMAT.CFG start-up could not use; nothing was written"},
+    },
+});
 
 } // namespace

@@ -10,11 +10,7 @@
 
 namespace {
 
-int usage()
-{
-    std::fprintf(stderr, "usage: orva-cz spectrum-export FILE [--home DIR] [--out OUT]\n");
-    return 2;
-}
+int usage() { return orva::cliUsage("spectrum-export"); }
 
 int run(const QStringList &argsIn)
 {
@@ -24,7 +20,9 @@ int run(const QStringList &argsIn)
     if (!orva::parseFileCommand(args, {}, parsed) || parsed.file.isEmpty() || parsed.method != 0)
         return usage();
     orva::AppContext ctx;
-    if (!orva::prepareFolderContext(ctx, homeOption, std::make_unique<orva::StderrDialogs>()))
+    // Without --out the text file goes into the program folder.
+    if (!orva::prepareFolderContext(ctx, homeOption, std::make_unique<orva::StderrDialogs>(),
+                                    parsed.out.isEmpty() ? orva::FolderAccess::Write : orva::FolderAccess::Read))
         return 2;
     const QString file = parsed.file;
     QString out = parsed.out;
@@ -48,6 +46,23 @@ int run(const QStringList &argsIn)
     return 0;
 }
 
-orva::CliRegistrar reg("spectrum-export", &run);
+orva::CliRegistrar reg("spectrum-export", &run, orva::CliApp::Core, {
+    .synopsis = "FILE [--home DIR] [--out OUT]",
+    .summary = "write a spectrum file as the text file of the spectrum window's \"Export\"",
+    .description =
+        "Reads the spectrum file FILE as the spectrum window's \"Načti\" does (the name must end in SPK, in any "
+        "case) and writes the text file of \"Export\": its own path, the counting time, the two high voltages, "
+        "the three counts, then per channel the channel and the five spectra, tab-separated, CR LF. The number "
+        "of channels comes from the folder's AUTOMAT.CFG. The written path is printed.",
+    .options = {
+        {"--out OUT", "The file written (replaced whole). Default: in the program folder, FILE's name without its extension, each \".\" made \"_\", with \".DAT\" (SERIE_03.SPK gives SERIE_03.DAT)."},
+        {"--home DIR", "The program folder."},
+    },
+    .exits = {
+        {"0", "written"},
+        {"1", "the output cannot be written"},
+        {"2", "a usage error, a missing or misnamed FILE, a FILE shorter than 20498 bytes, or no usable AUTOMAT.CFG"},
+    },
+});
 
 } // namespace
