@@ -157,9 +157,10 @@ TEST_F(OutputFixture, EveryWindowFitsThePaperAndCutsNoValue)
                 SCOPED_TRACE(QStringLiteral("method %1, %2, %3 mm").arg(r.catalogue.id).arg(QPageSize(paper).name()).arg(left).toStdString());
                 for (const PrintedCell &c : l.cells) {
                     EXPECT_LE(c.rect.right(), width + 0.5) << c.row << "," << c.column;
-                    if (!c.text.isEmpty())
+                    if (!c.text.isEmpty()) {
                         EXPECT_LE(textTwipsOn(printer, c.text, l.cellPoints), c.textBox.width() + 0.5)
                             << c.row << "," << c.column << " " << c.text.toStdString();
+                    }
                 }
             }
     }

@@ -413,10 +413,12 @@ TEST_F(ConfigForms, TheDialogsAndSetConfigCheckEveryFieldAlike)
             if (const QString e = configPairProblem(viaCli, changed); !e.isEmpty())
                 errors << e;
         EXPECT_EQ(errors.isEmpty(), c.ok) << errors.join("; ").toStdString();
-        if (c.ok)
+        if (c.ok) {
             EXPECT_DOUBLE_EQ(valueOf(viaCli, last), valueOf(t.ctx.state.cfg, last));
-        if (c.ok && last.endsWith("referenceDate"))
+        }
+        if (c.ok && last.endsWith("referenceDate")) {
             EXPECT_EQ(viaCli.standards[0].referenceDate, t.ctx.state.cfg.standards[0].referenceDate);
+        }
     }
 }
 

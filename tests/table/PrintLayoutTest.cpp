@@ -133,7 +133,7 @@ TEST(PrintLayout, RowsThatWouldRunOffThePaperStartAFurtherPage)
     EXPECT_EQ(cellAt(l, 129, 1).text, QStringLiteral("V-129"));
 }
 
-// The Part's 0.82 while the grid fits; a value wider than its column widens it, and a grid wider
+// The printout's 0.82 while the grid fits; a value wider than its column widens it, and a grid wider
 // than the paper is scaled down to end at the printable width. Text widths from a fake font of
 // 60 twips per character at 10 points.
 TEST(PrintLayout, TheGridFitsThePaperAndNoTextIsCut)
