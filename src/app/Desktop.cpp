@@ -101,7 +101,7 @@ Desktop::Desktop(AppContext &ctx, bool statusBar) : ctx_(ctx)
     plateauWindow_ = installPlateauWindow(ctx, plateau_, w.mdiArea());
     ctx.hooks = std::make_unique<DesktopRunHooks>(std::move(ctx.hooks), plateauWindow_);
     installSeriesHooks(ctx, windows.hooks(), plateau_);
-    installResultOutput(ctx, windows.hooks(), desktopOutputSeams(&w));
+    installResultOutput(ctx, windows.hooks(), desktopOutputSeams());
     spectra_ = installSpectrumView(ctx, w, windows.hooks());
     installIso11929View(ctx, windows.hooks());
     installLimsExport(ctx, windows.hooks());

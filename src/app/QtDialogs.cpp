@@ -4,9 +4,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QTreeView>
 #include <QInputDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -81,7 +90,71 @@ QString startPath(const QString &folder, const QString &fileName)
     return QDir(folder).filePath(fileName);
 }
 
+// The size and date columns of Qt's file dialog in Czech, whatever the system's locale: the file
+// system model itself writes them in the system's ("14 Dec 2026" under C).
+class CzechFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        auto *files = qobject_cast<QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || (index.column() != 1 && index.column() != 3))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QLocale czech(QLocale::Czech);
+        if (index.column() == 1)
+            return files->isDir(source) ? QString() : czech.formattedDataSize(files->size(source));
+        return czech.toString(files->lastModified(source), QStringLiteral("d. MMMM yyyy H:mm"));
+    }
+};
+
+QString runFileDialog(QWidget *parent, QFileDialog::AcceptMode mode, const QString &title, const QString &start,
+                      const QStringList &filters, const QString &selectedFilter)
+{
+    const QFileInfo at(start);
+    QFileDialog dialog(parent, title, at.isDir() || start.isEmpty() ? start : at.absolutePath(),
+                       filters.join(QStringLiteral(";;")));
+    dialog.setLocale(QLocale(QLocale::Czech));
+    dialog.setAcceptMode(mode);
+    if (mode == QFileDialog::AcceptOpen)
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    else
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);   // the program asks its own question
+    if (!selectedFilter.isEmpty())
+        dialog.selectNameFilter(selectedFilter);
+    if (!start.isEmpty() && !at.isDir())
+        dialog.selectFile(at.fileName());
+    dialog.setProxyModel(new CzechFileColumns(&dialog));   // Qt's own dialog only; a native one keeps its own
+    // Whole sizes and dates: the columns follow their widest text.
+    if (auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView")))
+        for (int column : {1, 3})
+            details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
 } // namespace
+
+bool choosePrinterWithDialog(QPrinter &printer, QWidget *parent, const QString &title, const QString &proposedPdf)
+{
+    // Qt proposes the document name without its last suffix: the name alone gives a sane fallback.
+    printer.setDocName(QFileInfo(proposedPdf).completeBaseName());
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
+    // The file box of Qt's own dialog; a native dialog has none and keeps its own proposal. Qt
+    // fills the box again when the dialog shows, so the proposal goes in once it is up.
+    auto propose = [&dialog, &printer, proposedPdf] {
+        if (auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename")); file && printer.outputFileName().isEmpty())
+            file->setText(QDir::toNativeSeparators(proposedPdf));
+    };
+    propose();
+    QTimer::singleShot(0, &dialog, propose);
+    return dialog.exec() == QDialog::Accepted;
+}
 
 void QtDialogs::setSplash(SplashWindow *splash) { splash_ = splash; }
 
@@ -187,9 +260,8 @@ QString QtDialogs::openFile(const QString &title, const QString &folder, const Q
 {
     closeSplash();
     const QStringList filters = qtNameFilters(filter);
-    QString selected = pickFilter(filters, filterIndex);
-    return QFileDialog::getOpenFileName(parent(), title, startPath(folder, fileName), filters.join(QStringLiteral(";;")),
-                                        &selected);
+    return runFileDialog(parent(), QFileDialog::AcceptOpen, title, startPath(folder, fileName), filters,
+                         pickFilter(filters, filterIndex));
 }
 
 QString QtDialogs::saveFile(const QString &title, const QString &folder, const QString &filter, int filterIndex,
@@ -197,10 +269,14 @@ QString QtDialogs::saveFile(const QString &title, const QString &folder, const Q
 {
     closeSplash();
     const QStringList filters = qtNameFilters(filter);
-    QString selected = pickFilter(filters, filterIndex);
-    // The program asks its own overwrite question; the dialog must not ask a second one.
-    return QFileDialog::getSaveFileName(parent(), title, startPath(folder, fileName), filters.join(QStringLiteral(";;")),
-                                        &selected, QFileDialog::DontConfirmOverwrite);
+    return runFileDialog(parent(), QFileDialog::AcceptSave, title, startPath(folder, fileName), filters,
+                         pickFilter(filters, filterIndex));
+}
+
+bool QtDialogs::choosePrinter(QPrinter &printer, const QString &title, const QString &proposedPdf)
+{
+    closeSplash();
+    return choosePrinterWithDialog(printer, parent(), title, proposedPdf);
 }
 
 void QtDialogs::closeSplash()

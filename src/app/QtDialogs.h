@@ -13,6 +13,10 @@ namespace orva {
 
 class SplashWindow;
 
+// The platform's print dialog over parent. "Print to File (PDF)" proposes proposedPdf: Qt's own
+// proposal comes from the document name, and a caption with "/" and ":" in it names no file.
+bool choosePrinterWithDialog(QPrinter &printer, QWidget *parent, const QString &title, const QString &proposedPdf);
+
 class QtDialogs : public UserDialogs {
 public:
     void setParentWindow(QWidget *w) { parent_ = w; }
@@ -30,6 +34,7 @@ public:
                      const QString &fileName = {}) override;
     QString saveFile(const QString &title, const QString &folder, const QString &filter, int filterIndex,
                      const QString &fileName = {}) override;
+    bool choosePrinter(QPrinter &printer, const QString &title, const QString &proposedPdf) override;
     void closeSplash() override;
     void setSplashText(const QString &text) override;
     void notice(const QString &text, const QString &title, MsgIcon icon) override;

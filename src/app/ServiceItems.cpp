@@ -53,7 +53,7 @@ void runServiceCommand(AppContext &ctx, ServiceEntry entry, const AskValue &ask)
         AutomatCommand(ctx, CommandCode::InitMechanics);
         break;
     case ServiceEntry::ScintillationHv:
-        askMainHv(ctx, ask, QStringLiteral("VN hlavnního SCINTI. detektoru"), s.cfg.scintillationHv, HvCommand::Op4);
+        askMainHv(ctx, ask, QStringLiteral("VN hlavního SCINTI. detektoru"), s.cfg.scintillationHv, HvCommand::Op4);
         break;
     case ServiceEntry::MeasureTime: {
         const auto v = askValue(ctx, ask, QStringLiteral("Čas měření"), QStringLiteral("čas měření [s]"),
@@ -74,7 +74,7 @@ void runServiceCommand(AppContext &ctx, ServiceEntry entry, const AskValue &ask)
         s.runState = RunState::Idle;
         break;
     case ServiceEntry::ProportionalHv:
-        askMainHv(ctx, ask, QStringLiteral("VN hlavnního PROPOR. detektoru"), s.cfg.proportionalHv, HvCommand::Op1);
+        askMainHv(ctx, ask, QStringLiteral("VN hlavního PROPOR. detektoru"), s.cfg.proportionalHv, HvCommand::Op1);
         break;
     case ServiceEntry::GuardHv: {
         const auto v = askValue(ctx, ask, QStringLiteral("VN ACO-sondy"), kHvTitle,
@@ -96,7 +96,7 @@ const std::array<ServiceOption, 11> &serviceOptions()
         {"šuple vysunout", CommandCode::DrawerOut, false},
         {"šuple zasunout", CommandCode::DrawerIn, false},
         {"přenašeč nahoru", CommandCode::CarrierUp, true},
-        {"přenašeč dolu", CommandCode::CarrierDown, true},
+        {"přenašeč dolů", CommandCode::CarrierDown, true},
         {"přenašeč k zásobníku", CommandCode::CarrierToMagazine, false},
         {"přenašeč k sondě", CommandCode::CarrierToProbe, false},
         {"čelisti otevřít", CommandCode::JawsOpen, false},

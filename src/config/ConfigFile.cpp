@@ -274,7 +274,7 @@ bool CopyFileTo(AppContext &ctx, const QString &source, const QString &target)
     const bool ok = readWholeFile(source, configMaximumSize(), bytes) && writeConfigBytes(ctx, target, before, bytes).written;
     if (ok)
         ctx.dialogs->message(QStringLiteral("Soubor ") + source + u8(" byl překopírován do ") + target,
-                             u8("Oznamení"), MsgIcon::Information);
+                             u8("Oznámení"), MsgIcon::Information);
     else
         ctx.dialogs->message(QStringLiteral("Soubor") + source + u8(" nelze kopírovat"), QStringLiteral("Chyba"),
                              MsgIcon::Error);

@@ -42,6 +42,11 @@ QString NormalizeDecimal(const QString &text);
 // normalised text; no number gives 0.
 double leadingNumber(const QString &text);
 float TextToNumber(const QString &text);
+// The number a text is as a whole: blanks around it, a sign, "," or "." as the separator and an
+// exponent are allowed, anything else (a unit, a second number, a letter) is not: nullopt.
+std::optional<double> wholeTextNumber(const QString &text);
+// The same for a whole number without separator or exponent ("12", "-3").
+std::optional<int64_t> wholeTextInteger(const QString &text);
 
 // Nearest whole number, halves to the even neighbour. Beyond the 64-bit range the result
 // saturates; no number (NaN, infinity) gives 0.
@@ -58,6 +63,10 @@ inline QString formatSingle(float value, const QString &pattern)
 {
     return formatNumber(double(value), pattern, Precision::Single);
 }
+
+// A number as a dialog shows it: the pattern's form, but no separator left without a digit after
+// it ("1" where the pattern "#0.####" gives "1.").
+QString shownNumber(double value, const QString &pattern, Precision precision = Precision::Double);
 
 // The number "with a leading blank" (a minus sign instead for negative values): 7 significant
 // digits for single, 15 for double; no zero before the separator of a fraction (" .5");

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class QPrinter;
+
 namespace orva {
 
 // The one clock of the program. Elapsed times are measured on the monotonic count, which a
@@ -94,6 +96,15 @@ public:
                           int defaultButton, std::function<void(MsgResult)> answered)
     {
         answered(message(text, title, icon, buttons, defaultButton));
+    }
+    // The print dialog; false when the user cancels. Printing to a PDF file proposes proposedPdf.
+    // Without a print dialog nothing is printed.
+    virtual bool choosePrinter(QPrinter &printer, const QString &title, const QString &proposedPdf)
+    {
+        (void)printer;
+        (void)title;
+        (void)proposedPdf;
+        return false;
     }
     // Closes the splash window if one is up (every box must appear without it).
     virtual void closeSplash() {}

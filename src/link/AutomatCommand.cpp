@@ -348,7 +348,7 @@ void Engine::failure()
     const int m = s_.cfg.currentMethod;
     if (m == 1 || m == 2 || m == 3 || m == 5)
         ctx_.hooks->setCurrentRowCell(3, failureText(code_));
-    box(QStringLiteral("Nastala chyba v procedůře komunikace s automatem ORVA !") + u'\r', QStringLiteral("ORVA"));
+    box(QStringLiteral("Nastala chyba v proceduře komunikace s automatem ORVA !") + u'\r', QStringLiteral("ORVA"));
 }
 
 void Engine::waitMeasurementEnd()
@@ -511,7 +511,7 @@ void Engine::demo()
         const WaitEnd end = waitUntil(ctx_, NoLimit, [&] {
             elapsed = watch.elapsed();
             const double remaining = s_.measureTime - elapsed;
-            ctx_.status->showIfChanged(QStringLiteral("DEMO - Probíhá měření , zbývající čas:") + formatNumber(remaining, QStringLiteral("#####0"))
+            ctx_.status->showIfChanged(QStringLiteral("DEMO - Probíhá měření, zbývající čas:") + formatNumber(remaining, QStringLiteral("#####0"))
                    + QStringLiteral(" s    Opakované měření č.:") + formatNumber(s_.repeatIndex, QStringLiteral("###0"))
                    + QStringLiteral("   Miska č.") + formatNumber(s_.currentPlanchet, QStringLiteral("#0")));
             if (s_.cfg.upsWatch) {
@@ -521,7 +521,7 @@ void Engine::demo()
             return remaining < 0;
         });
         if (end == WaitEnd::Done) {
-            status(QStringLiteral("Měření bylo ukončeno ."));
+            status(QStringLiteral("Měření bylo ukončeno."));
             s_.measureTime = int16_t(roundHalfEven(elapsed));
             return;
         }

@@ -68,4 +68,8 @@ LockOutcome configurePort(AppContext &ctx, int inputBufferSize = 21000);
 // goes on when the one before failed; a device another program holds is said in a box.
 void applyPortChoice(AppContext &ctx, int portNumber, const QString &settings);
 
+// "Volba portu RS232" of the menu: the port dialog, and when it changed the port or its settings
+// the link test at once, so that the link light tells about the new port.
+void choosePort(AppContext &ctx);
+
 } // namespace orva

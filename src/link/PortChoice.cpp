@@ -43,4 +43,13 @@ void applyPortChoice(AppContext &ctx, int portNumber, const QString &settings)
     writeConfig(ctx);
 }
 
+void choosePort(AppContext &ctx)
+{
+    const int port = ctx.state.cfg.portNumber;
+    const QString settings = ctx.state.cfg.portSettings;
+    ctx.services.showPortDialog();
+    if (ctx.state.cfg.portNumber != port || ctx.state.cfg.portSettings != settings)
+        LinkRefresh(ctx);
+}
+
 } // namespace orva

@@ -150,7 +150,11 @@ namespace portdialog {
 QStringList portItems();      // "Com OFF", "Com1" .. "Com16"
 QStringList speedItems();
 QStringList dataBitItems();
-QStringList parityItems();    // Even, Mark, None, Odd, Space
+// Sudá, Značka, Žádná, Lichá, Mezera: even, mark, none, odd, space, in the order of their letters.
+QStringList parityItems();
+// The letter the settings text stores for a position of parityItems(); QChar() outside the list.
+QChar parityLetter(int index);
+int parityIndexOf(QChar letter);   // -1 for a letter that is none of them
 QStringList stopBitItems();
 struct Selection {
     int port = 0;             // list position = port number
@@ -159,7 +163,8 @@ struct Selection {
 };
 // Preselection read from the settings text by character positions, as the dialog always did.
 Selection preselect(const QString &settings, int portNumber);
-QString composeSettings(const QString &speed, const QString &parityName, const QString &dataBits, const QString &stopBits);
+// "9600,o,8,1": the parity in lower case.
+QString composeSettings(const QString &speed, QChar parityLetter, const QString &dataBits, const QString &stopBits);
 } // namespace portdialog
 
 } // namespace orva

@@ -23,7 +23,7 @@ enum class HvPrompt { Standard, MainAndGuard, NoFirstLine, NoWorkingPointMethod,
 
 // Status text and wait after the high-voltage dialogue.
 enum class SettleRule {
-    LongText,        // "... se ustaluje ,čekejte prosím", HvSettleTime
+    LongText,        // "... se ustaluje, čekejte prosím", HvSettleTime
     ShortTextLong,   // "... [V]", HvSettleTime on row 1, 2 s when starting above row 1
     ShortText        // "... [V]", 2 s
 };

@@ -115,7 +115,7 @@ void MeasurePlateauStandard(AppContext &ctx, const RunDescription &d, SampleTabl
     if (d.plateauSettleText) {
         if (!stopped(ctx)) {
             status(ctx, QStringLiteral("VN na hlavním detektoru U=") + formatNumber(s.mainHvSet, QStringLiteral("###0.0")) +
-                            QStringLiteral(" [V] se ustaluje ,čekejte prosím "));
+                            QStringLiteral(" [V] se ustaluje, čekejte prosím "));
             waitUntil(ctx, s.cfg.hvSettleTime, {});
         }
     } else if (s.cfg.detector == DetectorProportional && !stopped(ctx)) {

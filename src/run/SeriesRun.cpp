@@ -140,7 +140,7 @@ int SeriesRun::firstPlanchet()
     }
     case FirstRowRule::RestartNotice:
         if (s.startPlanchet > 1) {
-            const QString head = d_.variant == RunVariant::BetaAlfa ? QStringLiteral("Měěření bylo přerušeno na misce č.:")
+            const QString head = d_.variant == RunVariant::BetaAlfa ? QStringLiteral("Měření bylo přerušeno na misce č.:")
                                                                     : QStringLiteral("Měření bylo přerušeno na misce č.:");
             ctx_.dialogs->notice(head + leadingBlank(int(s.startPlanchet)) + "\r\n" +
                                      QStringLiteral("Bude opět odstartováno od 1. misky."),
@@ -442,7 +442,7 @@ void SeriesRun::serviceRow(int row)
 {
     status(QStringLiteral("Servisní měření misky č.:") + formatNumber(row, "#0"));
     if (d_.ser == SerRule::StatusAndMessage)
-        ctx_.dialogs->notice(QStringLiteral("Funkce 'Servisní měření' neni aktivována"), QStringLiteral("Oznámení"),
+        ctx_.dialogs->notice(QStringLiteral("Funkce 'Servisní měření' není aktivována."), QStringLiteral("Oznámení"),
                              MsgIcon::Warning);
 }
 

@@ -66,7 +66,7 @@ QString hvQuestion(const RunDescription &d, const AppState &s)
     const QString mainHv = leadingBlank(int(s.cfg.mainHv));
     switch (d.prompt) {
     case HvPrompt::MainAndGuard:
-        return QStringLiteral("Na misce č.1 neni standard pro stanovení VN,") + "\r" +
+        return QStringLiteral("Na misce č.1 není standard pro stanovení VN,") + "\r" +
                QStringLiteral("Chcete nastavit Hlavní U = ") + mainHv + QStringLiteral(" a Vedlejší U = ") +
                leadingBlank(int(s.cfg.guardHv)) + tail;
     case HvPrompt::NoFirstLine:
@@ -75,7 +75,7 @@ QString hvQuestion(const RunDescription &d, const AppState &s)
         return QStringLiteral("Metoda neumožňuje měřit pracovní bod hlavního detektoru,") + "\r" +
                QStringLiteral("Chcete nastavit U = ") + mainHv + tail;
     default:
-        return QStringLiteral("Na misce č.1 neni standard pro stanovení VN,") + "\r" +
+        return QStringLiteral("Na misce č.1 není standard pro stanovení VN,") + "\r" +
                QStringLiteral("Chcete nastavit U = ") + mainHv + tail;
     }
 }
@@ -159,7 +159,7 @@ void settle(AppContext &ctx, const RunDescription &d, bool onRow1)
     double seconds = 2;
     QString text;
     if (d.settle == SettleRule::LongText) {
-        text = head + formatNumber(s.mainHvSet, "###0.0") + QStringLiteral(" [V] se ustaluje ,čekejte prosím");
+        text = head + formatNumber(s.mainHvSet, "###0.0") + QStringLiteral(" [V] se ustaluje, čekejte prosím");
         seconds = s.cfg.hvSettleTime;
     } else {
         text = head + formatNumber(s.mainHvSet, "###0") + " [V]";
@@ -256,7 +256,7 @@ bool RunSpectrumStandardRow(AppContext &ctx, const RunDescription &d, SampleTabl
     ctx.services.tileWindows();
     if (d.spectrumSettleText) {
         ctx.status->setStatusText(QStringLiteral("VN na hlavním detektoru U=") + formatNumber(s.mainHvSet, "###0.0") +
-                                  QStringLiteral(" [V] se ustaluje ,čekejte prosím "));
+                                  QStringLiteral(" [V] se ustaluje, čekejte prosím "));
         waitUntil(ctx, s.cfg.hvSettleTime, {});
     } else if (s.cfg.detector == DetectorProportional) {
         HvSettleWait(ctx);

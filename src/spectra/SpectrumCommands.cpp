@@ -48,7 +48,7 @@ StartOutcome StartSpectrumMeasurement(AppContext &ctx, const SpectrumBoxes &boxe
         setMainHv(ctx, HvCommand::Op4, boxes.mainHv);
         if (!stopped(ctx)) {
             status(ctx, QStringLiteral("VN na hlavním detektoru U=") + formatNumber(boxes.mainHv, QStringLiteral("###0")) +
-                            QStringLiteral(" [V] se ustaluje ,čekejte prosím "));
+                            QStringLiteral(" [V] se ustaluje, čekejte prosím "));
             waitUntil(ctx, s.cfg.hvSettleTime, {});
         }
     }

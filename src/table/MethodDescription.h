@@ -117,7 +117,7 @@ enum class StopRule {
 
 // The message when the planchet count is below 1, and the count taken then.
 enum class LowCountRule {
-    Sixteen,            // "Pozor, počet misek musí být větší ne 0" → 16
+    Sixteen,            // "Pozor, počet misek musí být větší než 0" → 16
     Capacity,           // "Pozor, počet misek musí být větší než 0 !" → ChangerCapacity
 };
 

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -59,6 +60,26 @@ private:
 // WindowBackColor holds red in the low byte.
 QColor fromRgbValue(int32_t v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
 
+// The style greys a disabled icon by its brightness, which leaves a black one black: the print
+// icon looked usable while printing was refused. Disabled, every icon is drawn faint.
+QIcon greyedWhenDisabled(const QIcon &icon)
+{
+    QIcon out;
+    for (const int side : {16, 24, 32}) {
+        const QPixmap normal = icon.pixmap(side, side);
+        QPixmap faint(normal.size());
+        faint.setDevicePixelRatio(normal.devicePixelRatio());
+        faint.fill(Qt::transparent);
+        QPainter p(&faint);
+        p.setOpacity(0.3);
+        p.drawPixmap(0, 0, normal);
+        p.end();
+        out.addPixmap(normal, QIcon::Normal);
+        out.addPixmap(faint, QIcon::Disabled);
+    }
+    return out;
+}
+
 } // namespace
 
 MethodWindow::MethodWindow(const MethodDescription &d, AppContext &ctx, const WindowHooks &hooks,
@@ -78,17 +99,17 @@ MethodWindow::MethodWindow(const MethodDescription &d, AppContext &ctx, const Wi
     const ButtonDef defs[] = {
         {Start, "Start měření", "start měření", QStyle::SP_MediaPlay, &MethodWindow::startMeasurement},
         {Stop, "Stop měření", "stop měření", QStyle::SP_MediaStop, &MethodWindow::stopMeasurement},
-        {New, "Nový soubor", "nové měření s vobou", QStyle::SP_FileIcon, &MethodWindow::newFile},
+        {New, "Nový soubor", "nové měření s volbou", QStyle::SP_FileIcon, &MethodWindow::newFile},
         {Save, "Uložit soubor", "uložení dat do souboru", QStyle::SP_DialogSaveButton, &MethodWindow::saveFile},
         {Load, "Načíst soubor", "načtení dat ze souboru", QStyle::SP_DialogOpenButton, &MethodWindow::loadFile},
-        {Print, "", "", QStyle::SP_FileDialogDetailedView, &MethodWindow::printTable},
+        {Print, "", "tisk výsledků", QStyle::SP_FileDialogDetailedView, &MethodWindow::printTable},
         {Analyse, "Analýza dat", "analýza dat v tabulce", QStyle::SP_FileDialogContentsView, &MethodWindow::analyse},
-        {Export, "Do Excelu", "transport dat do MS Excel-u", QStyle::SP_ArrowRight, &MethodWindow::exportTable},
+        {Export, "Do Excelu", "uložení tabulky do sešitu (.xlsx)", QStyle::SP_ArrowRight, &MethodWindow::exportTable},
     };
     static const char *const keys[] = {"start", "stop", "novy", "save", "load", "tisk", "anal", "exel"};
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     for (const ButtonDef &s : defs) {
-        QAction *a = toolbar_->addAction(style()->standardIcon(s.icon), QString::fromUtf8(s.caption));
+        QAction *a = toolbar_->addAction(greyedWhenDisabled(style()->standardIcon(s.icon)), QString::fromUtf8(s.caption));
         a->setToolTip(QString::fromUtf8(s.tip));
         a->setObjectName(QString::fromLatin1(keys[s.b]));
         connect(a, &QAction::triggered, this, s.run);
@@ -102,7 +123,8 @@ MethodWindow::MethodWindow(const MethodDescription &d, AppContext &ctx, const Wi
         buttons_[Export]->setMenu(exports);
         if (auto *tb = qobject_cast<QToolButton *>(toolbar_->widgetForAction(buttons_[Export])))
             tb->setPopupMode(QToolButton::MenuButtonPopup);
-        iso_ = toolbar_->addAction(style()->standardIcon(QStyle::SP_FileDialogInfoView), QStringLiteral("ISO 11929"));
+        iso_ = toolbar_->addAction(greyedWhenDisabled(style()->standardIcon(QStyle::SP_FileDialogInfoView)),
+                                   QStringLiteral("ISO 11929"));
         iso_->setToolTip(QStringLiteral("meze podle ISO 11929 vedle NVA a NDA metody"));
         iso_->setObjectName(QStringLiteral("iso"));
         connect(iso_, &QAction::triggered, this, &MethodWindow::showIso11929);
@@ -131,7 +153,7 @@ MethodWindow::MethodWindow(const MethodDescription &d, AppContext &ctx, const Wi
     connect(view_, &SampleTableView::editRequested, this, &MethodWindow::editCell);
     if (d.contextMenu)
         connect(view_, &SampleTableView::contextMenuRequested, this, &MethodWindow::showContextMenu);
-    applyToolbarColour();
+    applyBackColour();
 }
 
 MethodWindow::~MethodWindow()
@@ -148,12 +170,18 @@ void MethodWindow::setInputs(std::unique_ptr<MethodInputs> inputs) { inputs_ = s
 
 QString MethodWindow::statusText() const { return statusLabel_->text(); }
 
-void MethodWindow::applyToolbarColour()
+void MethodWindow::applyBackColour()
 {
+    // The toolbar and the table's own background; cells a method colours keep their colours.
+    const QColor colour = fromRgbValue(ctx_.state.cfg.windowBackColor);
     QPalette p = toolbar_->palette();
-    p.setColor(QPalette::Window, fromRgbValue(ctx_.state.cfg.windowBackColor));
+    p.setColor(QPalette::Window, colour);
+    p.setColor(QPalette::Button, colour);
     toolbar_->setAutoFillBackground(true);
     toolbar_->setPalette(p);
+    QPalette grid = view_->palette();
+    grid.setColor(QPalette::Base, colour);
+    view_->setPalette(grid);
 }
 
 void MethodWindow::showExpectedEnd()
@@ -389,7 +417,13 @@ void MethodWindow::loadFile()
         return;
     const QString folder = QDir(ctx_.home).filePath(d_.resultFolder);
     const QString path = ctx_.dialogs->openFile(kLoadTitle, folder, d_.filter, 1, QString());
-    if (path.isEmpty())
+    if (!path.isEmpty())
+        loadPath(path);
+}
+
+void MethodWindow::loadPath(const QString &path)
+{
+    if (refusedDuringRun())
         return;
     view_->setUpdatesEnabled(false);
     // The window's own method chooses the reader, whatever method was used last.
@@ -565,7 +599,14 @@ void MethodWindow::changeEvent(QEvent *e)
 {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow())
-        applyToolbarColour();
+        applyBackColour();
+}
+
+void MethodWindow::showEvent(QShowEvent *e)
+{
+    // Opened again after the colour was chosen in the "?" window.
+    applyBackColour();
+    QWidget::showEvent(e);
 }
 
 } // namespace orva

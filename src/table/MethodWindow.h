@@ -51,6 +51,8 @@ public:
     void stopMeasurement();
     void saveFile();
     void loadFile();
+    // "Načíst soubor" with the file already chosen.
+    void loadPath(const QString &path);
     void printTable();
     void analyse();
     void exportTable();
@@ -82,11 +84,13 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *e) override;
     void changeEvent(QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     void showContextMenu(const QPoint &pos);
     void openRepeatDialog(int row, const QString &caption);
-    void applyToolbarColour();
+    // WindowBackColor on the toolbar and the table's background.
+    void applyBackColour();
     void applyLocks();
     // A command that would start a run or change a table while a series runs: refused with a tone.
     bool refusedDuringRun();

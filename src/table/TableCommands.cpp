@@ -62,7 +62,7 @@ int newTable(const MethodDescription &d, SampleTable &t, AppContext &ctx, const 
         cfg.planchetCount = int16_t(std::min<int64_t>(roundHalfEven(asked), 32767));
     if (cfg.planchetCount < 1) {
         if (d.lowCount == LowCountRule::Sixteen) {
-            ctx.dialogs->message(QStringLiteral("Pozor, počet misek musí být větší ne 0"), QStringLiteral("Upozornění"),
+            ctx.dialogs->message(QStringLiteral("Pozor, počet misek musí být větší než 0"), QStringLiteral("Upozornění"),
                                  MsgIcon::Question);
             cfg.planchetCount = 16;
         } else {

@@ -81,7 +81,7 @@ void MeasurePlateau(AppContext &ctx, PlateauModel &model)
     if (s.cfg.detector == DetectorProportional) {
         BusyWait(ctx, 2);
     } else if (s.cfg.detector == DetectorScintillation) {
-        status(ctx, QStringLiteral("Čekejte prosím, Ustaluje se VN na hlavním detektoru"));
+        status(ctx, QStringLiteral("Čekejte prosím, ustaluje se VN na hlavním detektoru"));
         letEventsRun(ctx);
         BusyWait(ctx, s.cfg.hvSettleTime);
     }
@@ -106,7 +106,7 @@ void MeasurePlateau(AppContext &ctx, PlateauModel &model)
     model.clearPoints();
     s.plateauStep = roundedPlateauStep(s);
     if (s.plateauStep <= 0) {
-        ctx.dialogs->notice(QStringLiteral("Krok napětí je příliž malý, zvolte jiné VN-MIN  a VN-MAX."),
+        ctx.dialogs->notice(QStringLiteral("Krok napětí je příliš malý, zvolte jiné VN-MIN a VN-MAX."),
                             QStringLiteral("Pozor"), MsgIcon::Error);
         unlock(ctx);
         return;
@@ -215,7 +215,7 @@ void MeasureSecondaryWorkingPoint(AppContext &ctx, PlateauModel &model)
             model.point(point).guardCount = float(count);
         letEventsRun(ctx);
         if (double(count) >= threshold) {
-            status(ctx, QStringLiteral("Měření pracovního bodU_vedl vedlejšího kanálu je ukončeno ..."));
+            status(ctx, QStringLiteral("Měření pracovního bodu vedlejšího kanálu je ukončeno ..."));
             letEventsRun(ctx);
             // The step before the one that reached the rate (the header row before the first).
             s.cfg.guardHv = int16_t(roundHalfEven(double(TextToNumber(model.text(point - 1, ColGuardHv)))));

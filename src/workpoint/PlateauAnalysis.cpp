@@ -282,7 +282,7 @@ PlateauAnalysis AnalysePlateau(AppContext &ctx, PlateauModel &model, bool offer)
     int record = s.selectedStandard;
     if (record < 1 || record > 6) {
         const std::optional<QString> answer =
-            ui.inputBox(QStringLiteral("Zadejte jméno číslo nuklidu. (1-6)"), QStringLiteral("Číslo nuklidu"), QStringLiteral("1"));
+            ui.inputBox(QStringLiteral("Zadejte číslo nuklidu (1 až 6)."), QStringLiteral("Číslo nuklidu"), QStringLiteral("1"));
         if (!answer || answer->isEmpty())
             return out;
         record = int(roundHalfEven(double(TextToNumber(*answer))));
@@ -293,7 +293,7 @@ PlateauAnalysis AnalysePlateau(AppContext &ctx, PlateauModel &model, bool offer)
     StandardRecord &rec = s.cfg.standards[size_t(record - 1)];
     const std::optional<double> now = activityNow(rec, analysisHalfLifeDays(record), ctx.clock->now().date());
     if (!now || !(*now > 0)) {
-        ui.notice(QStringLiteral("Aktivita etalonu neni zadána !"),
+        ui.notice(QStringLiteral("Aktivita etalonu není zadána !"),
                   QStringLiteral("Nuklid : ") + formatNumber(record, QStringLiteral("0")), MsgIcon::Error);
         return out;
     }

@@ -79,7 +79,7 @@ WorkingPointSetting plateauSetWorkingPoint(AppContext &ctx, PlateauModel &model)
     rec.mainHv = s.mainHvSet;
     const std::optional<double> now = activityNow(rec, settingHalfLifeDays(record), ctx.clock->now().date());
     if (!now || !(*now > 0)) {
-        ui.message(QStringLiteral("Aktivita etalonu neni zadána !"),
+        ui.message(QStringLiteral("Aktivita etalonu není zadána !"),
                    QStringLiteral("Nuklid : ") + formatNumber(record, QStringLiteral("0")), MsgIcon::Error);
         return out;
     }
@@ -101,7 +101,7 @@ WorkingPointSetting plateauSetWorkingPoint(AppContext &ctx, PlateauModel &model)
     const QString question = QStringLiteral("Chcete nastavit VN hlavního detektoru :") + QStringLiteral(" ") +
                              QString::number(s.mainHvSet) + QStringLiteral(" [V]") + "\r" + QStringLiteral(" Účinnost = ") +
                              formatSingle(out.efficiency, QStringLiteral("##0.0000")) + QStringLiteral(" [1/(Bq.s)]");
-    if (ui.message(question, QStringLiteral("VN hlavnního detektoru"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
+    if (ui.message(question, QStringLiteral("VN hlavního detektoru"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
         return out;
     writeConfig(ctx);
     s.runState = RunState::Idle;

@@ -180,7 +180,8 @@ void savePlateauFromWindow(AppContext &ctx, PlateauModel &model)
         ctx.dialogs->message(QStringLiteral("Soubor s tímto jménem již existuje. Chcete jej přepsat ?"),
                              QStringLiteral("Pozor ..."), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
         return;
-    SavePlateau(ctx, model, path);
+    if (SavePlateau(ctx, model, path))
+        model.setSourceFile(path);
 }
 
 void loadPlateauFromWindow(AppContext &ctx, PlateauModel &model)
@@ -191,8 +192,10 @@ void loadPlateauFromWindow(AppContext &ctx, PlateauModel &model)
     if (path.isEmpty())
         return;
     ResetPlateauView(ctx, model);
-    if (LoadPlateau(ctx, model, path))
+    if (LoadPlateau(ctx, model, path)) {
         model.setCaption(NewCaption + QStringLiteral("[ ") + path + QStringLiteral(" ]"));
+        model.setSourceFile(path);
+    }
     ctx.services.updateDetectorCaption();
 }
 

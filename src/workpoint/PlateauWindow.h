@@ -41,6 +41,9 @@ public:
 
     // PrintPlateauChart: the chart landscape on the printer with the window caption above it.
     void printChart(QPrinter &printer);
+    // "Tisk" to PDF: the plateau file's name with ".pdf" in its folder, else the program's
+    // "ddmmhhnn" name in the program folder.
+    QString proposedPdf() const;
     // "Tisk": the printer dialog (a PDF when the user picks a file), then printChart.
     void printWithDialog();
 

@@ -104,9 +104,11 @@ TEST_F(PowerFailureTest, BatteryForTheWholeIntervalEndsTheProgramInOrder)
         c->tick();
         shown << c->text();
     }
-    EXPECT_EQ(shown.first(), "Systém bude vypnut za 10 sekund .");
-    EXPECT_EQ(shown[9], "Systém bude vypnut za 1 sekund .");
-    EXPECT_EQ(shown.last(), "Systém bude vypnut za 0 sekund .");
+    EXPECT_EQ(shown.first(), "Systém bude vypnut za 10 sekund.");
+    EXPECT_EQ(shown[6], "Systém bude vypnut za 4 sekundy.");
+    EXPECT_EQ(shown[8], "Systém bude vypnut za 2 sekundy.");
+    EXPECT_EQ(shown[9], "Systém bude vypnut za 1 sekundu.");
+    EXPECT_EQ(shown.last(), "Systém bude vypnut za 0 sekund.");
     EXPECT_TRUE(c->ended());
     EXPECT_EQ(sim->automaton().commands(), std::vector<QByteArray>{commandFrame(113, 0, 0)});
     EXPECT_EQ(exits, 1);

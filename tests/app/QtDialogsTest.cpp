@@ -8,6 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QTreeView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -71,6 +75,69 @@ TEST_F(QtDialogsTest, OnlyTheProgramAsksBeforeAFileIsOverwritten)
     QApplication::processEvents();
     EXPECT_FALSE(secondQuestion);
     EXPECT_EQ(chosen, existing);
+}
+
+// Qt's file dialog shows sizes and dates in Czech, whatever the system's locale, and its size
+// and date columns are as wide as their texts.
+TEST_F(QtDialogsTest, TheFileDialogShowsWholeCzechSizesAndDates)
+{
+    QTemporaryDir dir;
+    QFile f(QDir(dir.path()).filePath("SERIE1.CSN"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(3000, 'x'));
+    f.close();
+    const QDateTime stamp(QDate(2026, 12, 14), QTime(1, 59));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+    f.close();
+    QtDialogs dialogs;
+    QString size, date;
+    bool wholeColumns = false;
+    whileShown(
+        [&](QWidget *w) {
+            auto *fd = qobject_cast<QFileDialog *>(w);
+            ASSERT_NE(fd, nullptr);
+            auto *view = fd->findChild<QTreeView *>("treeView");
+            ASSERT_NE(view, nullptr);
+            // The folder is read in the background.
+            QModelIndex row;
+            for (int i = 0; i < 2000 && !row.isValid(); ++i) {
+                QApplication::processEvents(QEventLoop::AllEvents, 5);
+                const QModelIndex root = view->rootIndex();
+                for (int r = 0; r < view->model()->rowCount(root); ++r)
+                    if (view->model()->index(r, 0, root).data().toString() == "SERIE1.CSN")
+                        row = view->model()->index(r, 0, root);
+            }
+            ASSERT_TRUE(row.isValid());
+            size = row.siblingAtColumn(1).data().toString();
+            date = row.siblingAtColumn(3).data().toString();
+            QApplication::processEvents();
+            wholeColumns = view->header()->sectionSize(3) >= view->fontMetrics().horizontalAdvance(date)
+                           && view->header()->sectionSize(1) >= view->fontMetrics().horizontalAdvance(size);
+            fd->reject();
+        },
+        [&] { dialogs.openFile("Načtení dat programu a výsledků měření", dir.path(), "Data (*.csn)|*.csn", 1); });
+    EXPECT_EQ(date, QStringLiteral("14. prosince 2026 1:59"));
+    EXPECT_TRUE(size.startsWith(QStringLiteral("2,9"))) << size.toStdString();   // 3000 bytes, a Czech comma
+    EXPECT_TRUE(wholeColumns);
+}
+
+// Printing to a PDF proposes the file the caller names, never one built from a caption.
+TEST_F(QtDialogsTest, ThePrintDialogProposesTheGivenPdf)
+{
+    QtDialogs dialogs;
+    QString proposed;
+    QPrinter printer;
+    whileShown(
+        [&](QWidget *w) {
+            ASSERT_NE(w, nullptr);
+            QApplication::processEvents();   // the dialog is up and filled
+            if (auto *file = w->findChild<QLineEdit *>("filename"))
+                proposed = file->text();
+            static_cast<QDialog *>(w)->reject();
+        },
+        [&] { EXPECT_FALSE(dialogs.choosePrinter(printer, "Tisk grafu", "/lab/CSN_B/SERIE1.pdf")); });
+    EXPECT_EQ(proposed, QDir::toNativeSeparators("/lab/CSN_B/SERIE1.pdf"));
 }
 
 TEST_F(QtDialogsTest, ABoxGoesOverTheWindowThatOpensIt)

@@ -51,7 +51,7 @@ TEST(Frames, StatusTexts)
     s.measureTime = 600;
     EXPECT_EQ(*commandStatusText(CommandCode(1), 0, s), QStringLiteral("Nastavení VN na hlavním PROPOR. detektoru U=1250,0 [V]"));
     EXPECT_EQ(*commandStatusText(CommandCode(2), 0, s), QStringLiteral("Nastavení VN na ACO sondě U=800,0 [V]"));
-    EXPECT_EQ(*commandStatusText(CommandCode(3), 0, s), QStringLiteral("Nastavení času měření  t=600 [s]"));
+    EXPECT_EQ(*commandStatusText(CommandCode(3), 0, s), QStringLiteral("Nastavení času měření t=600 [s]"));
     EXPECT_EQ(*commandStatusText(CommandCode(4), 0, s), QStringLiteral("Nastavení VN na hlavním SCINTI. detektoru U=1250,0 [V]"));
     EXPECT_EQ(*commandStatusText(CommandCode(9), 0, s), QStringLiteral("Miska se ukládá na dopravník"));
     EXPECT_EQ(*commandStatusText(CommandCode(9), 7, s), QStringLiteral("Miska č.7 najíždí do měřící polohy"));
@@ -255,19 +255,23 @@ TEST(PortSettings, ParseAndDialogPreselection)
     using namespace portdialog;
     Selection s = preselect(QStringLiteral("9600,O,8,1"), 2);
     EXPECT_EQ(s.speed, QStringLiteral("9600"));
-    EXPECT_EQ(parityItems().value(s.parityIndex), QStringLiteral("Odd"));
+    EXPECT_EQ(parityItems().value(s.parityIndex), QStringLiteral("Lichá"));
     EXPECT_EQ(s.dataBits, QStringLiteral("8"));
     EXPECT_EQ(s.stopBits, QStringLiteral("1"));
     EXPECT_EQ(s.port, 2);
     s = preselect(QStringLiteral("19200,n,8,1.5"), 0);
     EXPECT_EQ(s.speed, QStringLiteral("19200"));
-    EXPECT_EQ(parityItems().value(s.parityIndex), QStringLiteral("None"));
+    EXPECT_EQ(parityItems().value(s.parityIndex), QStringLiteral("Žádná"));
     EXPECT_EQ(s.dataBits, QStringLiteral("8"));
     EXPECT_EQ(s.stopBits, QStringLiteral("1.5"));
     s = preselect(QStringLiteral("x"), 0);   // too short: nothing chosen, nothing read out of range
     EXPECT_TRUE(s.speed.isEmpty());
-    EXPECT_EQ(composeSettings(QStringLiteral("9600"), QStringLiteral("Odd"), QStringLiteral("8"), QStringLiteral("1")),
+    EXPECT_EQ(composeSettings(QStringLiteral("9600"), u'O', QStringLiteral("8"), QStringLiteral("1")),
               QStringLiteral("9600,o,8,1"));
+    // The list speaks Czech; the letters stay those of the settings text.
+    EXPECT_EQ(parityItems(), (QStringList{"Sudá", "Značka", "Žádná", "Lichá", "Mezera"}));
+    EXPECT_EQ(QString(parityLetter(0)) + parityLetter(1) + parityLetter(2) + parityLetter(3) + parityLetter(4), "emnos");
+    EXPECT_TRUE(parityLetter(5).isNull());
     EXPECT_EQ(portItems().size(), 17);
     EXPECT_EQ(portItems().last(), QStringLiteral("Com16"));
 }

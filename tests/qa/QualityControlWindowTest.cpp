@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QApplication>
 #include <QChart>
+#include <QDateTimeAxis>
+#include <QSet>
+#include <memory>
 #include <QListWidget>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -91,6 +94,33 @@ TEST(QualityControlWindow, ShowsTheJournalOfAResultFile)
     f.close();
     w.showJournalOf(path);
     EXPECT_TRUE(w.journalSummary()->text().contains(QStringLiteral("změněn mimo program!")));
+}
+
+// The date axis never repeats one date: however close the points lie, each tick has a label of
+// its own.
+TEST(QualityControlWindow, TheDateAxisLabelsEveryTickApart)
+{
+    for (const qint64 spanHours : {0LL, 3LL, 30LL, 80LL, 200LL, 24LL * 400}) {
+        SeriesReport s;
+        const QDateTime first(QDate(2026, 3, 2), QTime(9, 0));
+        for (int i = 0; i < 3; ++i) {
+            ChartPoint p;
+            p.when = first.addSecs(spanHours * 3600 * i / 2);
+            p.value = 1 + 0.1 * i;
+            p.time = 1000;
+            s.points.push_back(p);
+        }
+        s.chart.points.resize(s.points.size());   // no chart limits: the points alone
+        std::unique_ptr<QChart> chart(makeControlChart(s));
+        auto *x = qobject_cast<QDateTimeAxis *>(chart->axes(Qt::Horizontal).front());
+        ASSERT_NE(x, nullptr);
+        QStringList labels;
+        const qint64 from = x->min().toMSecsSinceEpoch(), to = x->max().toMSecsSinceEpoch();
+        for (int k = 0; k < x->tickCount(); ++k)
+            labels << QDateTime::fromMSecsSinceEpoch(from + (to - from) * k / (x->tickCount() - 1)).toString(x->format());
+        EXPECT_EQ(QSet<QString>(labels.begin(), labels.end()).size(), labels.size())
+            << spanHours << " h: " << labels.join(", ").toStdString();
+    }
 }
 
 } // namespace

@@ -26,17 +26,17 @@ struct WindowCase {
 
 // Standard records hold 900 + 10 (n-1) / 500 + 10 (n-1); method 12 keeps the present 777 / 333.
 const WindowCase Windows[] = {
-    {1, 4, 910, 510, "Na misce č.1 neni standard pro stanovení VN,\rChcete nastavit U =  910 ?"},
+    {1, 4, 910, 510, "Na misce č.1 není standard pro stanovení VN,\rChcete nastavit U =  910 ?"},
     {2, 4, 910, 510, "Metoda neumožňuje měřit pracovní bod hlavního detektoru,\rChcete nastavit U =  910"},
-    {3, 4, 900, 500, "Na misce č.1 neni standard pro stanovení VN,\rChcete nastavit U =  900"},
-    {5, 1, 920, 520, "Na misce č.1 neni standard pro stanovení VN,\rChcete nastavit Hlavní U =  920 a Vedlejší U =  520"},
-    {6, 4, 930, 0, "Na misce č.1 neni standard pro stanovení VN,\rChcete nastavit U =  930"},
-    {7, 1, 920, 520, "Na misce č.1 neni standard pro stanovení VN,\rChcete nastavit U =  920"},
+    {3, 4, 900, 500, "Na misce č.1 není standard pro stanovení VN,\rChcete nastavit U =  900"},
+    {5, 1, 920, 520, "Na misce č.1 není standard pro stanovení VN,\rChcete nastavit Hlavní U =  920 a Vedlejší U =  520"},
+    {6, 4, 930, 0, "Na misce č.1 není standard pro stanovení VN,\rChcete nastavit U =  930"},
+    {7, 1, 920, 520, "Na misce č.1 není standard pro stanovení VN,\rChcete nastavit U =  920"},
     {9, 4, 910, 510, "Chcete nastavit U =  910 ? - stlačte 'ANO'"},
     {10, 1, 900, 500, ""},
-    {12, 4, 777, 333, "Na misce č.1 neni standard pro stanovení VN,\rChcete nastavit Hlavní U =  777 a Vedlejší U =  333"},
-    {13, 4, 940, 540, "Na misce č.1 neni standard pro stanovení VN,\rChcete nastavit U =  940"},
-    {14, 4, 950, 550, "Na misce č.1 neni standard pro stanovení VN,\rChcete nastavit U =  950"},
+    {12, 4, 777, 333, "Na misce č.1 není standard pro stanovení VN,\rChcete nastavit Hlavní U =  777 a Vedlejší U =  333"},
+    {13, 4, 940, 540, "Na misce č.1 není standard pro stanovení VN,\rChcete nastavit U =  940"},
+    {14, 4, 950, 550, "Na misce č.1 není standard pro stanovení VN,\rChcete nastavit U =  950"},
 };
 
 class WholeSeries : public ::testing::TestWithParam<WindowCase> {
@@ -341,7 +341,7 @@ TEST(SeriesRun, FirstPlanchetQuestionAndResumedSeries)
         EXPECT_EQ(b.t.dialogs->shown[0].text,
                   "Pokud stlačíte Ok, bude zahájeno měření od uvedené misky, Zrušit znamená start od první misky");
         // The high-voltage question comes before any planchet moves, also when starting further down.
-        EXPECT_TRUE(b.t.dialogs->shown[1].text.startsWith("Na misce č.1 neni standard"));
+        EXPECT_TRUE(b.t.dialogs->shown[1].text.startsWith("Na misce č.1 není standard"));
         const auto moves = b.commandsWith(113);
         ASSERT_FALSE(moves.empty());
         EXPECT_EQ(moves.front(), B({113, c.first, 0})) << (c.answer ? c.answer->toStdString() : "cancel");
@@ -370,7 +370,7 @@ TEST(SeriesRun, BetaAlfaMeasuresTwoBlocksWithTheirVoltages)
 
     const auto &shown = b.t.dialogs->shown;
     ASSERT_GE(shown.size(), 2u);
-    EXPECT_EQ(shown[0].text, "Měěření bylo přerušeno na misce č.: 4\r\nBude opět odstartováno od 1. misky.");
+    EXPECT_EQ(shown[0].text, "Měření bylo přerušeno na misce č.: 4\r\nBude opět odstartováno od 1. misky.");
     EXPECT_EQ(shown[1].text, "Napětí pro měření BETA : 920 [V]\rNapětí pro vedlejší detektor : 520 [V]\r"
                              "Napětí pro měření ALFA : 900 [V]\rChcete pokračovat v měření ?");
     EXPECT_EQ(shown[1].icon, MsgIcon::Question);
@@ -605,7 +605,7 @@ TEST(SeriesRun, ServiceRowsAndTheReentryLine)
         EXPECT_EQ(b.commandsWith(113).size(), 2u);   // row 1 and the return
         const bool text = method != 5;
         EXPECT_EQ(b.t.status->texts.contains("Servisní měření misky č.:2"), text);
-        EXPECT_EQ(b.t.dialogs->texts().contains("Funkce 'Servisní měření' neni aktivována"), method == 3);
+        EXPECT_EQ(b.t.dialogs->texts().contains("Funkce 'Servisní měření' není aktivována."), method == 3);
         QByteArray log;
         readWholeFile(QDir(b.t.ctx.home).filePath("EP/SERIE.KOM"), test::kTestFileLimit, log);
         EXPECT_EQ(log.contains("Opakovani inic  0  1  1 "), method != 3) << method;

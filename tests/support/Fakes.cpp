@@ -1,5 +1,6 @@
 #include "Fakes.h"
 #include <QFile>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -122,6 +123,17 @@ QString ScriptedDialogs::saveFile(const QString &title, const QString &, const Q
 void ScriptedDialogs::notice(const QString &text, const QString &title, MsgIcon icon)
 {
     shown.push_back({"notice", text, title, icon});
+}
+
+bool ScriptedDialogs::choosePrinter(QPrinter &printer, const QString &title, const QString &proposedPdf)
+{
+    shown.push_back({"print", proposedPdf, title});
+    const auto a = expected(QStringLiteral("print dialog"), proposedPdf);
+    if (!a || !a->input)
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(a->input->isEmpty() ? proposedPdf : *a->input);
+    return true;
 }
 
 void ScriptedDialogs::timedNotice(const QString &text, int)

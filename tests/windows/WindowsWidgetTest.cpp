@@ -25,6 +25,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QToolBar>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -113,7 +114,7 @@ TEST_F(WindowFixture, EachWindowShowsItsCaptionHeadersAndHiddenColumns)
         }
         EXPECT_EQ(w->newMeasurementAction() != nullptr, d.repeatMenu);
         EXPECT_EQ(w->button(MethodWindow::Start)->text(), QStringLiteral("Start měření"));
-        EXPECT_EQ(w->button(MethodWindow::Export)->toolTip(), QStringLiteral("transport dat do MS Excel-u"));
+        EXPECT_EQ(w->button(MethodWindow::Export)->toolTip(), QStringLiteral("uložení tabulky do sešitu (.xlsx)"));
         w->hide();
     }
     EXPECT_EQ(windows.window(4), nullptr);
@@ -266,7 +267,7 @@ TEST_F(WindowFixture, ExpectedEndInTheStatusBarAndSeriesLock)
         w->table().setText(r, 5, QStringLiteral("2"));
     }
     w->repeatMeasurement();   // keeps the inputs, refreshes the panel
-    EXPECT_EQ(w->statusText(), QStringLiteral(" Předpokládaný konec meření je : 13.12.2026 09:25"));
+    EXPECT_EQ(w->statusText(), QStringLiteral(" Předpokládaný konec měření je : 13.12.2026 09:25"));
 
     MethodWindow *other = windows.window(6);
     MethodWindow *general = windows.window(13);
@@ -540,4 +541,51 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// The colour chosen in the "?" window (WindowBackColor) is the background of the toolbar and the
+// table of every method window, from its creation and again each time it is shown.
+TEST_F(WindowFixture, TheChosenWindowColourIsTheTablesBackground)
+{
+    tc.ctx.state.cfg.windowBackColor = 200 | (230 << 8) | (255 << 16);   // red in the low byte
+    MethodWindow *w = open(5);
+    EXPECT_EQ(w->findChild<QToolBar *>()->palette().color(QPalette::Window), QColor(200, 230, 255));
+    EXPECT_EQ(w->findChild<SampleTableView *>()->palette().color(QPalette::Base), QColor(200, 230, 255));
+
+    tc.ctx.state.cfg.windowBackColor = 0xC0C0FF;   // chosen later: applied when the window opens again
+    w->show();
+    w->hide();
+    w->show();
+    EXPECT_EQ(w->findChild<SampleTableView *>()->palette().color(QPalette::Base), QColor(255, 192, 192));
+    EXPECT_EQ(w->findChild<QToolBar *>()->palette().color(QPalette::Window), QColor(255, 192, 192));
+    w->hide();
+}
+
+// While printing is refused (the window's series runs) the print button looks refused: the style
+// would leave its black icon black, so every toolbar icon has a faint picture of its own.
+TEST_F(WindowFixture, ARefusedButtonLooksRefused)
+{
+    MethodWindow *w = open(3);
+    QAction *print = w->button(MethodWindow::Print);
+    EXPECT_FALSE(print->toolTip().isEmpty());
+    w->setRunLock(true);
+    EXPECT_FALSE(print->isEnabled());
+    // The darkest point of the icon as it shows on a white toolbar.
+    auto darkest = [](const QIcon &icon, QIcon::Mode mode) {
+        const QImage im = icon.pixmap(24, 24, mode).toImage().convertToFormat(QImage::Format_ARGB32);
+        int least = 255;
+        for (int y = 0; y < im.height(); ++y)
+            for (int x = 0; x < im.width(); ++x) {
+                const QRgb px = im.pixel(x, y);
+                least = std::min(least, 255 - qAlpha(px) * (255 - qGray(px)) / 255);
+            }
+        return least;
+    };
+    for (int b = 0; b < MethodWindow::ButtonCount; ++b) {
+        const QIcon icon = w->button(MethodWindow::Button(b))->icon();
+        EXPECT_GT(darkest(icon, QIcon::Disabled), 150) << b;
+    }
+    EXPECT_LT(darkest(print->icon(), QIcon::Normal), 100);
+    w->setRunLock(false);
+    EXPECT_TRUE(print->isEnabled());
 }

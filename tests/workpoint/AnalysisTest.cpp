@@ -273,7 +273,7 @@ TEST_F(Analysis, FailuresLeaveTheWorkingPointAsTheCallerSetIt)
     const Case cases[] = {
         {"BETA-ALFA", Tie, 8, 1, 1, {}, "POZOR, v této metodě nelze analyzovat plata", ""},
         {"counts never above 5", Curve{30, std::vector<float>(40, 3.0f)}, 1, 1, 1, {}, "Pracovní bod nebyl stanoven !", ""},
-        {"no activity", Tie, 1, 2, 0, {}, "Aktivita etalonu neni zadána !", "Nuklid : 2"},
+        {"no activity", Tie, 1, 2, 0, {}, "Aktivita etalonu není zadána !", "Nuklid : 2"},
         {"no record, question cancelled", Tie, 1, 0, 1, std::nullopt, "", ""},
     };
     for (const Case &c : cases) {
@@ -359,7 +359,7 @@ TEST_F(Analysis, NastavStoresTheMarkedVoltageAndTheDecayedEfficiency)
         EXPECT_NEAR(w.efficiency, c.efficiency, c.efficiency * 2e-3);   // 1379 days are 3.778 years
         EXPECT_EQ(r.efficiency, w.efficiency);
         EXPECT_EQ(r.mainHv, 870);
-        EXPECT_EQ(t.dialogs->shown.back().title, QStringLiteral("VN hlavnního detektoru"));
+        EXPECT_EQ(t.dialogs->shown.back().title, QStringLiteral("VN hlavního detektoru"));
     }
     // The question itself, and Yes: AUTOMAT.CFG written.
     s.selectedStandard = 1;
