@@ -10,7 +10,11 @@ scripts/build.sh orva-cz orva-sim
 HOME_DIR=${ORVA_HOME:-$PWD/demo-home}
 SCENARIO=${ORVA_SCENARIO:-$PWD/sim/scenarios/proportional-1024.txt}
 ORVA=build/src/app/orva-cz
-[ -f "$HOME_DIR/AUTOMAT.CFG" ] || "$ORVA" init-home "$HOME_DIR" --port 1 >/dev/null
+if [ ! -f "$HOME_DIR/AUTOMAT.CFG" ]; then
+  "$ORVA" init-home "$HOME_DIR" --port 1 >/dev/null
+  # The first start opens the demonstration's first series, ready for "Start měření".
+  if [ $# -eq 0 ]; then set -- "$HOME_DIR/CSN_B/PRVNI.CSN"; fi
+fi
 
 if [ "${ORVA_NO_SIM:-0}" = 1 ]; then
   exec "$ORVA" --home "$HOME_DIR" "$@"

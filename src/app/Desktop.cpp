@@ -2,6 +2,7 @@
 #include "DesktopCommands.h"
 #include "HvSettleWaitDialog.h"
 #include "Iso11929Dialog.h"
+#include "LimsExport.h"
 #include "MainWindow.h"
 #include "MeasurePlanchet.h"
 #include "MethodWindowsWidget.h"
@@ -99,11 +100,13 @@ Desktop::Desktop(AppContext &ctx, bool statusBar) : ctx_(ctx)
     plateauWindow_ = installPlateauWindow(ctx, plateau_, w.mdiArea());
     ctx.hooks = std::make_unique<DesktopRunHooks>(std::move(ctx.hooks), plateauWindow_);
     installSeriesHooks(ctx, windows.hooks(), plateau_);
-    installResultOutput(ctx, windows.hooks(), desktopOutputSeams(&w));
+    installResultOutput(ctx, windows.hooks(), desktopOutputSeams());
     spectra_ = installSpectrumView(ctx, w, windows.hooks());
     installIso11929View(ctx, windows.hooks());
+    installLimsExport(ctx, windows.hooks());
     installHvSettleWaitDialog(ctx, &w);
     ctx.services.lockSeriesButtons = [this](SeriesLock mode) { lockSeries(mode); };
+    ctx.services.stopSeries = [this] { windows_->stopRunningSeries(); };
 }
 
 Desktop::~Desktop()

@@ -12,7 +12,10 @@
 #include "Startup.h"
 #include "SystemPower.h"
 #include <QApplication>
+#include "MethodRegistry.h"
+#include "MethodWindowsWidget.h"
 #include <QDir>
+#include <QFileInfo>
 #include <QScreen>
 #include <QTimer>
 
@@ -49,7 +52,7 @@ private:
 
 } // namespace
 
-int runDesktop(const QString &home, const QString &notice)
+int runDesktop(const QString &home, const QString &notice, const QString &resultFile)
 {
     installCzechQtTranslations(*qApp);
     qApp->installEventFilter(new CaptionWidthFilter(qApp));
@@ -69,6 +72,7 @@ int runDesktop(const QString &home, const QString &notice)
     Desktop desktop(ctx);
     MainWindow &w = desktop.main();
     dialogs->setParentWindow(&w);
+    dialogs->setInformWithoutWaiting([&ctx] { return ctx.state.seriesRunning; });
     ctx.services.exitProgram = [&w, tone] {
         w.hide();
         // Let the closing tones play out.
@@ -83,6 +87,16 @@ int runDesktop(const QString &home, const QString &notice)
         return 1;
     if (!notice.isEmpty())
         ctx.status->setStatusText(notice);
+    // A result file of another method's window would be read with the wrong columns.
+    const MethodDescription *current = methodDescription(ctx.state.cfg.currentMethod);
+    MethodWindow *window = desktop.methodWindows().existing(ctx.state.cfg.currentMethod);
+    if (!resultFile.isEmpty() && current && window) {
+        if (QStringLiteral(".") + QFileInfo(resultFile).suffix().toUpper() == current->extension.toUpper())
+            window->loadPath(QFileInfo(resultFile).absoluteFilePath());
+        else
+            ctx.status->setStatusText(QStringLiteral("Soubor %1 nepatří metodě okna %2.")
+                                          .arg(QDir::toNativeSeparators(resultFile), current->initialCaption.trimmed()));
+    }
     return QApplication::exec();
 }
 

@@ -60,14 +60,24 @@ bool ConfirmExit(AppContext &ctx)
         return true;
     if (s.seriesRunning) {
         // Ending out of sight would leave the series counting at its high voltage: the series is
-        // stopped in order (planchet returned, table saved) and the program ends after it.
-        if (ctx.dialogs->message(QStringLiteral("Probíhá měření série. Chcete měření ukončit a ukončit program ORVA-CZ ?"),
-                                 QStringLiteral("Dotaz"), MsgIcon::Question, MsgButtons::YesNo, 1) != MsgResult::Yes)
+        // stopped in order (planchet returned, table saved) and the program ends after it. The
+        // question holds nothing: the count goes on while it is open, and the answer is acted on
+        // when it comes (a modal box would suspend the run's wait beneath it).
+        if (s.exitAsked)
             return false;
-        s.exitAfterRun = true;
-        StopMeasurement(ctx);
-        s.runState = RunState::Stopped;
-        return true;
+        s.exitAsked = true;
+        ctx.dialogs->askLater(QStringLiteral("Probíhá měření série. Chcete měření ukončit a ukončit program ORVA-CZ ?"),
+                              QStringLiteral("Dotaz"), MsgIcon::Question, MsgButtons::YesNo, 1, [&ctx](MsgResult answer) {
+                                  AppState &st = ctx.state;
+                                  st.exitAsked = false;
+                                  if (answer != MsgResult::Yes)
+                                      return;
+                                  // A series that ended meanwhile leaves the exit to the timer alone.
+                                  st.exitAfterRun = true;
+                                  if (st.seriesRunning)
+                                      ctx.services.stopSeries();
+                              });
+        return s.exitAfterRun;
     }
     if (ctx.dialogs->message(QStringLiteral("Chcete ukončit program ORVA-CZ ?"), QStringLiteral("Dotaz"),
                              MsgIcon::Question, MsgButtons::YesNo, 1) != MsgResult::Yes)

@@ -3,6 +3,7 @@
 #include "AutomatonConfigDialog.h"
 #include "ConfigFile.h"
 #include "ExitProcedure.h"
+#include "Link.h"
 #include "MenuLogic.h"
 #include "MethodCatalog.h"
 #include "MethodRegistry.h"
@@ -29,6 +30,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orva {
 
@@ -78,6 +80,7 @@ MainWindow::MainWindow(AppContext &ctx, ShellCommands commands, QWidget *parent)
     mdi_->setBackground(QColor(128, 128, 128));
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->viewport()->installEventFilter(this);
     setCentralWidget(mdi_);
 
     // Never shown: the item that would show it is hidden too.
@@ -129,11 +132,11 @@ void MainWindow::buildMenus()
                 fn();
         };
     };
-    systemMenu_->addAction(QStringLiteral("&Nastaveni tiskárny"), this, unlessSeries([this] { commands_.printerSetup(); }));
+    systemMenu_->addAction(QStringLiteral("&Nastavení tiskárny"), this, unlessSeries([this] { commands_.printerSetup(); }));
     QAction *a = systemMenu_->addAction(QStringLiteral("&Konfigurace automatu"), this,
                                         unlessSeries([this] { commands_.configurationDialog(); }));
     a->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
-    systemMenu_->addAction(QStringLiteral("&Volba portu RS232"), this, unlessSeries([this] { ctx_.services.showPortDialog(); }));
+    systemMenu_->addAction(QStringLiteral("&Volba portu RS232"), this, unlessSeries([this] { choosePort(ctx_); }));
     systemMenu_->addAction(QStringLiteral("Kontrola kvali&ty"), this, unlessSeries([this] { commands_.qualityControl(); }));
     a = systemMenu_->addAction(QStringLiteral("&Ukončení programu"), this, [this] { close(); });
     a->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
@@ -396,7 +399,14 @@ void MainWindow::tileWindows()
             shown << sub;
     if (shown.isEmpty())
         return;
-    const QRect area = mdi_->viewport()->rect();
+    // Minimised windows lie along the bottom: the tiled ones end above them, so that a minimised
+    // plateau window never covers a method window's status line.
+    QRect area = mdi_->viewport()->rect();
+    for (QMdiSubWindow *sub : mdi_->subWindowList())
+        if (sub->isVisible() && sub->isMinimized())
+            area.setBottom(std::min(area.bottom(), sub->geometry().top() - 1));
+    if (area.height() < 100)
+        area = mdi_->viewport()->rect();
     const int h = area.height() / int(shown.size());
     for (int i = 0; i < shown.size(); ++i) {
         if (shown[i]->isMaximized())
@@ -433,12 +443,9 @@ void MainWindow::runServiceItem(ServiceEntry entry, const std::function<void()> 
         setStatusText(QString::fromLocal8Bit(e.what()));
     }
     if (entry != ServiceEntry::WorkingPoint && entry != ServiceEntry::DataTransfer) {
-        // The service menu opens again for the next item.
+        // The menu is not opened again by itself: an open menu would swallow the next shortcut
+        // the operator types. Alt+E opens it.
         activateWindow();
-        QTimer::singleShot(0, this, [this] {
-            if (serviceMenu_->menuAction()->isVisible() && serviceMenu_->menuAction()->isEnabled())
-                menuBar()->setActiveAction(serviceMenu_->menuAction());
-        });
         // "SERVIS" tells that the service menu is in use (and what went wrong with the item); the
         // working point and the data transfer leave it for their window.
         const QString problem = std::exchange(serviceProblem_, QString());
@@ -518,9 +525,8 @@ void MainWindow::showAbout()
     lay->addWidget(new QLabel(QStringLiteral("Verze: ") + programVersion(), dlg));
 
     auto *buttons = new QHBoxLayout;
-    auto *colour = new QPushButton(dlg);
-    colour->setFixedSize(32, 24);
-    colour->setToolTip(QStringLiteral("Barva pozadí tabulek"));
+    auto *colour = new QPushButton(QStringLiteral("&Barva pozadí tabulek…"), dlg);
+    colour->setToolTip(QStringLiteral("Barva pozadí panelů nástrojů a tabulek v oknech metod"));
     auto *ok = new QPushButton(QStringLiteral("&Ok"), dlg);
     ok->setDefault(true);
     buttons->addWidget(colour);
@@ -573,6 +579,21 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // The exit timer ends the program once the user has confirmed.
     event->ignore();
     ConfirmExit(ctx_);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // A child window minimised or restored moves the row of minimised windows: tile anew.
+    if (watched == mdi_->viewport() && event->type() == QEvent::ChildPolished)
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(static_cast<QChildEvent *>(event)->child());
+            sub && !sub->property("orvaTiles").toBool()) {
+            sub->setProperty("orvaTiles", true);
+            connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+                if ((before ^ now) & Qt::WindowMinimized)
+                    QTimer::singleShot(0, this, [this] { tileWindows(); });
+            });
+        }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)

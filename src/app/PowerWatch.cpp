@@ -5,6 +5,7 @@
 #include "TextCodec.h"
 #include "Waits.h"
 #include <QFile>
+#include <cstdlib>
 
 namespace orva {
 
@@ -60,7 +61,9 @@ void PowerWatch::powerFailure()
 
 QString countdownText(int seconds)
 {
-    return QStringLiteral("Systém bude vypnut za ") + formatNumber(seconds, QStringLiteral("#0")) + QStringLiteral(" sekund .");
+    const int n = std::abs(seconds);
+    const QString unit = n == 1 ? QStringLiteral("sekundu") : n >= 2 && n <= 4 ? QStringLiteral("sekundy") : QStringLiteral("sekund");
+    return QStringLiteral("Systém bude vypnut za ") + formatNumber(seconds, QStringLiteral("#0")) + u' ' + unit + u'.';
 }
 
 QString ShutdownCountdown::tick()

@@ -16,7 +16,8 @@ const char *const kDescription =
     "simulator orva-sim(1) stands in for the automaton.\n\n"
     "Without a command orva-cz starts the desktop program; its windows and texts are Czech. With a COMMAND it "
     "does one job without a window, on the same program folder and with the same code, and ends; \"orva-cz "
-    "help COMMAND\" or \"orva-cz COMMAND --help\" describes one.\n\n"
+    "help COMMAND\" or \"orva-cz COMMAND --help\" describes one. A result FILE of the method the desktop "
+    "program opens with is loaded into its window as \"Načíst soubor\" loads it.\n\n"
     "The program folder holds AUTOMAT.CFG (the automaton's configuration), TISK.CFG (print offsets), "
     "ORVA-CZ.INI (what belongs to this computer: the device of each \"Com n\", the service password, a forced "
     "decimal separator) and one result folder per method, which start-up creates when missing. It is DIR of "
@@ -44,7 +45,7 @@ help::Page programHelp()
     p.program = QStringLiteral("orva-cz");
     p.version = programVersion();
     p.summary = "control and evaluation program for a gross alpha/beta counting automaton";
-    p.synopsis = "[--home DIR]\nCOMMAND [ARGUMENTS]\nhelp [COMMAND]\n--help | --version";
+    p.synopsis = "[--home DIR] [FILE]\nCOMMAND [ARGUMENTS]\nhelp [COMMAND]\n--help | --version";
     p.description = kDescription;
     p.options = {
         {"--home DIR", "DIR is the program folder (made when missing)."},

@@ -3,11 +3,19 @@
 #include "SplashWindow.h"
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QTreeView>
 #include <QInputDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -82,7 +90,71 @@ QString startPath(const QString &folder, const QString &fileName)
     return QDir(folder).filePath(fileName);
 }
 
+// The size and date columns of Qt's file dialog in Czech, whatever the system's locale: the file
+// system model itself writes them in the system's ("14 Dec 2026" under C).
+class CzechFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        auto *files = qobject_cast<QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || (index.column() != 1 && index.column() != 3))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QLocale czech(QLocale::Czech);
+        if (index.column() == 1)
+            return files->isDir(source) ? QString() : czech.formattedDataSize(files->size(source));
+        return czech.toString(files->lastModified(source), QStringLiteral("d. MMMM yyyy H:mm"));
+    }
+};
+
+QString runFileDialog(QWidget *parent, QFileDialog::AcceptMode mode, const QString &title, const QString &start,
+                      const QStringList &filters, const QString &selectedFilter)
+{
+    const QFileInfo at(start);
+    QFileDialog dialog(parent, title, at.isDir() || start.isEmpty() ? start : at.absolutePath(),
+                       filters.join(QStringLiteral(";;")));
+    dialog.setLocale(QLocale(QLocale::Czech));
+    dialog.setAcceptMode(mode);
+    if (mode == QFileDialog::AcceptOpen)
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    else
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);   // the program asks its own question
+    if (!selectedFilter.isEmpty())
+        dialog.selectNameFilter(selectedFilter);
+    if (!start.isEmpty() && !at.isDir())
+        dialog.selectFile(at.fileName());
+    dialog.setProxyModel(new CzechFileColumns(&dialog));   // Qt's own dialog only; a native one keeps its own
+    // Whole sizes and dates: the columns follow their widest text.
+    if (auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView")))
+        for (int column : {1, 3})
+            details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
 } // namespace
+
+bool choosePrinterWithDialog(QPrinter &printer, QWidget *parent, const QString &title, const QString &proposedPdf)
+{
+    // Qt proposes the document name without its last suffix: the name alone gives a sane fallback.
+    printer.setDocName(QFileInfo(proposedPdf).completeBaseName());
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
+    // The file box of Qt's own dialog; a native dialog has none and keeps its own proposal. Qt
+    // fills the box again when the dialog shows, so the proposal goes in once it is up.
+    auto propose = [&dialog, &printer, proposedPdf] {
+        if (auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename")); file && printer.outputFileName().isEmpty())
+            file->setText(QDir::toNativeSeparators(proposedPdf));
+    };
+    propose();
+    QTimer::singleShot(0, &dialog, propose);
+    return dialog.exec() == QDialog::Accepted;
+}
 
 void QtDialogs::setSplash(SplashWindow *splash) { splash_ = splash; }
 
@@ -101,12 +173,12 @@ QWidget *QtDialogs::parent() const
     return nullptr;
 }
 
-MsgResult QtDialogs::message(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons,
-                             int defaultButton)
+void QtDialogs::fillBox(QMessageBox &box, const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons,
+                        int defaultButton) const
 {
-    closeSplash();
-    QMessageBox box(qtIcon(icon), title.isEmpty() ? QCoreApplication::applicationName() : title, shownLines(text),
-                    QMessageBox::NoButton, parent());
+    box.setIcon(qtIcon(icon));
+    box.setWindowTitle(title.isEmpty() ? QCoreApplication::applicationName() : title);
+    box.setText(shownLines(text));
     const QList<ButtonDef> defs = buttonsOf(buttons);
     for (int i = 0; i < defs.size(); ++i) {
         QPushButton *b = box.addButton(defs[i].button);
@@ -114,16 +186,59 @@ MsgResult QtDialogs::message(const QString &text, const QString &title, MsgIcon 
         if (i == defaultButton)
             box.setDefaultButton(b);
     }
-    // Esc answers Cancel or No where the box has one, else the only button.
-    box.exec();
+}
+
+MsgResult QtDialogs::answerOf(const QMessageBox &box, MsgButtons buttons)
+{
+    const QList<ButtonDef> defs = buttonsOf(buttons);
     const auto clicked = box.standardButton(box.clickedButton());
     for (const ButtonDef &d : defs)
         if (d.button == clicked)
             return d.result;
+    // Esc (or the close box) answers Cancel or No where the box has one, else the only button.
     for (const ButtonDef &d : defs)
         if (d.result == MsgResult::Cancel || d.result == MsgResult::No)
             return d.result;
     return defs.last().result;
+}
+
+MsgResult QtDialogs::message(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons,
+                             int defaultButton)
+{
+    if (buttons == MsgButtons::Ok && informWithoutWaiting_ && informWithoutWaiting_()) {
+        notice(text, title, icon);
+        return MsgResult::Ok;
+    }
+    closeSplash();
+    QMessageBox box(parent());
+    fillBox(box, text, title, icon, buttons, defaultButton);
+    box.exec();
+    return answerOf(box, buttons);
+}
+
+void QtDialogs::notice(const QString &text, const QString &title, MsgIcon icon)
+{
+    closeSplash();
+    auto *box = new QMessageBox(parent());
+    fillBox(*box, text, title, icon, MsgButtons::Ok, 0);
+    box->setObjectName(QStringLiteral("notice"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
+void QtDialogs::askLater(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons, int defaultButton,
+                         std::function<void(MsgResult)> answered)
+{
+    closeSplash();
+    auto *box = new QMessageBox(parent());
+    fillBox(*box, text, title, icon, buttons, defaultButton);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    QObject::connect(box, &QDialog::finished, box, [box, buttons, answered = std::move(answered)] {
+        answered(answerOf(*box, buttons));
+    });
+    box->show();
 }
 
 std::optional<QString> QtDialogs::inputBox(const QString &prompt, const QString &title, const QString &defaultText)
@@ -145,9 +260,8 @@ QString QtDialogs::openFile(const QString &title, const QString &folder, const Q
 {
     closeSplash();
     const QStringList filters = qtNameFilters(filter);
-    QString selected = pickFilter(filters, filterIndex);
-    return QFileDialog::getOpenFileName(parent(), title, startPath(folder, fileName), filters.join(QStringLiteral(";;")),
-                                        &selected);
+    return runFileDialog(parent(), QFileDialog::AcceptOpen, title, startPath(folder, fileName), filters,
+                         pickFilter(filters, filterIndex));
 }
 
 QString QtDialogs::saveFile(const QString &title, const QString &folder, const QString &filter, int filterIndex,
@@ -155,10 +269,14 @@ QString QtDialogs::saveFile(const QString &title, const QString &folder, const Q
 {
     closeSplash();
     const QStringList filters = qtNameFilters(filter);
-    QString selected = pickFilter(filters, filterIndex);
-    // The program asks its own overwrite question; the dialog must not ask a second one.
-    return QFileDialog::getSaveFileName(parent(), title, startPath(folder, fileName), filters.join(QStringLiteral(";;")),
-                                        &selected, QFileDialog::DontConfirmOverwrite);
+    return runFileDialog(parent(), QFileDialog::AcceptSave, title, startPath(folder, fileName), filters,
+                         pickFilter(filters, filterIndex));
+}
+
+bool QtDialogs::choosePrinter(QPrinter &printer, const QString &title, const QString &proposedPdf)
+{
+    closeSplash();
+    return choosePrinterWithDialog(printer, parent(), title, proposedPdf);
 }
 
 void QtDialogs::closeSplash()
@@ -176,19 +294,19 @@ void QtDialogs::setSplashText(const QString &text)
 void QtDialogs::timedNotice(const QString &text, int seconds)
 {
     closeSplash();
-    QWidget notice(parent(), Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    notice.setObjectName(QStringLiteral("notice"));
-    notice.setStyleSheet(QStringLiteral("#notice { background: #ffffe0; border: 1px solid #606060; }"));
-    auto *lay = new QVBoxLayout(&notice);
+    auto *notice = new QWidget(parent(), Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->setObjectName(QStringLiteral("notice"));
+    notice->setStyleSheet(QStringLiteral("#notice { background: #ffffe0; border: 1px solid #606060; }"));
+    auto *lay = new QVBoxLayout(notice);
     lay->setContentsMargins(24, 16, 24, 16);
-    lay->addWidget(new QLabel(shownLines(text), &notice));
-    notice.adjustSize();
+    lay->addWidget(new QLabel(shownLines(text), notice));
+    notice->adjustSize();
     if (QWidget *p = parent())
-        notice.move(p->geometry().center() - notice.rect().center());
-    notice.show();
-    QEventLoop loop;
-    QTimer::singleShot(std::max(0, seconds) * 1000, &loop, &QEventLoop::quit);
-    loop.exec();
+        notice->move(p->geometry().center() - notice->rect().center());
+    notice->show();
+    // It goes by itself; nothing waits for it.
+    QTimer::singleShot(std::max(0, seconds) * 1000, notice, &QWidget::close);
 }
 
 } // namespace orva

@@ -5,8 +5,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFont>
-#include <QPrintDialog>
+#include <QMimeDatabase>
 #include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -16,7 +17,28 @@ namespace {
 
 const QString kPrinted = QStringLiteral("Výsledky jsou vytištěny.");
 const QString kNotPrinted = QStringLiteral("Výsledky nebyly vytištěny.");
-const QString kExportFailed = QStringLiteral("nastala chyba p5i transportu dat do MS Excel.");
+const QString kExportFailed = QStringLiteral("Sešit se nepodařilo uložit.");
+const QString kExported = QStringLiteral("Tabulka je uložena v sešitu");
+const QString kNoSpreadsheetProgram =
+    QStringLiteral("Sešit otevřete tabulkovým programem: tento počítač nemá žádný program pro soubory .xlsx.");
+
+// Whether the desktop has a program for the file's type. On Linux the desktop's opener starts
+// even for a type nothing handles and fails later where nobody sees it, so the association is
+// asked for first.
+bool desktopHasProgramFor(const QString &path)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QString type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!query.waitForFinished(5000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
+        return false;
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+#else
+    (void)path;
+    return true;
+#endif
+}
 
 class BusyPointer {
 public:
@@ -29,28 +51,25 @@ private:
 
 } // namespace
 
-ResultOutputSeams desktopOutputSeams(QWidget *parent)
+ResultOutputSeams desktopOutputSeams()
 {
     ResultOutputSeams s;
-    s.choosePrinter = [parent](QPrinter &printer) {
-        QPrintDialog dialog(&printer, parent);
-        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-        return dialog.exec() == QDialog::Accepted;
+    s.openDocument = [](const QString &path) {
+        return desktopHasProgramFor(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
-    s.openDocument = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     return s;
 }
 
-void PrintResults(AppContext &ctx, const TableOutput &out, const ResultOutputSeams &seams)
+void PrintResults(AppContext &ctx, const TableOutput &out)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setDocName(out.caption);
     if (!ctx.state.printerName.isEmpty())   // chosen in "Nastavení tiskárny"
         printer.setPrinterName(ctx.state.printerName);
-    if (!seams.choosePrinter(printer))
+    const QString pdf = printoutPathFor(ctx.home, out.method.resultFolder, out.resultPath, ctx.clock->now());
+    if (!ctx.dialogs->choosePrinter(printer, QString(), pdf))
         return;
+    printer.setDocName(out.caption);
     PrintOutcome done;
     if (!printer.isValid()) {
         done.error = QStringLiteral("Není k dispozici žádná tiskárna.");
@@ -78,11 +97,14 @@ void ExportResults(AppContext &ctx, const TableOutput &out, const ResultOutputSe
         BusyPointer busy(ctx);
         written = writeSheet(path, out.table, &why);
     }
-    if (written && !seams.openDocument(path))
-        why = QStringLiteral("Sešit %1 nelze otevřít tabulkovým programem.").arg(QDir::toNativeSeparators(path));
-    else if (written)
+    if (!written) {
+        ctx.dialogs->message(kExportFailed + u'\r' + why, QString(), MsgIcon::Error);
         return;
-    ctx.dialogs->message(kExportFailed + u'\r' + why, QString(), MsgIcon::Error);
+    }
+    QString text = kExported + u'\r' + QDir::toNativeSeparators(path);
+    if (!seams.openDocument(path))
+        text += u'\r' + kNoSpreadsheetProgram;
+    ctx.dialogs->message(text, QString(), MsgIcon::Information);
 }
 
 PrintOutcome printToPdf(const QString &path, const QString &caption, const SampleTable &table,
@@ -111,7 +133,7 @@ PrintOutcome printToPdf(const QString &path, const QString &caption, const Sampl
 
 void installResultOutput(AppContext &ctx, WindowHooks &hooks, const ResultOutputSeams &seams)
 {
-    hooks.print = [&ctx, seams](const TableOutput &out) { PrintResults(ctx, out, seams); };
+    hooks.print = [&ctx](const TableOutput &out) { PrintResults(ctx, out); };
     hooks.exportTable = [&ctx, seams](const TableOutput &out) { ExportResults(ctx, out, seams); };
 }
 

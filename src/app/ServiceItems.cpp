@@ -58,7 +58,7 @@ QString runServiceCommand(AppContext &ctx, ServiceEntry entry, const AskValue &a
     case ServiceEntry::InitConveyor:
         return outcomeText(AutomatCommand(ctx, CommandCode::InitMechanics), CommandCode::InitMechanics);
     case ServiceEntry::ScintillationHv:
-        return askMainHv(ctx, ask, QStringLiteral("VN hlavnního SCINTI. detektoru"), s.cfg.scintillationHv, HvCommand::Op4,
+        return askMainHv(ctx, ask, QStringLiteral("VN hlavního SCINTI. detektoru"), s.cfg.scintillationHv, HvCommand::Op4,
                          CommandCode::MainHvScintillation);
     case ServiceEntry::MeasureTime: {
         const auto v = askValue(ctx, ask, QStringLiteral("Čas měření"), QStringLiteral("čas měření [s]"),
@@ -79,7 +79,7 @@ QString runServiceCommand(AppContext &ctx, ServiceEntry entry, const AskValue &a
         s.runState = RunState::Idle;
         return {};
     case ServiceEntry::ProportionalHv:
-        return askMainHv(ctx, ask, QStringLiteral("VN hlavnního PROPOR. detektoru"), s.cfg.proportionalHv, HvCommand::Op1,
+        return askMainHv(ctx, ask, QStringLiteral("VN hlavního PROPOR. detektoru"), s.cfg.proportionalHv, HvCommand::Op1,
                          CommandCode::MainHvProportional);
     case ServiceEntry::GuardHv: {
         const auto v = askValue(ctx, ask, QStringLiteral("VN ACO-sondy"), kHvTitle,
@@ -102,7 +102,7 @@ const std::array<ServiceOption, 11> &serviceOptions()
         {"šuple vysunout", CommandCode::DrawerOut, false},
         {"šuple zasunout", CommandCode::DrawerIn, false},
         {"přenašeč nahoru", CommandCode::CarrierUp, true},
-        {"přenašeč dolu", CommandCode::CarrierDown, true},
+        {"přenašeč dolů", CommandCode::CarrierDown, true},
         {"přenašeč k zásobníku", CommandCode::CarrierToMagazine, false},
         {"přenašeč k sondě", CommandCode::CarrierToProbe, false},
         {"čelisti otevřít", CommandCode::JawsOpen, false},

@@ -11,7 +11,7 @@ namespace orva {
 
 struct ShellCommands {
     // "&Systém"
-    std::function<void()> printerSetup;          // "&Nastaveni tiskárny", toolbar "vtisk"
+    std::function<void()> printerSetup;          // "&Nastavení tiskárny", toolbar "vtisk"
     std::function<void()> configurationDialog;   // "&Konfigurace automatu", toolbar "cfga"
     std::function<void()> qualityControl;        // "Kontrola &kvality"
     // "S&ervis"

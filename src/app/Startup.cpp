@@ -31,7 +31,7 @@ void linkAndDetectorLoop(AppContext &ctx)
                 ok = detect();
             if (ok && s.cfg.detector != s.previousDetector) {
                 ctx.dialogs->closeSplash();
-                ctx.dialogs->message(QStringLiteral("Došlo ke změně detektoru .."), QStringLiteral("Pozor"),
+                ctx.dialogs->message(QStringLiteral("Došlo ke změně detektoru."), QStringLiteral("Pozor"),
                                      MsgIcon::Warning);
             } else if (!ok) {
                 ctx.dialogs->closeSplash();

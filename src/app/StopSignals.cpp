@@ -17,12 +17,15 @@ namespace orva {
 
 namespace {
 std::atomic<bool> g_pending{false};
+std::atomic<int> g_received{0};
 
 // Runs on a thread of its own: only a flag is set.
 BOOL WINAPI onConsoleEvent(DWORD type)
 {
     if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT)
         return FALSE;
+    if (g_received < 100)
+        ++g_received;
     g_pending = true;
     return TRUE;
 }
@@ -47,15 +50,20 @@ StopSignals::~StopSignals()
     SetConsoleCtrlHandler(onConsoleEvent, FALSE);
 }
 
+int StopSignals::received() { return g_received; }
+
 #else
 
 namespace {
 volatile sig_atomic_t g_writeEnd = -1;
+volatile sig_atomic_t g_received = 0;
 
-// Only writes a byte into the pipe the notifier watches.
+// Only counts and writes a byte into the pipe the notifier watches.
 void handler(int)
 {
     const int saved = errno;
+    if (g_received < 100)
+        g_received = g_received + 1;
     const char byte = 1;
     if (g_writeEnd >= 0)
         (void)::write(g_writeEnd, &byte, 1);
@@ -99,6 +107,8 @@ StopSignals::~StopSignals()
         ::close(impl_->fds[1]);
     }
 }
+
+int StopSignals::received() { return int(g_received); }
 
 #endif
 

@@ -73,6 +73,8 @@ int main(int argc, char **argv)
         return helpCommand({});
     if (rest.contains(QStringLiteral("--version")))
         return printOut(QStringLiteral("orva-cz %1\n").arg(orva::programVersion()));
+    // One result file may follow: it opens in the window of the method the program starts with.
+    const QString resultFile = rest.size() == 1 && !rest.first().startsWith(u'-') ? rest.takeFirst() : QString();
     if (!rest.isEmpty()) {
         std::fprintf(stderr, "orva-cz: unknown argument %s; \"orva-cz --help\" lists the options and commands\n",
                      qPrintable(rest.first()));
@@ -83,5 +85,5 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     orva::pinNumericLocale();
     const orva::HomeChoice home = orva::resolveHomeChoice(homeOption);
-    return orva::runDesktop(home.path, orva::homeStatusText(home));
+    return orva::runDesktop(home.path, orva::homeStatusText(home), resultFile);
 }

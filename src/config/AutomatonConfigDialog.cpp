@@ -257,9 +257,20 @@ void AutomatonConfigDialog::editOrSave()
         setEditing(true);
         return;
     }
-    setEditing(false);
     readForm();
-    saveAutomatonForm(ctx_, form_);
+    const FormSave saved = saveAutomatonForm(ctx_, form_);
+    if (saved.outcome == FormSave::Refused) {
+        // Still editing: the value to correct is where it was typed.
+        QWidget *box = rate_;
+        if (saved.box >= 1) {
+            const int row = (saved.box - 1) / 8, column = (saved.box - 1) % 8 + 1;
+            table_->setCurrentCell(row, column);
+            box = table_;
+        }
+        showRefusal(ctx_, saved, box);
+        return;
+    }
+    setEditing(false);
     showForm();
 }
 

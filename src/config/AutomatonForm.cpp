@@ -1,7 +1,9 @@
 #include "AutomatonForm.h"
 #include "ConfigFile.h"
 #include "ConfigRules.h"
+#include "DefaultConfig.h"
 #include "Numbers.h"
+#include "TextCodec.h"
 
 namespace orva {
 namespace {
@@ -23,21 +25,46 @@ QString cellText(const StandardRecord &r, int col)
     }
 }
 
-void takeRecord(StandardRecord &r, const std::array<QString, 8> &now, const std::array<QString, 8> &shown)
+const char *const RecordFields[8] = {"name", "referenceDate", "activity", "efficiency", "plateauLength",
+                                     "relativeSlope", "mainHv", "secondaryHv"};
+
+// The changed cells of one record checked and taken over; cells left as they were shown keep the
+// stored value (a shown value is rounded to its format).
+bool takeRecord(StandardRecord &r, int row, const std::array<QString, 8> &now, const std::array<QString, 8> &shown,
+                FormSave &out)
 {
-    auto changed = [&](int col) { return now[size_t(col)] != shown[size_t(col)]; };
-    if (changed(Name))
-        r.name = now[Name].left(cfgrule::NameWidth);
-    if (changed(Date))
-        r.referenceDate = now[Date].left(cfgrule::DateWidth);
-    r.activity = takeDecimal(now[Activity], shown[Activity], r.activity);
-    r.efficiency = takeDecimal(now[Efficiency], shown[Efficiency], r.efficiency);
-    r.plateauLength = takeDecimal(now[PlateauLength], shown[PlateauLength], r.plateauLength);
-    r.relativeSlope = takeDecimal(now[RelativeSlope], shown[RelativeSlope], r.relativeSlope);
-    if (changed(MainHv))
-        r.mainHv = readWholeBox(now[MainHv]);
-    if (changed(SecondaryHv))
-        r.secondaryHv = readWholeBox(now[SecondaryHv]);
+    for (int col = 0; col < 8; ++col) {
+        const QString &text = now[size_t(col)];
+        if (text == shown[size_t(col)])
+            continue;
+        const QString label = QStringLiteral("%1 (%2)").arg(QString::fromUtf8(standardColumns()[size_t(col)].heading),
+                                                            standardRowNames().value(row).simplified());
+        const int box = automatonCellBox(row, col);
+        if (col == Name) {
+            if (const QChar c = firstUnstorableChar(text); !c.isNull()) {
+                out.outcome = FormSave::Refused;
+                out.refusal = QStringLiteral("Znak „%1“ v poli %2 soubor AUTOMAT.CFG neuloží.\rNic nebylo uloženo.").arg(c, label);
+                out.box = box;
+                return false;
+            }
+            r.name = text.left(cfgrule::NameWidth);
+            continue;
+        }
+        const QString name = QStringLiteral("StandardRecord%1.%2").arg(row + 1).arg(QLatin1String(RecordFields[col]));
+        const std::optional<double> v = checkBox(name, label, text, box, out);
+        if (!v)
+            return false;
+        switch (col) {
+        case Date: r.referenceDate = text.trimmed().left(cfgrule::DateWidth); break;
+        case Activity: r.activity = float(*v); break;
+        case Efficiency: r.efficiency = float(*v); break;
+        case PlateauLength: r.plateauLength = float(*v); break;
+        case RelativeSlope: r.relativeSlope = float(*v); break;
+        case MainHv: r.mainHv = int16_t(*v); break;
+        default: r.secondaryHv = int16_t(*v); break;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -51,8 +78,8 @@ const std::array<StandardColumn, 8> &standardColumns()
         {"Účin.[1/(Bq.s)]", 1500, "###0.000000", 0},
         {"Délka pl.[V]", 1400, "###0", 0},
         {"Rel.st.[%]", 1200, "###0.000000", 0},
-        {"Hlavní U[V)", 1200, "###0", 0},
-        {"Vedlejší U[V)", 1300, "###0", 0},
+        {"Hlavní U[V]", 1200, "###0", 0},
+        {"Vedlejší U[V]", 1300, "###0", 0},
     }};
     return columns;
 }
@@ -82,30 +109,41 @@ void showCells(AutomatonForm &f, const AutomatConfig &cfg)
     f.shownCells = f.cells;
 }
 
-void takeOverAutomatonForm(AutomatonForm &f, AutomatConfig &cfg)
+FormSave takeOverAutomatonForm(AutomatonForm &f, AutomatConfig &cfg)
 {
-    cfg.adcChannels = cfgrule::adcChannels(f.adc1024);
-    const int16_t rate = cfgrule::secondaryTestRate(readWholeBox(f.secondaryTestRate));
-    cfg.secondaryTestRate = rate;
-    f.secondaryTestRate = QString::number(rate);
-    if (f.secondaryTestTime == 30 || f.secondaryTestTime == 60)
-        cfg.secondaryTestTime = f.secondaryTestTime;
-    if (f.changerCapacity == 16 || f.changerCapacity == 32)
-        cfg.changerCapacity = f.changerCapacity;
-    cfg.servicePassword = f.password.left(5);
+    FormSave out;
+    AutomatConfig c = cfg;   // nothing reaches cfg unless every field is good
+    const std::optional<double> rate =
+        checkBox(QStringLiteral("SecondaryTestRate"), QStringLiteral("Vedl.kanál [Imp/min]"), f.secondaryTestRate, 0, out);
+    if (!rate)
+        return out;
     for (size_t row = 0; row < 6; ++row)
-        takeRecord(cfg.standards[row], f.cells[row], f.shownCells[row]);
-    cfg.reportPerStandard = !f.reportPerStandard;
-    cfg.saveSpectra = f.saveSpectra;
-    cfg.detector = cfgrule::detectorShown(f.detector);
+        if (!takeRecord(c.standards[row], int(row), f.cells[row], f.shownCells[row], out))
+            return out;
+    c.adcChannels = cfgrule::adcChannels(f.adc1024);
+    c.secondaryTestRate = int16_t(*rate);
+    f.secondaryTestRate = QString::number(c.secondaryTestRate);   // the box shows the cut value
+    if (f.secondaryTestTime == 30 || f.secondaryTestTime == 60)
+        c.secondaryTestTime = f.secondaryTestTime;
+    if (f.changerCapacity == 16 || f.changerCapacity == 32)
+        c.changerCapacity = f.changerCapacity;
+    c.servicePassword = f.password.left(5);
+    c.reportPerStandard = !f.reportPerStandard;
+    c.saveSpectra = f.saveSpectra;
+    c.detector = cfgrule::detectorShown(f.detector);
+    cfg = c;
+    return out;
 }
 
-bool saveAutomatonForm(AppContext &ctx, AutomatonForm &form)
+FormSave saveAutomatonForm(AppContext &ctx, AutomatonForm &form)
 {
-    takeOverAutomatonForm(form, ctx.state.cfg);
-    const bool ok = writeConfig(ctx).ok();
+    FormSave out = takeOverAutomatonForm(form, ctx.state.cfg);
+    if (out.outcome == FormSave::Refused)
+        return out;
+    if (!writeConfig(ctx).ok())
+        out.outcome = FormSave::WriteFailed;
     showCells(form, ctx.state.cfg);   // the table shows what is stored now
-    return ok;
+    return out;
 }
 
 } // namespace orva

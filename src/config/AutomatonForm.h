@@ -1,6 +1,7 @@
 #pragma once
 // The fields of "Konfigurace automatu" as the dialog shows them, and their save.
 #include "AppContext.h"
+#include "ConfigRules.h"
 #include <QString>
 #include <array>
 
@@ -37,10 +38,14 @@ AutomatonForm loadAutomatonForm(const AutomatConfig &cfg);
 // The table cells from the stored records (also what they "showed").
 void showCells(AutomatonForm &form, const AutomatConfig &cfg);
 
-// "&Uložit": the fields taken over into cfg (the rate box shows its cut value afterwards).
-// Cells left as they were shown keep the stored value.
-void takeOverAutomatonForm(AutomatonForm &form, AutomatConfig &cfg);
+// The dialog's number of a table cell (row 0..5, column 0..7 of the records); box 0 is "Vedl.kanál".
+inline int automatonCellBox(int row, int column) { return 1 + row * 8 + column; }
+
+// "&Uložit": the fields taken over into cfg (the rate box shows its cut value afterwards). Cells
+// left as they were shown keep the stored value; a changed cell is checked by its field's rule,
+// and one that breaks it stores nothing at all.
+FormSave takeOverAutomatonForm(AutomatonForm &form, AutomatConfig &cfg);
 // The same, then AUTOMAT.CFG written (which normalises the values) and the table shown afresh.
-bool saveAutomatonForm(AppContext &ctx, AutomatonForm &form);
+FormSave saveAutomatonForm(AppContext &ctx, AutomatonForm &form);
 
 } // namespace orva

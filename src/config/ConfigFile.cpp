@@ -1,5 +1,6 @@
 #include "ConfigFile.h"
 #include "ByteRecord.h"
+#include "ConfigJournal.h"
 #include "ConfigLayout.h"
 #include "Files.h"
 #include "Numbers.h"
@@ -266,11 +267,14 @@ QString findConfigFile(const QString &folder)
 
 bool CopyFileTo(AppContext &ctx, const QString &source, const QString &target)
 {
-    QByteArray bytes;
-    const bool ok = readWholeFile(source, configMaximumSize(), bytes) && writeFileAtomically(target, bytes);
+    QByteArray bytes, old;
+    std::optional<QByteArray> before;
+    if (QFileInfo::exists(target) && readWholeFile(target, configMaximumSize(), old))
+        before = old;
+    const bool ok = readWholeFile(source, configMaximumSize(), bytes) && writeConfigBytes(ctx, target, before, bytes).written;
     if (ok)
         ctx.dialogs->message(QStringLiteral("Soubor ") + source + u8(" byl překopírován do ") + target,
-                             u8("Oznamení"), MsgIcon::Information);
+                             u8("Oznámení"), MsgIcon::Information);
     else
         ctx.dialogs->message(QStringLiteral("Soubor") + source + u8(" nelze kopírovat"), QStringLiteral("Chyba"),
                              MsgIcon::Error);
@@ -330,9 +334,21 @@ ConfigResult writeConfig(AppContext &ctx)
         path = ctx.path(QLatin1String(ConfigFileName));
     res.path = path;
     applyWriteVoltageRule(ctx.state.cfg);
-    const AutomatConfig &cfg = ctx.state.cfg;
+    // The old bytes are patched: bytes the format never writes keep their values.
+    std::optional<QByteArray> before;
     QString error;
-    if (!patchFile(path, configMaximumSize(), [&cfg](QByteArray &bytes) { bytes = serializeConfig(bytes, cfg); }, &error)) {
+    bool ok = true;
+    if (QFileInfo::exists(path)) {
+        QByteArray old;
+        ok = readWholeFile(path, configMaximumSize(), old, &error);
+        before = std::move(old);
+    }
+    if (ok) {
+        const journal::WriteOutcome written = writeConfigBytes(ctx, path, before, serializeConfig(before.value_or(QByteArray()), ctx.state.cfg));
+        ok = written.written;
+        error = written.error;
+    }
+    if (!ok) {
         res.status = ConfigStatus::WriteError;
         showIoError(ctx, res, error);
         return res;

@@ -102,15 +102,15 @@ bool efficiencyStorable(AppContext &ctx, double efficiency);
 
 // Texts of the boxes.
 namespace cfgtext {
-inline constexpr const char *ioError = "Došlo k chybe pri ctení/zápisu do souboru AUTOMAT.CFG";
+inline constexpr const char *ioError = "Došlo k chybě při čtení/zápisu souboru AUTOMAT.CFG";
 inline constexpr const char *notFound = "Soubor AUTOMAT.CFG nenalezen, chcete zadat cestu k tomuto souboru ?";
 inline constexpr const char *programEnds = "Program ORVA-CZ bude ukončen.";
 inline constexpr const char *openTitle = "Načtení souboru AUTOMAT.CFG";
 inline constexpr const char *openFilter = "Konfigurace (*.CFG)|*.CFG|Všechny soubory (*.*)|*.*";
 inline constexpr const char *capacityPrompt =
-    "Zadejte celokový počet misek podle počtu dopravníků. (jeden dopravník = 16, dva dopravníky = 32)";
+    "Zadejte celkový počet misek podle počtu dopravníků. (jeden dopravník = 16, dva dopravníky = 32)";
 inline constexpr const char *capacityTitle = "Celkový počet misek";
-inline constexpr const char *capacityWrong = "Nesprávná hodnota, opakujte zadání prosím .";
+inline constexpr const char *capacityWrong = "Nesprávná hodnota, opakujte zadání prosím.";
 } // namespace cfgtext
 
 } // namespace orva

@@ -29,17 +29,24 @@ void chooseQuantileRow(float &value, int &row, int chosenRow)
 
 QString quantileText(float value) { return formatSingle(value, QStringLiteral("0.000")); }
 
-SaveOutcome saveStatisticsForm(AppContext &ctx, const StatisticsForm &f)
+FormSave saveStatisticsForm(AppContext &ctx, const StatisticsForm &f)
 {
     AutomatConfig &cfg = ctx.state.cfg;
-    const float yield = takeDecimal(f.chemicalYield, f.shownYield, cfg.chemicalYield);
-    // A yield of 0 would divide every result by zero until the next start.
-    if (!(yield > 0))
-        return SaveOutcome::Refused;
+    FormSave out;
+    float yield = cfg.chemicalYield;   // a box left as shown keeps the stored value
+    if (f.chemicalYield != f.shownYield) {
+        const std::optional<double> v = checkBox(QStringLiteral("ChemicalYield"), QStringLiteral("Chemický výtěžek"),
+                                                 f.chemicalYield, 0, out);
+        if (!v)
+            return out;
+        yield = float(*v);
+    }
     cfg.quantileAlpha = f.alpha;
     cfg.quantileBeta = f.beta;
     cfg.chemicalYield = yield;
-    return writeConfig(ctx).ok() ? SaveOutcome::Saved : SaveOutcome::WriteFailed;
+    if (!writeConfig(ctx).ok())
+        out.outcome = FormSave::WriteFailed;
+    return out;
 }
 
 // --- discrimination ---
@@ -66,14 +73,43 @@ DiscriminationForm loadDiscriminationForm(const AutomatConfig &cfg)
     return f;
 }
 
-void saveDiscriminationForm(AppContext &ctx, const DiscriminationForm &f)
+QString discriminationLabel(int box)
 {
-    AutomatConfig &cfg = ctx.state.cfg;
-    for (size_t b = 0; b < 4; ++b) {
-        const DiscriminationBlock &d = discriminationBlocks()[b];
-        cfg.windows[d.measurement] = {readWholeBox(f.texts[b][0]), readWholeBox(f.texts[b][1])};
-        cfg.windows[d.plateau] = {readWholeBox(f.texts[b][2]), readWholeBox(f.texts[b][3])};
+    const DiscriminationBlock &d = discriminationBlocks()[size_t(box / 4) % 4];
+    const int i = box % 4;
+    return QStringLiteral("%1 %2, %3: %4")
+        .arg(QString::fromUtf8(d.particle), QString::fromUtf8(d.caption),
+             i < 2 ? QStringLiteral("měření") : QStringLiteral("plato"),
+             i % 2 == 0 ? QStringLiteral("spodní hladina") : QStringLiteral("horní hladina"));
+}
+
+FormSave saveDiscriminationForm(AppContext &ctx, const DiscriminationForm &f)
+{
+    AutomatConfig candidate = ctx.state.cfg;
+    FormSave out;
+    for (int box = 0; box < 16; ++box) {
+        const DiscriminationBlock &d = discriminationBlocks()[size_t(box / 4)];
+        const int window = box % 4 < 2 ? d.measurement : d.plateau;
+        const bool upper = box % 2 == 1;
+        const QString name = cfgrule::windowName(window) + (upper ? QStringLiteral(".upper") : QStringLiteral(".lower"));
+        const std::optional<double> v = checkBox(name, discriminationLabel(box), f.texts[size_t(box / 4)][size_t(box % 4)], box, out);
+        if (!v)
+            return out;
+        (upper ? candidate.windows[size_t(window)].upper : candidate.windows[size_t(window)].lower) = int16_t(*v);
     }
+    for (int box = 0; box < 16; box += 2) {
+        const DiscriminationBlock &d = discriminationBlocks()[size_t(box / 4)];
+        const DiscriminatorWindow &w = candidate.windows[size_t(box % 4 < 2 ? d.measurement : d.plateau)];
+        if (w.lower > w.upper)
+            return pairRefusal(QStringLiteral("%1 %2, %3: spodní hladina %4 je nad horní hladinou %5.")
+                                   .arg(QString::fromUtf8(d.particle), QString::fromUtf8(d.caption),
+                                        box % 4 < 2 ? QStringLiteral("měření") : QStringLiteral("plato"))
+                                   .arg(w.lower)
+                                   .arg(w.upper),
+                               box + 1);
+    }
+    ctx.state.cfg.windows = candidate.windows;
+    return out;
 }
 
 // --- high-voltage limits ---
@@ -83,8 +119,8 @@ const std::array<HvLimitColumn, 5> &hvLimitColumns()
     static const std::array<HvLimitColumn, 5> columns = {{
         {"SCINTILAČNÍ DETEKTOR", "Alfa 4", &AutomatConfig::hvAlpha4},
         {"SCINTILAČNÍ DETEKTOR", "TREV", &AutomatConfig::hvTrev},
-        {"PROPORCIONÁLN) DETEKTOR", "Alfa 5", &AutomatConfig::hvAlpha5},
-        {"PROPORCIONÁLN) DETEKTOR", "Beta", &AutomatConfig::hvBeta},
+        {"PROPORCIONÁLNÍ DETEKTOR", "Alfa 5", &AutomatConfig::hvAlpha5},
+        {"PROPORCIONÁLNÍ DETEKTOR", "Beta", &AutomatConfig::hvBeta},
         {"VEDLEJŠÍ", "", &AutomatConfig::hvSecondary},
     }};
     return columns;
@@ -100,11 +136,39 @@ HvLimitsForm loadHvLimitsForm(const AutomatConfig &cfg)
     return f;
 }
 
-bool saveHvLimitsForm(AppContext &ctx, const HvLimitsForm &f)
+QString hvLimitLabel(int box)
 {
-    for (size_t i = 0; i < 5; ++i)
-        ctx.state.cfg.*(hvLimitColumns()[i].limit) = {readWholeBox(f.texts[i][0]), readWholeBox(f.texts[i][1])};
-    return writeConfig(ctx).ok();
+    const HvLimitColumn &c = hvLimitColumns()[size_t(box / 2) % 5];
+    const QString column = *c.caption ? QString::fromUtf8(c.caption) : QString::fromUtf8(c.frame);
+    return QStringLiteral("%1 %2").arg(column, box % 2 == 0 ? QStringLiteral("MIN") : QStringLiteral("MAX"));
+}
+
+FormSave saveHvLimitsForm(AppContext &ctx, const HvLimitsForm &f)
+{
+    static const char *const names[5] = {"HvLimitAlpha4", "HvLimitTrev", "HvLimitAlpha5", "HvLimitBeta", "HvLimitSecondary"};
+    AutomatConfig candidate = ctx.state.cfg;
+    FormSave out;
+    for (int box = 0; box < 10; ++box) {
+        const bool max = box % 2 == 1;
+        const QString name = QLatin1String(names[box / 2]) + (max ? QStringLiteral(".max") : QStringLiteral(".min"));
+        const std::optional<double> v = checkBox(name, hvLimitLabel(box), f.texts[size_t(box / 2)][size_t(box % 2)], box, out);
+        if (!v)
+            return out;
+        HvLimit &l = candidate.*(hvLimitColumns()[size_t(box / 2)].limit);
+        (max ? l.max : l.min) = int16_t(*v);
+    }
+    for (int column = 0; column < 5; ++column) {
+        const HvLimit &l = candidate.*(hvLimitColumns()[size_t(column)].limit);
+        if (l.min > l.max)
+            return pairRefusal(QStringLiteral("%1: MIN %2 V je nad MAX %3 V.")
+                                   .arg(hvLimitLabel(2 * column).chopped(4)).arg(l.min).arg(l.max),
+                               2 * column + 1);
+    }
+    for (const HvLimitColumn &c : hvLimitColumns())
+        ctx.state.cfg.*(c.limit) = candidate.*(c.limit);
+    if (!writeConfig(ctx).ok())
+        out.outcome = FormSave::WriteFailed;
+    return out;
 }
 
 bool hvLimitKeyAccepted(QChar c)
@@ -120,10 +184,20 @@ IntervalsForm loadIntervalsForm(const AutomatConfig &cfg)
     return {shown(cfg.measureInterval), shown(cfg.hvSettleTime)};
 }
 
-void saveIntervalsForm(AppContext &ctx, const IntervalsForm &f)
+FormSave saveIntervalsForm(AppContext &ctx, const IntervalsForm &f)
 {
-    ctx.state.cfg.measureInterval = cfgrule::interval(readWholeBox(f.measureInterval));
-    ctx.state.cfg.hvSettleTime = cfgrule::interval(readWholeBox(f.hvSettleTime));
+    FormSave out;
+    const std::optional<double> interval =
+        checkBox(QStringLiteral("MeasureInterval"), QStringLiteral("Interval mezi měřeními [s]"), f.measureInterval, 0, out);
+    if (!interval)
+        return out;
+    const std::optional<double> settle =
+        checkBox(QStringLiteral("HvSettleTime"), QStringLiteral("Čekání po stanovení VN [s]"), f.hvSettleTime, 1, out);
+    if (!settle)
+        return out;
+    ctx.state.cfg.measureInterval = int16_t(*interval);
+    ctx.state.cfg.hvSettleTime = int16_t(*settle);
+    return out;
 }
 
 // --- power failure ---
@@ -135,13 +209,20 @@ UpsForm loadUpsForm(const AutomatConfig &cfg)
 
 bool upsKeyAccepted(QChar c) { return (c >= u'0' && c <= u'9') || c == u'.'; }
 
-bool saveUpsForm(AppContext &ctx, const UpsForm &f)
+FormSave saveUpsForm(AppContext &ctx, const UpsForm &f)
 {
-    ctx.state.cfg.upsMinutes = cfgrule::upsMinutes(readWholeBox32(f.minutes));
+    FormSave out;
+    const std::optional<double> minutes =
+        checkBox(QStringLiteral("UpsMinutes"), QStringLiteral("Čas režimu UPS [min]"), f.minutes, 0, out);
+    if (!minutes)
+        return out;
+    ctx.state.cfg.upsMinutes = int32_t(*minutes);
     ctx.state.cfg.upsWatch = f.watch;
     if (!f.watch)
         ctx.status->showPowerPanels(false, false);
-    return writeConfig(ctx).ok();
+    if (!writeConfig(ctx).ok())
+        out.outcome = FormSave::WriteFailed;
+    return out;
 }
 
 qint64 upsIntervalMs(const AutomatConfig &cfg) { return qint64(cfg.upsMinutes) * 60000; }

@@ -2,6 +2,7 @@
 // The fields of the small configuration dialogs as they show them, and their saves: statistics
 // constants, discrimination, high-voltage limits, time intervals and power failure.
 #include "AppContext.h"
+#include "ConfigRules.h"
 #include <QString>
 #include <array>
 
@@ -16,9 +17,8 @@ struct StatisticsForm {
 StatisticsForm loadStatisticsForm(const AutomatConfig &cfg);
 void chooseQuantileRow(float &value, int &row, int chosenRow);
 QString quantileText(float value);   // "0.000"
-enum class SaveOutcome { Saved, WriteFailed, Refused };
 // "Uložit": the two quantiles and the yield; a yield that is not above 0 is refused.
-SaveOutcome saveStatisticsForm(AppContext &ctx, const StatisticsForm &form);
+FormSave saveStatisticsForm(AppContext &ctx, const StatisticsForm &form);
 
 // "Nastavení diskriminace": four blocks of (measurement lower, upper, plateau lower, upper).
 struct DiscriminationBlock {
@@ -31,8 +31,11 @@ struct DiscriminationForm {
     std::array<std::array<QString, 4>, 4> texts;   // [block][lower, upper, plateau lower, plateau upper]
 };
 DiscriminationForm loadDiscriminationForm(const AutomatConfig &cfg);
-// "&Ok": the windows in memory only; they are normalised and stored with the next write.
-void saveDiscriminationForm(AppContext &ctx, const DiscriminationForm &form);
+// "&Ok": the windows in memory only; they are stored with the next write. Every level is checked
+// (1 to 1024, the upper one from 2, the lower one not above the upper one): a bad one stores
+// nothing. Boxes are numbered block × 4 + [lower, upper, plateau lower, plateau upper].
+FormSave saveDiscriminationForm(AppContext &ctx, const DiscriminationForm &form);
+QString discriminationLabel(int box);
 
 // "Hranice VN": columns "Alfa 4", "TREV", "Alfa 5", "Beta" and "VEDLEJŠÍ", each MIN and MAX.
 struct HvLimitColumn {
@@ -45,7 +48,10 @@ struct HvLimitsForm {
     std::array<std::array<QString, 2>, 5> texts;   // [column][min, max]
 };
 HvLimitsForm loadHvLimitsForm(const AutomatConfig &cfg);
-bool saveHvLimitsForm(AppContext &ctx, const HvLimitsForm &form);
+// "&Ok": every box checked against the detector's range, MIN not above MAX; AUTOMAT.CFG written.
+// Boxes are numbered column × 2 + [min, max].
+FormSave saveHvLimitsForm(AppContext &ctx, const HvLimitsForm &form);
+QString hvLimitLabel(int box);
 bool hvLimitKeyAccepted(QChar c);   // digits and ( ) p = . -
 
 // "Časové intervaly".
@@ -53,8 +59,8 @@ struct IntervalsForm {
     QString measureInterval, hvSettleTime;
 };
 IntervalsForm loadIntervalsForm(const AutomatConfig &cfg);
-// In memory only, not written.
-void saveIntervalsForm(AppContext &ctx, const IntervalsForm &form);
+// In memory only, not written. Whole seconds 0 to 1000 (box 0 the interval, 1 the settle time).
+FormSave saveIntervalsForm(AppContext &ctx, const IntervalsForm &form);
 
 // "UPS".
 struct UpsForm {
@@ -63,9 +69,9 @@ struct UpsForm {
 };
 UpsForm loadUpsForm(const AutomatConfig &cfg);
 bool upsKeyAccepted(QChar c);   // digits and the point
-// "&Ok": minutes and watch taken over, both power panels hidden when the watch is off,
+// "&Ok": minutes (1 to 9999) and watch taken over, both power panels hidden when the watch is off,
 // AUTOMAT.CFG written. The owner of the long timer sets it to upsIntervalMs() afterwards.
-bool saveUpsForm(AppContext &ctx, const UpsForm &form);
+FormSave saveUpsForm(AppContext &ctx, const UpsForm &form);
 qint64 upsIntervalMs(const AutomatConfig &cfg);
 
 } // namespace orva

@@ -16,7 +16,7 @@ AutomatConfig defaultDemoConfig()
     c.portNumber = 0;
     c.detector = 2;                 // proportional: alpha and beta methods both open
     c.planchetCount = 16;
-    c.changerCapacity = 16;
+    c.changerCapacity = 32;         // two conveyors, as the simulator's demonstration automaton has
     c.adcChannels = 1024;
     c.secondaryTestRate = 500;
     c.secondaryTestTime = 60;
@@ -44,27 +44,32 @@ AutomatConfig defaultDemoConfig()
 
     c.hvSettleTime = 10;
     c.measureInterval = 10;
-    for (DiscriminatorWindow &w : c.windows)
-        w = {1, 1024};   // the whole spectrum
+    // The alpha peak lies in the upper channels, the beta continuum in the lower ones (as in the
+    // simulator's demonstration spectra): each method counts its own particles.
+    for (const WindowIndex w : {WinAlpha4, WinAlpha4Plateau, WinTrev, WinTrevPlateau, WinAlpha5, WinAlpha5Plateau})
+        c.windows[w] = {400, 1000};
+    c.windows[WinBeta] = c.windows[WinBetaPlateau] = {10, 250};
     c.currentMethod = 3;  // ALFA ČSN 75 7611 §5, a proportional-detector method
     c.mainHv = 1600;
     c.guardHv = 900;
     c.proportionalHv = 1600;
     c.scintillationHv = 800;
 
-    // Method constants: the design texts of the method-constants dialog.
+    // Method constants of a laboratory: a natural-uranium standard of 35 mg (25 Bq/mg of alpha
+    // activity, 875 Bq), a KCl standard of 0.2 g (14.8 Bq/g), alpha and beta efficiencies of a
+    // gas-flow proportional counter. The first series of the demonstration gives these back.
     c.p4UraniumMass = 1;
     c.p4UraniumActivity = 25;
     c.p4Factor = 1;
-    c.p5Efficiency = 0.0287f;
-    c.p5UraniumMass = 0.0287f;
-    c.p5UraniumActivity = 0.0287f;
+    c.p5Efficiency = 0.3f;
+    c.p5UraniumMass = 0.035f;
+    c.p5UraniumActivity = 25000;
     c.p5Factor = 1;
     c.trevEfficiency = 1;
     c.trevCounts = 25;
     c.trevTime = 0.01f;
     c.betaEfficiency = 0.4154f;
-    c.kclMass = 0;
+    c.kclMass = 0.2f;
     c.kclActivity = 14.8f;
     c.pb210Efficiency = 0;
     c.po210TracerActivity = 0;

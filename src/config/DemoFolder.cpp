@@ -1,5 +1,7 @@
 #include "DemoFolder.h"
+#include "AppContext.h"
 #include "ConfigFile.h"
+#include "ConfigJournal.h"
 #include "DefaultConfig.h"
 #include "Files.h"
 #include "Settings.h"
@@ -23,9 +25,13 @@ DemoFolderResult writeDemoFolder(const QString &dir, int port)
     if (settings.servicePassword().size() <= 5)
         cfg.servicePassword = settings.servicePassword().leftJustified(5, u' ');
     const QString cfgPath = QDir(dir).filePath(QLatin1String(ConfigFileName));
-    QString error;
-    if (!writeFileAtomically(cfgPath, serializeConfig({}, cfg), &error))
-        return {DemoFolderOutcome::CannotWrite, QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(cfgPath), error)};
+    // The folder's journal starts with the configuration it was made with.
+    AppContext ctx;
+    ctx.home = dir;
+    const journal::WriteOutcome written = writeConfigBytes(ctx, cfgPath, std::nullopt, serializeConfig({}, cfg));
+    if (!written.written)
+        return {DemoFolderOutcome::CannotWrite,
+                QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(cfgPath), written.error)};
     if (!QFileInfo::exists(iniPath))
         if (const QString why = settings.save(); !why.isEmpty())
             return {DemoFolderOutcome::CannotWrite, why};

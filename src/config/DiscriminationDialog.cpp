@@ -50,7 +50,9 @@ void DiscriminationDialog::save()
     for (int b = 0; b < 4; ++b)
         for (int i = 0; i < 4; ++i)
             form.texts[size_t(b)][size_t(i)] = boxes_[b][i]->text();
-    saveDiscriminationForm(ctx_, form);
+    const FormSave saved = saveDiscriminationForm(ctx_, form);
+    if (showRefusal(ctx_, saved, saved.box >= 0 && saved.box < 16 ? boxes_[saved.box / 4][saved.box % 4] : nullptr))
+        return;
     accept();
 }
 

@@ -54,7 +54,9 @@ void HvLimitsDialog::save()
     for (int c = 0; c < 5; ++c)
         for (int i = 0; i < 2; ++i)
             form.texts[size_t(c)][size_t(i)] = boxes_[c][i]->text();
-    saveHvLimitsForm(ctx_, form);
+    const FormSave saved = saveHvLimitsForm(ctx_, form);
+    if (showRefusal(ctx_, saved, saved.box >= 0 && saved.box < 10 ? boxes_[saved.box / 2][saved.box % 2] : nullptr))
+        return;
     accept();
 }
 

@@ -32,8 +32,9 @@ IntervalsDialog::IntervalsDialog(AppContext &ctx, QWidget *parent) : QDialog(par
     layout->addLayout(grid);
     layout->addLayout(buttonRow(this, {ok_, cancel}));
     connect(ok_, &QPushButton::clicked, this, [this] {
-        saveIntervalsForm(ctx_, {interval_->text(), settle_->text()});
-        accept();
+        const FormSave saved = saveIntervalsForm(ctx_, {interval_->text(), settle_->text()});
+        if (!showRefusal(ctx_, saved, saved.box == 0 ? interval_ : settle_))
+            accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

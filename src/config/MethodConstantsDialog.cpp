@@ -57,7 +57,9 @@ void MethodConstantsDialog::save()
 {
     for (size_t i = 0; i < boxes_.size(); ++i)
         form_.texts[i] = boxes_[i]->text();
-    saveMethodConstantsForm(ctx_, form_);
+    const FormSave saved = saveMethodConstantsForm(ctx_, form_);
+    if (showRefusal(ctx_, saved, saved.box >= 0 && size_t(saved.box) < boxes_.size() ? boxes_[size_t(saved.box)] : nullptr))
+        return;
     accept();
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // "Parametry pro jednotlivé metody": the boxes of the method constants, their formats and the save.
 #include "AppContext.h"
+#include "ConfigRules.h"
 #include <QString>
 #include <vector>
 
 namespace orva {
 
 struct ConstantBox {
+    const char *name;       // the field's name as show-config prints it
     const char *frame;      // frame caption
     const char *label;      // "" for the hidden boxes
     const char *unit;       // shown after the box, may be ""
@@ -26,7 +28,9 @@ struct MethodConstantsForm {
 
 MethodConstantsForm loadMethodConstantsForm(const AutomatConfig &cfg);
 // "&Ok": every box read into its field (a box left as shown keeps the stored value), the
-// result-column heading of each uncertainty set (not the TREV one), AUTOMAT.CFG written.
-bool saveMethodConstantsForm(AppContext &ctx, const MethodConstantsForm &form);
+// result-column heading of each uncertainty set (not the TREV one), AUTOMAT.CFG written. A
+// changed box that is no number, or a negative one, stores nothing; box = its index.
+FormSave saveMethodConstantsForm(AppContext &ctx, const MethodConstantsForm &form);
+QString constantLabel(const ConstantBox &box);
 
 } // namespace orva

@@ -71,4 +71,17 @@ QHBoxLayout *buttonRow(QDialog *dialog, const QList<QPushButton *> &buttons)
 
 bool digitKey(QChar c) { return c >= u'0' && c <= u'9'; }
 
+bool showRefusal(AppContext &ctx, const FormSave &save, QWidget *box)
+{
+    if (save.outcome != FormSave::Refused)
+        return false;
+    ctx.dialogs->message(save.refusal, QStringLiteral("Chyba"), MsgIcon::Warning);
+    if (box) {
+        box->setFocus();
+        if (auto *line = qobject_cast<QLineEdit *>(box))
+            line->selectAll();
+    }
+    return true;
+}
+
 } // namespace orva

@@ -2,6 +2,8 @@
 // The pieces the configuration dialogs share: a number box that selects its whole text when it
 // gets the focus and takes only its accepted characters, the greys and blues of the controls,
 // and the close button row.
+#include "AppContext.h"
+#include "ConfigRules.h"
 #include <QLineEdit>
 #include <functional>
 
@@ -31,5 +33,9 @@ void setLabelLook(QLabel *label, bool editable);
 QHBoxLayout *buttonRow(QDialog *dialog, const QList<QPushButton *> &buttons);
 
 bool digitKey(QChar c);
+
+// A refused confirmation: the message naming the field and what it takes, and the focus on the
+// box to correct. False when nothing was refused.
+bool showRefusal(AppContext &ctx, const FormSave &save, QWidget *box);
 
 } // namespace orva

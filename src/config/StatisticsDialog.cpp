@@ -1,5 +1,7 @@
 #include "StatisticsDialog.h"
+#include "ConfigRules.h"
 #include "NumberBoxWidget.h"
+#include "Numbers.h"
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,11 +17,11 @@ QTableWidget *quantileTable(const QString &heading, QWidget *parent)
     auto *t = new QTableWidget(3, 2, parent);
     t->setHorizontalHeaderLabels({heading, QStringLiteral("u")});
     t->verticalHeader()->hide();
-    const char *levels[] = {"0,99      ", "0,95      ", "0,90      "};
-    const char *values[] = {"2,326", "1,645", "1,282"};
+    // The levels and quantiles with the separator of every other number on the screen.
+    const double levels[] = {0.99, 0.95, 0.90};
     for (int r = 0; r < 3; ++r) {
-        t->setItem(r, 0, new QTableWidgetItem(QString::fromLatin1(levels[r])));
-        t->setItem(r, 1, new QTableWidgetItem(QString::fromLatin1(values[r])));
+        t->setItem(r, 0, new QTableWidgetItem(formatNumber(levels[r], QStringLiteral("0.00"))));
+        t->setItem(r, 1, new QTableWidgetItem(quantileText(cfgrule::quantileOfRow(r))));
     }
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -84,16 +86,9 @@ void StatisticsDialog::choose(int table, int row)
 void StatisticsDialog::save()
 {
     form_.chemicalYield = yield_->text();
-    switch (saveStatisticsForm(ctx_, form_)) {
-    case SaveOutcome::Refused:
-        ctx_.dialogs->message(QStringLiteral("Chemický výtěžek musí být větší než 0."), QStringLiteral("Chyba"),
-                              MsgIcon::Warning);
-        yield_->setFocus();
-        return;
-    case SaveOutcome::WriteFailed:   // the write has said why; the values are kept in memory
-    case SaveOutcome::Saved:
+    // A write that failed has said why; the values are kept in memory.
+    if (!showRefusal(ctx_, saveStatisticsForm(ctx_, form_), yield_))
         accept();
-    }
 }
 
 } // namespace orva

@@ -30,8 +30,9 @@ UpsDialog::UpsDialog(AppContext &ctx, QWidget *parent) : QDialog(parent), ctx_(c
     layout->addLayout(grid);
     layout->addLayout(buttonRow(this, {ok_}));
     connect(ok_, &QPushButton::clicked, this, [this] {
-        saveUpsForm(ctx_, {watch_->isChecked(), minutes_->text()});
-        accept();
+        const FormSave saved = saveUpsForm(ctx_, {watch_->isChecked(), minutes_->text()});
+        if (!showRefusal(ctx_, saved, minutes_))
+            accept();
     });
 }
 

@@ -117,6 +117,33 @@ const AnswerRule *AnsweredDialogs::ruleFor(const QString &text, const QString &t
     return nullptr;
 }
 
+void AnsweredDialogs::watch(std::function<qint64()> progress, std::function<void(const QString &)> looping,
+                            std::function<bool()> stopping)
+{
+    progress_ = std::move(progress);
+    looping_ = std::move(looping);
+    stopping_ = std::move(stopping);
+}
+
+bool AnsweredDialogs::mustEnd(const QString &text, const QString &title, const QString &answer)
+{
+    if (looped_ || (stopping_ && stopping_()))
+        return true;
+    Repeats &r = repeats_[title + u'\n' + text];
+    const qint64 now = progress_ ? progress_() : 0;
+    if (r.times > 0 && r.answer == answer && r.progress == now)
+        ++r.times;
+    else
+        r = {answer, now, 1};
+    if (r.times < 3)
+        return false;
+    looped_ = true;
+    if (looping_)
+        looping_(QStringLiteral("the question \"[%1] %2\" was answered \"%3\" three times with nothing measured in between")
+                     .arg(shownTitle(title), QString(text).replace(u'\r', u' ').replace(u'\n', u' ').simplified(), answer));
+    return true;
+}
+
 MsgResult AnsweredDialogs::message(const QString &text, const QString &title, MsgIcon, MsgButtons buttons,
                                    int defaultButton)
 {
@@ -128,6 +155,13 @@ MsgResult AnsweredDialogs::message(const QString &text, const QString &title, Ms
     MsgResult answer = offered[defaultButton >= 0 && size_t(defaultButton) < offered.size() ? size_t(defaultButton) : 0];
     if (const AnswerRule *r = ruleFor(text, title, offered))
         answer = *buttonNamed(r->answer);
+    if (mustEnd(text, title, buttonName(answer))) {
+        // As Esc answers: Cancel or No where the box has one.
+        answer = offered.back();
+        for (MsgResult b : offered)
+            if (b == MsgResult::Cancel || b == MsgResult::No)
+                answer = b;
+    }
     say(title, text, buttonName(answer));
     return answer;
 }
@@ -141,8 +175,26 @@ std::optional<QString> AnsweredDialogs::inputBox(const QString &prompt, const QS
         else if (buttonNamed(r->answer) != MsgResult::Ok)
             answer = r->answer;
     }
+    if (answer && mustEnd(prompt, title, *answer))
+        answer.reset();
     say(title, prompt, answer ? *answer : QStringLiteral("Storno"));
     return answer;
+}
+
+bool AnsweredDialogs::cancelsWait(const QString &text, const QString &title)
+{
+    static const QString cancel = QStringLiteral("Zrušit čekání");
+    bool cancelled = looped_ || (stopping_ && stopping_());
+    for (const AnswerRule &r : rules_) {
+        if (!text.contains(r.fragment, Qt::CaseInsensitive) && !title.contains(r.fragment, Qt::CaseInsensitive))
+            continue;
+        if (QString(r.answer).remove(u'&').trimmed().compare(cancel, Qt::CaseInsensitive) == 0) {
+            cancelled = true;
+            break;
+        }
+    }
+    say(title, text, cancelled ? cancel : QString());
+    return cancelled;
 }
 
 QString AnsweredDialogs::openFile(const QString &title, const QString &, const QString &, int, const QString &)
@@ -157,6 +209,11 @@ QString AnsweredDialogs::saveFile(const QString &title, const QString &, const Q
 {
     say(title, QString(), QStringLiteral("Storno"));
     return {};
+}
+
+void AnsweredDialogs::notice(const QString &text, const QString &title, MsgIcon)
+{
+    say(title, text);
 }
 
 void AnsweredDialogs::timedNotice(const QString &text, int)

@@ -30,6 +30,7 @@ Services::Services(AppContext &ctx)
       setLongTimerEnabled([](bool) {}),
       upsTick([] {}),
       lockSeriesButtons([](SeriesLock) {}),
+      stopSeries([&ctx] { ctx.state.runState = RunState::Stopped; }),
       // Without its window the settle wait runs on the clock.
       hvSettleWait([&ctx](double seconds) { waitUntil(ctx, seconds, {}); }),
       openSpectrumStandard([] { return false; }),
@@ -60,6 +61,7 @@ QStringList Services::empty() const
     check(bool(setLongTimerEnabled), "setLongTimerEnabled");
     check(bool(upsTick), "upsTick");
     check(bool(lockSeriesButtons), "lockSeriesButtons");
+    check(bool(stopSeries), "stopSeries");
     check(bool(hvSettleWait), "hvSettleWait");
     check(bool(openSpectrumStandard), "openSpectrumStandard");
     check(bool(closeSpectrumWindow), "closeSpectrumWindow");

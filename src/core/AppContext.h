@@ -55,6 +55,9 @@ struct Services {
 
     // Series run: what it calls in the windows and in the working-point and spectrum parts.
     std::function<void(SeriesLock)> lockSeriesButtons;
+    // "Stop měření" of the window whose series runs, as if pressed there (a stop pressed while a
+    // command holds the line waits for its end); without windows the stop request alone.
+    std::function<void()> stopSeries;
     // The modal wait after a proportional HV set; it takes 'seconds' (a countdown window shows them).
     std::function<void(double seconds)> hvSettleWait;
     // SPE rows: the spectrum window shown in its standard mode (false: there is none), and closed

@@ -76,6 +76,11 @@ struct AppState {
     bool seriesRunning = false;
     // The user closed the program during a series: it ends once the series has ended in order.
     bool exitAfterRun = false;
+    // The question whether to end a running series and the program is open (it holds nothing).
+    bool exitAsked = false;
+    // The run is abandoned (a second stop signal to an unattended run): RunState is 2, every wait
+    // ends at once and no command goes out, so that the run reaches its end steps without delay.
+    bool abandoning = false;
     int16_t timeChunkCount = 0;
     int16_t timeChunkIndex = 0;
     float countTotal = 0;            // single-precision sum of the repeat counts of the row

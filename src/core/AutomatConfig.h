@@ -14,8 +14,8 @@ struct StandardRecord {
     float efficiency = 0;      // "Účin.[1/(Bq.s)]"
     float plateauLength = 0;   // "Délka pl.[V]"
     float relativeSlope = 0;   // "Rel.st.[%]"
-    int16_t mainHv = 0;        // "Hlavní U[V)", kept in the tail
-    int16_t secondaryHv = 0;   // "Vedlejší U[V)", kept in the tail
+    int16_t mainHv = 0;        // "Hlavní U[V]", kept in the tail
+    int16_t secondaryHv = 0;   // "Vedlejší U[V]", kept in the tail
 };
 
 struct DiscriminatorWindow {

@@ -62,7 +62,8 @@ QString temporaryCopyPattern(const QString &path)
     return path + QStringLiteral(".~orvaXXXXXX");
 }
 
-bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *errorText)
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *errorText,
+                         const std::function<void()> &beforeRename)
 {
     auto fail = [errorText](const QString &why) {
         if (errorText)
@@ -92,6 +93,8 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
     if (!ok)
         return fail(notWritten(path, why));
     copy.setPermissions(keep);
+    if (beforeRename)
+        beforeRename();
     std::error_code ec;
     std::filesystem::rename(std::filesystem::path(copy.fileName().toStdU16String()),
                             std::filesystem::path(path.toStdU16String()), ec);

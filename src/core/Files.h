@@ -10,8 +10,10 @@ namespace orva {
 
 // Writes the whole file through a temporary copy in the same folder (temporaryCopyPattern) and a
 // rename over the old file. On failure (a full disk, a read-only folder) the old file is untouched,
-// no copy is left and errorText says why.
-bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *errorText = nullptr);
+// no copy is left and errorText says why. beforeRename runs once the copy is complete on disk and
+// before it replaces the file (the journal's line goes there).
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *errorText = nullptr,
+                         const std::function<void()> &beforeRename = {});
 
 // The name of that copy: path + ".~orva" + six random letters (the placeholder XXXXXX). Only the
 // program makes such names, so start-up can clear what a kill left behind (StaleCopies.h).

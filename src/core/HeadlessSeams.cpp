@@ -63,4 +63,9 @@ QString StderrDialogs::saveFile(const QString &title, const QString &, const QSt
     return {};
 }
 
+void StderrDialogs::notice(const QString &text, const QString &title, MsgIcon)
+{
+    say(title, text);
+}
+
 } // namespace orva

@@ -18,6 +18,7 @@ public:
     std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &) override;
     QString openFile(const QString &title, const QString &, const QString &, int, const QString &) override;
     QString saveFile(const QString &title, const QString &, const QString &, int, const QString &) override;
+    void notice(const QString &text, const QString &title, MsgIcon) override;
 };
 
 class LastTextStatus : public StatusSink {

@@ -1,5 +1,6 @@
 #include "Numbers.h"
 #include <QLocale>
+#include <QRegularExpression>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -282,6 +283,32 @@ double leadingNumber(const QString &text)
     return ok && std::isfinite(v) ? v : 0;
 }
 
+std::optional<double> wholeTextNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    const QString t = NormalizeDecimal(text).trimmed();
+    if (!number.match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<int64_t> wholeTextInteger(const QString &text)
+{
+    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
+    const QString t = text.trimmed();
+    if (!integer.match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong v = t.toLongLong(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return int64_t(v);
+}
+
 float TextToNumber(const QString &text)
 {
     const double v = leadingNumber(text);
@@ -325,6 +352,14 @@ QString formatNumber(double value, const QString &pattern, Precision precision)
     const Pattern pat = parsePattern(pattern);
     const Decimal d = toDecimal(value, precision);
     return pat.exponent ? formatExponent(d, pat) : formatFixed(d, pat);
+}
+
+QString shownNumber(double value, const QString &pattern, Precision precision)
+{
+    QString text = formatNumber(value, pattern, precision);
+    if (text.endsWith(decimalSeparator()))
+        text.chop(1);
+    return text;
 }
 
 QString leadingBlank(double value, Precision precision)
@@ -446,6 +481,20 @@ std::pair<uint8_t, uint8_t> SplitWord(int value)
 {
     const QString h = PadHex4(value);
     return {uint8_t(HexToNumber(h.left(2))), uint8_t(HexToNumber(h.right(2)))};
+}
+
+std::optional<double> exactNumber(const QString &text)
+{
+    QByteArray t = text.trimmed().toLatin1();
+    t.replace(',', '.');
+    if (t.startsWith('+'))
+        t.remove(0, 1);
+    double v = 0;
+    const char *end = t.constData() + t.size();
+    const auto res = std::from_chars(t.constData(), end, v);
+    if (t.isEmpty() || res.ec != std::errc() || res.ptr != end || !std::isfinite(v))
+        return std::nullopt;
+    return v;
 }
 
 } // namespace orva

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace orva {
@@ -12,7 +13,8 @@ namespace orva {
 QChar decimalSeparator();
 QChar setDecimalSeparator(QChar sep);   // QChar() = back to the locale; returns the one before
 
-// The shortest text that reads back as the same number, always with "." (data and listings).
+// The shortest text that reads back as the same number, always with "." ("0.04", "1e-05", "3600"):
+// the data form of exports, listings and command output.
 QString shortestText(double value);
 QString shortestText(float value);
 
@@ -40,6 +42,11 @@ QString NormalizeDecimal(const QString &text);
 // normalised text; no number gives 0.
 double leadingNumber(const QString &text);
 float TextToNumber(const QString &text);
+// The number a text is as a whole: blanks around it, a sign, "," or "." as the separator and an
+// exponent are allowed, anything else (a unit, a second number, a letter) is not: nullopt.
+std::optional<double> wholeTextNumber(const QString &text);
+// The same for a whole number without separator or exponent ("12", "-3").
+std::optional<int64_t> wholeTextInteger(const QString &text);
 
 // Nearest whole number, halves to the even neighbour. Beyond the 64-bit range the result
 // saturates; no number (NaN, infinity) gives 0.
@@ -57,6 +64,10 @@ inline QString formatSingle(float value, const QString &pattern)
     return formatNumber(double(value), pattern, Precision::Single);
 }
 
+// A number as a dialog shows it: the pattern's form, but no separator left without a digit after
+// it ("1" where the pattern "#0.####" gives "1.").
+QString shownNumber(double value, const QString &pattern, Precision precision = Precision::Double);
+
 // The number "with a leading blank" (a minus sign instead for negative values): 7 significant
 // digits for single, 15 for double; no zero before the separator of a fraction (" .5");
 // exponent form outside 1E-4..1E7 (single) / 1E15 (double). Always "." — it is a data form.
@@ -70,6 +81,10 @@ inline QString printedNumber(int value) { return printedNumber(int64_t(value)); 
 // The plain number-to-text form of shown values: the leading-blank digits without the blank, a zero
 // before the separator of a fraction ("0,5"), the shown decimal separator.
 QString plainNumber(double value, Precision precision = Precision::Single);
+
+// A whole text that is one finite decimal number ("." or "," as its point, an exponent allowed,
+// blanks around it); nothing else may be in it.
+std::optional<double> exactNumber(const QString &text);
 
 // Date-time patterns: dd, mm (month; minutes right after hh), yyyy, yy, hh, nn, ss; other
 // characters are literal. "dd.mm.yyyy hh:nn", "ddmmhhnn", "dd.mm.yyyy hh.nn.ss".

@@ -7,7 +7,10 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
+
+class QPrinter;
 
 namespace orva {
 
@@ -84,10 +87,29 @@ public:
                              int filterIndex, const QString &fileName = {}) = 0;
     virtual QString saveFile(const QString &title, const QString &folder, const QString &filter,
                              int filterIndex, const QString &fileName = {}) = 0;
+    // A box that only informs: shown without waiting for anyone to close it, so that whatever runs
+    // behind it (a series counting) goes on.
+    virtual void notice(const QString &text, const QString &title, MsgIcon icon) = 0;
+    // A question whose answer may come later, while events run: 'answered' gets it. Where nobody
+    // is asked (the scripted and headless answers) it comes at once, before this returns.
+    virtual void askLater(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons,
+                          int defaultButton, std::function<void(MsgResult)> answered)
+    {
+        answered(message(text, title, icon, buttons, defaultButton));
+    }
+    // The print dialog; false when the user cancels. Printing to a PDF file proposes proposedPdf.
+    // Without a print dialog nothing is printed.
+    virtual bool choosePrinter(QPrinter &printer, const QString &title, const QString &proposedPdf)
+    {
+        (void)printer;
+        (void)title;
+        (void)proposedPdf;
+        return false;
+    }
     // Closes the splash window if one is up (every box must appear without it).
     virtual void closeSplash() {}
     virtual void setSplashText(const QString &) {}
-    // A small notice shown for some seconds while events run (ShowTimedNotice).
+    // A small notice shown for some seconds (ShowTimedNotice); like notice(), it waits for nothing.
     virtual void timedNotice(const QString &text, int seconds) { (void)text; (void)seconds; }
 };
 
@@ -116,8 +138,10 @@ class RunHooks {
 public:
     virtual ~RunHooks() = default;
     virtual void markCurrentRow(int row) = 0;
-    // The command engine's lock while it waits for an answer: only the second toolbar button of the
-    // current method's window. Unlocking never lifts the series lock.
+    // A command holds the line (from its first frame to its end, but for the count itself): a stop
+    // pressed in the current method's window meanwhile is remembered and carried out when the
+    // command has ended, so that no answer is left on the line for the next command. Never
+    // refused, never lost; unlocking never lifts the series lock.
     virtual void lockButtons(bool locked) = 0;
     // The series lock of the window whose series runs: every toolbar button but "Stop měření", and
     // the grid.
@@ -125,6 +149,9 @@ public:
     // Colours every cell of the current row of that method's window (RGB, red in the low byte).
     virtual void colourCurrentRow(int methodId, int32_t rgb) = 0;
 };
+
+// What a window says of a stop pressed while a command holds the line.
+inline QString stopDeferredText() { return QStringLiteral("Měření bude zastaveno po dokončení příkazu…"); }
 
 class PowerSource {
 public:

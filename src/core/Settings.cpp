@@ -47,6 +47,14 @@ QString Settings::load(const QString &iniPath)
             ports_[n] = ini.value(key).toString();
     }
     ini.endGroup();
+    ini.beginGroup("targets");
+    for (const QString &key : ini.childKeys())
+    {
+        // An unquoted "0,04" reads as a list of two texts.
+        const QVariant v = ini.value(key);
+        targets_[key] = v.typeId() == QMetaType::QStringList ? v.toStringList().join(u',') : v.toString();
+    }
+    ini.endGroup();
     // The reader reports a line it cannot parse only once the whole file has been gone through;
     // unseen, a save would rewrite the file without that line and then say it could not write.
     (void)ini.allKeys();
@@ -69,6 +77,10 @@ QString Settings::save() const
     ini.beginGroup("ports");
     for (auto it = ports_.begin(); it != ports_.end(); ++it)
         ini.setValue(QString::number(it.key()), it.value());
+    ini.endGroup();
+    ini.beginGroup("targets");
+    for (auto it = targets_.begin(); it != targets_.end(); ++it)
+        ini.setValue(it.key(), it.value());
     ini.endGroup();
     ini.sync();
     if (ini.status() != QSettings::NoError)

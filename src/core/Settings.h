@@ -38,6 +38,11 @@ public:
     QChar forcedSeparator() const;
     void setDecimalSeparator(const QString &sep) { decimalSeparator_ = sep; }
 
+    // [targets]: the target detection limit of a method's results by its key (the methods' own
+    // rule names the keys and parses the texts); only what the file holds or was set.
+    QMap<QString, QString> targets() const { return targets_; }
+    void setTarget(const QString &key, const QString &text) { targets_[key] = text; }
+
     static constexpr const char *DefaultServicePassword = "KOPRA";
 
 private:
@@ -47,6 +52,7 @@ private:
     QString servicePassword_ = DefaultServicePassword;
     QString decimalSeparator_;
     QMap<int, QString> ports_;
+    QMap<QString, QString> targets_;
 };
 
 } // namespace orva

@@ -16,7 +16,7 @@ WaitEnd waitUntil(AppContext &ctx, double limit, const std::function<bool()> &co
     for (;;) {
         if (condition && condition())
             return WaitEnd::Done;
-        if (rules.endsOnStop && ctx.stopRequested())
+        if ((rules.endsOnStop && ctx.stopRequested()) || ctx.state.abandoning)
             return WaitEnd::Stopped;
         const double elapsed = watch.elapsed();
         if (elapsed > limit)

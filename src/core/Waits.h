@@ -35,7 +35,7 @@ struct WaitRules {
 constexpr double NoLimit = std::numeric_limits<double>::infinity();
 
 // Waits until 'condition' holds (Done), more than 'limit' seconds have passed (TimedOut) or
-// RunState is 2 (Stopped), checked in that order. The condition is looked at first before any
+// RunState is 2 (Stopped; an abandoned run ends every wait so), checked in that order. The condition is looked at first before any
 // event runs, then after every batch of events and every wakeEvery seconds; it may update what
 // is shown. Between looks the thread sleeps until the next event or the next of those times.
 WaitEnd waitUntil(AppContext &ctx, double limit, const std::function<bool()> &condition,

@@ -10,6 +10,44 @@ namespace {
 // Time for the first byte of any other answer.
 constexpr double AnswerTimeout = 5;
 
+// A command holds the line from its first frame to its end: a stop pressed meanwhile is carried
+// out when it has ended (RunHooks::lockButtons), so that no answer is left behind for the next
+// command. Only the outermost command holds it.
+class LineHeld {
+public:
+    explicit LineHeld(AppContext &ctx) : ctx_(ctx), outer_(ctx.state.commandsRunning == 0)
+    {
+        ++ctx_.state.commandsRunning;
+        if (outer_)
+            ctx_.hooks->lockButtons(true);
+    }
+    ~LineHeld()
+    {
+        --ctx_.state.commandsRunning;
+        if (outer_)
+            ctx_.hooks->lockButtons(false);
+    }
+    LineHeld(const LineHeld &) = delete;
+    LineHeld &operator=(const LineHeld &) = delete;
+
+private:
+    AppContext &ctx_;
+    const bool outer_;
+};
+
+// While the automaton counts the line is free: a stop acts at once (and a stop pressed before
+// is carried out as the count begins).
+class CountRunning {
+public:
+    explicit CountRunning(AppContext &ctx) : ctx_(ctx) { ctx_.hooks->lockButtons(false); }
+    ~CountRunning() { ctx_.hooks->lockButtons(true); }
+    CountRunning(const CountRunning &) = delete;
+    CountRunning &operator=(const CountRunning &) = delete;
+
+private:
+    AppContext &ctx_;
+};
+
 class Engine {
 public:
     Engine(AppContext &ctx, CommandCode code, int p1, int p2)
@@ -27,7 +65,7 @@ private:
     void defaultCursor() { ctx_.status->setBusyCursor(false); }
     void box(const QString &text, const QString &title, MsgIcon icon = MsgIcon::Error)
     {
-        ctx_.dialogs->message(text, title, icon);
+        ctx_.dialogs->notice(text, title, icon);
     }
     void closePort()
     {
@@ -98,6 +136,13 @@ CommandOutcome Engine::run()
         }
     }
     for (;;) {
+        // An abandoned run sends nothing more and ends with what it has.
+        if (s_.abandoning) {
+            closePort();
+            s_.runState = RunState::Stopped;
+            result_ = CommandResult::Stopped;
+            return outcome();
+        }
         const bool withPort = s_.cfg.portNumber > 0;
         if (code_ != CommandCode::Stop && withPort) {
             if (!LinkCheck(ctx_)) {
@@ -148,9 +193,7 @@ CommandOutcome Engine::run()
             return outcome();
         }
 
-        ctx_.hooks->lockButtons(true);
         const Answer end = waitForAnswer();
-        ctx_.hooks->lockButtons(false);
 
         if (lineLost()) {
             linkLost();
@@ -204,7 +247,8 @@ CommandOutcome Engine::run()
         if (s_.expectedLength > 0 || !s_.receiveBuffer.isEmpty())
             logAnswer(s_.receiveBuffer);
 
-        const AnswerAction a = interpretAnswer(code_, s_.receiveBuffer, s_.attemptCount, s_.cfg.detector, s_.expectedLength);
+        const AnswerAction a =
+            interpretAnswer(code_, s_.receiveBuffer, s_.attemptCount, s_.cfg.detector, s_.expectedLength, s_.measureTime);
         if (a.closeSplash)
             ctx_.dialogs->closeSplash();
         if (!a.boxText.isEmpty())
@@ -324,11 +368,12 @@ void Engine::failure()
     progressVisible(false);
     closePort();
     failureText_ = failureText(code_);
-    box(QStringLiteral("Nastala chyba v procedůře komunikace s automatem ORVA !") + u'\r', QStringLiteral("ORVA"));
+    box(QStringLiteral("Nastala chyba v proceduře komunikace s automatem ORVA !") + u'\r', QStringLiteral("ORVA"));
 }
 
 void Engine::waitMeasurementEnd()
 {
+    const CountRunning count(ctx_);
     const Stopwatch watch(*ctx_.clock);
     int64_t shown = INT64_MIN;
     // Without its end byte the count is ended from here a minute after its time.
@@ -386,7 +431,6 @@ void Engine::waitMeasurementEnd()
 
 void Engine::waitStatusByte()
 {
-    ctx_.hooks->lockButtons(true);
     QString text;
     if (code_ == CommandCode::InitMechanics)
         text = QStringLiteral("Automat se inicializuje.");
@@ -404,8 +448,7 @@ void Engine::waitStatusByte()
         return waiting() > 0 || lineLost();
     });
     const bool timedOut = end == WaitEnd::TimedOut;
-    ctx_.hooks->lockButtons(false);
-    if (s_.runState == RunState::Stopped)
+    if (s_.runState == RunState::Stopped || end == WaitEnd::Stopped)
         return;
     if (arrived) {
         s_.receiveBuffer = s_.receiveBuffer.mid(1);
@@ -482,12 +525,13 @@ void Engine::linkLost()
 void Engine::demo()
 {
     if (starts()) {
+        const CountRunning count(ctx_);
         const Stopwatch watch(*ctx_.clock);
         double elapsed = 0;
         const WaitEnd end = waitUntil(ctx_, NoLimit, [&] {
             elapsed = watch.elapsed();
             const double remaining = s_.measureTime - elapsed;
-            ctx_.status->showIfChanged(QStringLiteral("DEMO - Probíhá měření , zbývající čas:") + formatNumber(remaining, QStringLiteral("#####0"))
+            ctx_.status->showIfChanged(QStringLiteral("DEMO - Probíhá měření, zbývající čas:") + formatNumber(remaining, QStringLiteral("#####0"))
                    + QStringLiteral(" s    Opakované měření č.:") + formatNumber(s_.repeatIndex, QStringLiteral("###0"))
                    + QStringLiteral("   Miska č.") + formatNumber(s_.currentPlanchet, QStringLiteral("#0")));
             if (s_.cfg.upsWatch) {
@@ -497,7 +541,7 @@ void Engine::demo()
             return remaining < 0;
         });
         if (end == WaitEnd::Done) {
-            status(QStringLiteral("Měření bylo ukončeno ."));
+            status(QStringLiteral("Měření bylo ukončeno."));
             s_.measureTime = int16_t(roundHalfEven(elapsed));
             return;
         }
@@ -515,11 +559,7 @@ void Engine::demo()
 CommandOutcome AutomatCommand(AppContext &ctx, CommandCode code, int p1, int p2)
 {
     // Others (the end of the program) must know whether a command is on the line.
-    struct Running {
-        int16_t &n;
-        explicit Running(int16_t &count) : n(count) { ++n; }
-        ~Running() { --n; }
-    } running(ctx.state.commandsRunning);
+    const LineHeld held(ctx);
     return Engine(ctx, code, p1, p2).run();
 }
 

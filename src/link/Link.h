@@ -85,4 +85,8 @@ LockOutcome configurePort(AppContext &ctx, int inputBufferSize = 21000);
 // another program holds is said in a box, and nothing is sent to it.
 void applyPortChoice(AppContext &ctx, int portNumber, const QString &settings);
 
+// "Volba portu RS232" of the menu: the port dialog, and when it changed the port or its settings
+// the link test at once, so that the link light tells about the new port.
+void choosePort(AppContext &ctx);
+
 } // namespace orva

@@ -42,11 +42,11 @@ void reportLostDevice(AppContext &ctx)
     ctx.state.linkUp = false;
     ctx.status->showLinkIndicators(false, true);
     ctx.status->setStatusText(QStringLiteral("Spojení s automatem přerušeno !"));
-    ctx.dialogs->message(QStringLiteral("Spojení s automatem ORVA bylo přerušeno: sériový port Com %1 přestal být dostupný")
-                                 .arg(ctx.port->portNumber())
-                             + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + u')') + QStringLiteral(".\r")
-                             + QStringLiteral("Zkontrolujte kabel a zapojení automatu."),
-                         QStringLiteral("ORVA"), MsgIcon::Error);
+    ctx.dialogs->notice(QStringLiteral("Spojení s automatem ORVA bylo přerušeno: sériový port Com %1 přestal být dostupný")
+                                .arg(ctx.port->portNumber())
+                            + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + u')') + QStringLiteral(".\r")
+                            + QStringLiteral("Zkontrolujte kabel a zapojení automatu."),
+                        QStringLiteral("ORVA"), MsgIcon::Error);
 }
 
 bool LinkCheck(AppContext &ctx)

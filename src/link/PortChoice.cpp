@@ -50,4 +50,10 @@ void applyPortChoice(AppContext &ctx, int portNumber, const QString &settings)
         ctx.status->setStatusText(deviceTakenOverText(portNumber, ctx.settings.portDevice(portNumber), claim.holder));
 }
 
+void choosePort(AppContext &ctx)
+{
+    // The dialog's OK applies the choice and tests the link on the new port (applyPortChoice).
+    ctx.services.showPortDialog();
+}
+
 } // namespace orva

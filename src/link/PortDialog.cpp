@@ -37,12 +37,15 @@ PortDialog::PortDialog(AppContext &ctx, QWidget *parent) : QDialog(parent), ctx_
     dataBits_ = makeList(portdialog::dataBitItems(), this);
     parity_ = makeList(portdialog::parityItems(), this);
     stopBits_ = makeList(portdialog::stopBitItems(), this);
+    device_ = new QLabel(this);
+    device_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     ok_ = new QPushButton(QStringLiteral("&Ok"), this);
     close_ = new QPushButton(QStringLiteral("&Zavřít"), this);
     ok_->setDefault(true);
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Port :"), port_);
+    form->addRow(QStringLiteral("Zařízení :"), device_);
     form->addRow(QStringLiteral("Rychlost :"), speed_);
     form->addRow(QStringLiteral("Datové bity :"), dataBits_);
     form->addRow(QStringLiteral("Parita :"), parity_);
@@ -65,6 +68,8 @@ PortDialog::PortDialog(AppContext &ctx, QWidget *parent) : QDialog(parent), ctx_
     parity_->setCurrentIndex(sel.parityIndex);
     select(stopBits_, sel.stopBits);
 
+    showDevice();
+    connect(port_, &QComboBox::currentIndexChanged, this, &PortDialog::showDevice);
     connect(ok_, &QPushButton::clicked, this, &PortDialog::accept);
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
     applyServiceGate();
@@ -77,6 +82,12 @@ void PortDialog::applyServiceGate()
         c->setEnabled(service);
 }
 
+void PortDialog::showDevice()
+{
+    const int n = port_->currentIndex();
+    device_->setText(n > 0 ? ctx_.settings.portDevice(n) : QStringLiteral("žádné (demonstrační režim)"));
+}
+
 void PortDialog::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
@@ -87,7 +98,7 @@ void PortDialog::changeEvent(QEvent *event)
 void PortDialog::accept()
 {
     applyPortChoice(ctx_, port_->currentIndex() < 0 ? 0 : port_->currentIndex(),
-                    portdialog::composeSettings(speed_->currentText(), parity_->currentText(),
+                    portdialog::composeSettings(speed_->currentText(), portdialog::parityLetter(parity_->currentIndex()),
                                                 dataBits_->currentText(), stopBits_->currentText()));
     QDialog::accept();
 }

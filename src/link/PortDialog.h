@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 
 namespace orva {
@@ -19,17 +20,21 @@ public:
     QComboBox *parityList() const { return parity_; }
     QComboBox *stopBitList() const { return stopBits_; }
     QPushButton *okButton() const { return ok_; }
+    // The device the chosen "Com N" is on this computer.
+    QLabel *deviceLabel() const { return device_; }
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
     void applyServiceGate();
+    void showDevice();
     void accept() override;
 
     AppContext &ctx_;
     QComboBox *port_, *speed_, *dataBits_, *parity_, *stopBits_;
     QPushButton *ok_, *close_;
+    QLabel *device_;
 };
 
 } // namespace orva

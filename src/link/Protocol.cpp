@@ -23,7 +23,7 @@ constexpr CommandRow FixedCommands[] = {
     {CommandCode::DrawerIn, 119, "Šuple zasunout"},
     {CommandCode::Carousel, 124, "Kolotoč"},
     {CommandCode::CarrierUp, 114, "Přenašeč nahoru"},
-    {CommandCode::CarrierDown, 115, "Přenašeč dolu"},
+    {CommandCode::CarrierDown, 115, "Přenašeč dolů"},
     {CommandCode::CarrierToMagazine, 116, "Přenašeč k zásobníku"},
     {CommandCode::CarrierToProbe, 117, "Přenašeč k sondě"},
     {CommandCode::JawsOpen, 121, "Čelisti otevřít"},
@@ -89,7 +89,7 @@ std::optional<QString> commandStatusText(CommandCode code, int p1, const AppStat
     switch (code) {
     case CommandCode::MainHvProportional: return QStringLiteral("Nastavení VN na hlavním PROPOR. detektoru U=") + volts(s.mainHvSet) + QStringLiteral(" [V]");
     case CommandCode::GuardHv: return QStringLiteral("Nastavení VN na ACO sondě U=") + volts(s.guardHvSet) + QStringLiteral(" [V]");
-    case CommandCode::MeasureTime: return QStringLiteral("Nastavení času měření  t=") + formatNumber(s.measureTime, QStringLiteral("######")) + QStringLiteral(" [s]");
+    case CommandCode::MeasureTime: return QStringLiteral("Nastavení času měření t=") + formatNumber(s.measureTime, QStringLiteral("######")) + QStringLiteral(" [s]");
     case CommandCode::MainHvScintillation: return QStringLiteral("Nastavení VN na hlavním SCINTI. detektoru U=") + volts(s.mainHvSet) + QStringLiteral(" [V]");
     case CommandCode::Start:
     case CommandCode::StartQuiet: return QStringLiteral("Start měření");
@@ -166,7 +166,19 @@ double blockTailQuiet(const QString &portSettings)
     return std::max(BlockTailQuietFloor, BlockTailQuietCharacters * characterTime(portSettings));
 }
 
-AnswerAction interpretAnswer(CommandCode code, const QByteArray &answer, int attempt, int detector, int expectedLength)
+bool plausibleBlock(const QByteArray &answer, int expectedLength, int askedSeconds)
+{
+    if (answer.size() <= expectedLength || expectedLength < 2)
+        return true;
+    const QByteArray kept = answer.right(expectedLength);
+    if (uint8_t(kept[1]) > DetectorProportional)
+        return false;
+    const int quarters = uint8_t(kept[expectedLength - 2]) * 256 + uint8_t(kept[expectedLength - 1]);
+    return askedSeconds <= 0 || quarters <= 4 * (askedSeconds + 1);
+}
+
+AnswerAction interpretAnswer(CommandCode code, const QByteArray &answer, int attempt, int detector, int expectedLength,
+                             int askedSeconds)
 {
     AnswerAction a;
     const int n = int(answer.size());
@@ -240,7 +252,8 @@ AnswerAction interpretAnswer(CommandCode code, const QByteArray &answer, int att
         return w;
     }
     if (code == CommandCode::Transfer) {
-        if (n < expectedLength) {
+        // A block that does not read as one is sent for again, as a short one is.
+        if (n < expectedLength || !plausibleBlock(answer, expectedLength, askedSeconds)) {
             AnswerAction r = retryOrFail(attempt > 4);
             r.hideProgress = r.verdict == Verdict::Retry;
             return r;
@@ -417,7 +430,19 @@ QStringList speedItems()
 }
 
 QStringList dataBitItems() { return {"4", "5", "6", "7", "8"}; }
-QStringList parityItems() { return {"Even", "Mark", "None", "Odd", "Space"}; }
+namespace {
+const QString kParityLetters = QStringLiteral("emnos");
+}
+
+QStringList parityItems()
+{
+    return {QStringLiteral("Sudá"), QStringLiteral("Značka"), QStringLiteral("Žádná"), QStringLiteral("Lichá"),
+            QStringLiteral("Mezera")};
+}
+
+QChar parityLetter(int index) { return index >= 0 && index < kParityLetters.size() ? kParityLetters[index] : QChar(); }
+
+int parityIndexOf(QChar letter) { return int(kParityLetters.indexOf(letter.toLower())); }
 QStringList stopBitItems() { return {"1", "1.5", "2"}; }
 
 Selection preselect(const QString &s, int portNumber)
@@ -431,8 +456,7 @@ Selection preselect(const QString &s, int portNumber)
         sel.speed = s.left(speedLen);
     const int parityAt = len - k - 5;   // 0-based
     if (parityAt >= 0 && parityAt < len) {
-        const int idx = int(QStringLiteral("emnos").indexOf(s[parityAt].toLower()));
-        sel.parityIndex = idx;
+        sel.parityIndex = parityIndexOf(s[parityAt]);
     }
     const int dataAt = len - k - 3;
     if (dataAt >= 0 && dataAt < len)
@@ -442,9 +466,9 @@ Selection preselect(const QString &s, int portNumber)
     return sel;
 }
 
-QString composeSettings(const QString &speed, const QString &parityName, const QString &dataBits, const QString &stopBits)
+QString composeSettings(const QString &speed, QChar parityLetter, const QString &dataBits, const QString &stopBits)
 {
-    return speed + u',' + parityName.left(1).toLower() + u',' + dataBits + u',' + stopBits;
+    return speed + u',' + parityLetter.toLower() + u',' + dataBits + u',' + stopBits;
 }
 
 } // namespace portdialog

@@ -120,8 +120,17 @@ struct AnswerAction {
     bool quietWait = false;     // measurement wait without the start text and RunState change
 };
 
-// What the answer to a command means. 'attempt' is the attempt counter after the send.
-AnswerAction interpretAnswer(CommandCode code, const QByteArray &answer, int attempt, int detector, int expectedLength);
+// What the answer to a command means. 'attempt' is the attempt counter after the send;
+// 'askedSeconds' the time the last count was asked to run (0: not known), for the data block.
+AnswerAction interpretAnswer(CommandCode code, const QByteArray &answer, int attempt, int detector, int expectedLength,
+                             int askedSeconds = 0);
+
+// A data block kept from a longer answer (its last expectedLength bytes: stray bytes before the
+// block are dropped) is taken only when it reads as one: byte 2 a detector kind the automaton
+// reports (0, 1 or 2), and no more counted time than was asked for (with a second's grace; not
+// checked when askedSeconds is 0). Stray bytes behind the block shift it, and then its time or
+// detector byte is made of other bytes. An answer of the exact length is never in doubt.
+bool plausibleBlock(const QByteArray &answer, int expectedLength, int askedSeconds);
 
 // The text written into the current row when a command fails.
 QString failureText(CommandCode code);
@@ -158,7 +167,11 @@ namespace portdialog {
 QStringList portItems();      // "Com OFF", "Com1" .. "Com16"
 QStringList speedItems();
 QStringList dataBitItems();
-QStringList parityItems();    // Even, Mark, None, Odd, Space
+// Sudá, Značka, Žádná, Lichá, Mezera: even, mark, none, odd, space, in the order of their letters.
+QStringList parityItems();
+// The letter the settings text stores for a position of parityItems(); QChar() outside the list.
+QChar parityLetter(int index);
+int parityIndexOf(QChar letter);   // -1 for a letter that is none of them
 QStringList stopBitItems();
 struct Selection {
     int port = 0;             // list position = port number
@@ -167,7 +180,8 @@ struct Selection {
 };
 // Preselection read from the settings text by character positions, as the dialog always did.
 Selection preselect(const QString &settings, int portNumber);
-QString composeSettings(const QString &speed, const QString &parityName, const QString &dataBits, const QString &stopBits);
+// "9600,o,8,1": the parity in lower case.
+QString composeSettings(const QString &speed, QChar parityLetter, const QString &dataBits, const QString &stopBits);
 } // namespace portdialog
 
 } // namespace orva

@@ -23,9 +23,9 @@ bool DecodeMechanicsStatus(AppContext &ctx, uint8_t status)
     }
     // A planchet missing on its own only marks the row; every other fault stops the run.
     if (mechanicsBits(status) != QLatin1String("01000000")) {
-        ctx.dialogs->message(QStringLiteral("Nastala chyba mechaniky :") + faults + QStringLiteral("\r\r")
-                                 + QStringLiteral(" Měření bylo přerušeno ! "),
-                             QStringLiteral("Kritická chyba..."), MsgIcon::Error);
+        ctx.dialogs->notice(QStringLiteral("Nastala chyba mechaniky :") + faults + QStringLiteral("\r\r")
+                                + QStringLiteral(" Měření bylo přerušeno ! "),
+                            QStringLiteral("Kritická chyba..."), MsgIcon::Error);
         if (s.runState == RunState::Measuring)
             StopMeasurement(ctx);
         s.runState = RunState::Stopped;

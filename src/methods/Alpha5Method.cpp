@@ -63,7 +63,6 @@ static RunDescription run()
         .perRowEvalCodes = {"URA"},
         .ser = SerRule::StatusAndMessage,
         .notesCommandFailure = true,
-        .marksMechanicsFault = true,
         .standardRecord = 1,
         .standardCodes = {"STA", "SPE"},
         .plateauExtension = ".pla",

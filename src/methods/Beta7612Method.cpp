@@ -64,7 +64,6 @@ static RunDescription run()
         .clearCountColumn = true,
         .showEnded = true,
         .notesCommandFailure = true,
-        .marksMechanicsFault = true,
         .standardRecord = 3,
         .standardCodes = {"STB", "SPE"},
         .plateauExtension = ".plb",

@@ -136,7 +136,6 @@ static RunDescription run()
         .showEnded = true,
         .planchetFromHeader = true,
         .errorBox = true,
-        .marksMechanicsFault = true,
     };
 }
 

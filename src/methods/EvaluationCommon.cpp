@@ -211,6 +211,7 @@ void reportSampleBasis(const EvaluationRequest &req, int row, const LimitInputs 
     b.nva = float(l.NVA);
     b.nda = float(l.NDA);
     b.uncertainty = float(tr.absoluteUncertainty ? std::fabs(l.U) : l.U);
+    b.traits = tr.name;
     req.sampleBasis(b);
 }
 
@@ -224,7 +225,7 @@ void reportStandardEfficiency(const EvaluationRequest &req, int row, const RowCo
 
 void notify(AppContext &ctx, const QString &text, const QString &title, MsgIcon icon)
 {
-    ctx.dialogs->message(text, title, icon, MsgButtons::Ok);
+    ctx.dialogs->notice(text, title, icon);
 }
 
 bool askYesNo(AppContext &ctx, const QString &text, const QString &title)

@@ -130,7 +130,7 @@ void reportStandardEfficiency(const EvaluationRequest &req, int row, const RowCo
 bool writeNumber(SampleTable &table, int row, int column, double value, const char *pattern);
 QString formatStored(double value, const char *pattern);   // the value as stored (single precision)
 
-// The operator's side.
+// The operator's side. A notice: it informs and waits for nobody (a series may run behind it).
 void notify(AppContext &ctx, const QString &text, const QString &title, MsgIcon icon);
 bool askYesNo(AppContext &ctx, const QString &text, const QString &title);
 void ShowTimedNotice(AppContext &ctx, const QString &text, int seconds);

@@ -73,7 +73,6 @@ RunDescription generalRun(bool alpha)
         .clearCountColumn = true,
         .totalColumn = 11,
         .totalFormat = "######0",
-        .noteAppend = true,
         .finalEvaluation = false,
         .pcEndNote = true,
         .planchetEveryRow = true,

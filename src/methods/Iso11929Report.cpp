@@ -1,5 +1,6 @@
 #include "Iso11929Report.h"
 #include "Iso11929.h"
+#include "Iso11929Plan.h"
 #include "Numbers.h"
 #include "QuietEvaluation.h"
 
@@ -8,19 +9,6 @@ namespace orva {
 using namespace isoreport;
 
 namespace {
-
-// The unit in the brackets of the method's NVA header: "NVA [Bq/l]" gives "Bq/l".
-QString activityUnit(const MethodDescription &d)
-{
-    for (const ColumnDescription &c : d.columns) {
-        if (!c.header.startsWith(QLatin1String("NVA")))
-            continue;
-        const int open = c.header.indexOf(u'['), close = c.header.indexOf(u']');
-        if (open >= 0 && close > open)
-            return c.header.mid(open + 1, close - open - 1).trimmed();
-    }
-    return {};
-}
 
 bool sameCells(const SampleTable &a, const SampleTable &b)
 {
@@ -61,6 +49,9 @@ void buildHeader(SampleTable &t, const QString &unit)
         {UBest, QStringLiteral("u(ŷ)"), 1100},
         {Lower, QStringLiteral("dolní mez"), 1100},
         {Upper, QStringLiteral("horní mez"), 1100},
+        {Target, QStringLiteral("cíl y#"), 900},
+        {TargetMet, QStringLiteral("cíl splněn"), 900},
+        {PlannedTime, QStringLiteral("čas pro cíl [s]"), 1100},
     };
     for (const auto &c : columns) {
         t.setText(0, c.column, c.header);
@@ -71,7 +62,8 @@ void buildHeader(SampleTable &t, const QString &unit)
 
 } // namespace
 
-Iso11929Report iso11929Report(const MethodDescription &method, const SampleTable &table, const AutomatConfig &cfg)
+Iso11929Report iso11929Report(const MethodDescription &method, const SampleTable &table, const AutomatConfig &cfg,
+                              const DetectionTargets &targets)
 {
     Iso11929Report report;
     const EvaluationRecord record = evaluateQuietly(method.evaluate, table, cfg);
@@ -82,6 +74,7 @@ Iso11929Report iso11929Report(const MethodDescription &method, const SampleTable
     SampleTable &t = report.table;
     t.resize(int(record.samples.size()) + 1, ColumnCount);
     buildHeader(t, report.unit);
+    const QList<int> uncounted = uncountedBackgroundRows(method.methodId, table);
     int out = 1;
     for (const auto &[row, basis] : record.samples) {
         report.rows << row;
@@ -95,7 +88,8 @@ Iso11929Report iso11929Report(const MethodDescription &method, const SampleTable
         t.setText(out, MethodNva, number(basis.nva));
         t.setText(out, MethodNda, number(basis.nda));
         t.setText(out, MethodU, number(basis.uncertainty));
-        if (const auto l = iso11929::characteristicLimits(iso11929::inputsOf(basis))) {
+        const iso11929::Inputs inputs = iso11929::inputsOf(basis);
+        if (const auto l = iso11929::characteristicLimits(inputs)) {
             t.setText(out, Y, number(l->y));
             t.setText(out, UY, number(l->u));
             t.setText(out, DecisionThreshold, number(l->decisionThreshold));
@@ -104,6 +98,17 @@ Iso11929Report iso11929Report(const MethodDescription &method, const SampleTable
             t.setText(out, UBest, number(l->bestUncertainty));
             t.setText(out, Lower, number(l->lower));
             t.setText(out, Upper, number(l->upper));
+            if (const std::optional<double> target = targets.forRow(basis)) {
+                const bool met = targetMet(l->detectionLimit, *target);
+                t.setText(out, Target, number(*target));
+                t.setText(out, TargetMet, met ? TargetMetText : TargetMissedText);
+                if (!met)
+                    report.missed << out;
+                const iso11929::TimePlan plan = iso11929::leastCountingTime(inputs, *target);
+                t.setText(out, PlannedTime, backgroundUncounted(basis, uncounted) ? UncountedBackgroundText
+                                            : plan.reachable ? formatNumber(double(plan.seconds), QStringLiteral("0"))
+                                                             : UnreachableText);
+            }
         }
         ++out;
     }

@@ -83,6 +83,15 @@ void MethodWindows::open(int methodId)
     hooks_.tileWindows();
 }
 
+void MethodWindows::stopRunningSeries()
+{
+    for (const QPointer<MethodWindow> &w : windows_)
+        if (w && w->runLocked()) {
+            w->stopMeasurement();
+            return;
+        }
+}
+
 void MethodWindows::lockSeriesButtons(SeriesLock mode)
 {
     for (int id : {1, 3, 5, 6})

@@ -31,6 +31,8 @@ public:
     // LockSeriesButtons: locks or unlocks "Stop měření" and "Uložit soubor" of the windows of
     // methods 1, 3, 5 and 6; both enable their tables.
     void lockSeriesButtons(SeriesLock mode);
+    // "Stop měření" of the window whose series runs (services.stopSeries); nothing without one.
+    void stopRunningSeries();
     // The uncertainty headings changed (configuration read, method constants stored).
     void refreshHeaders();
     // What the command engine and the series run ask of the window of the current method (a

@@ -62,7 +62,6 @@ static RunDescription run()
         .perRowEvalCodes = {"PBB"},
         .clearCountColumn = true,
         .showEnded = true,
-        .marksMechanicsFault = true,
         .standardRecord = 3,
         .standardCodes = {"STB"},
         .plateauExtension = ".plb",

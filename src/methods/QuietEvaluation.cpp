@@ -17,6 +17,7 @@ public:
             return MsgResult::Ok;
         return isConfigWriteBackQuestion(text) ? MsgResult::No : MsgResult::Yes;
     }
+    void notice(const QString &text, const QString &, MsgIcon) override { keep(text); }
     void timedNotice(const QString &text, int) override { keep(text); }
 
 private:

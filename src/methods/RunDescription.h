@@ -23,7 +23,7 @@ enum class HvPrompt { Standard, MainAndGuard, NoFirstLine, NoWorkingPointMethod,
 
 // Status text and wait after the high-voltage dialogue.
 enum class SettleRule {
-    LongText,        // "... se ustaluje ,čekejte prosím", HvSettleTime
+    LongText,        // "... se ustaluje, čekejte prosím", HvSettleTime
     ShortTextLong,   // "... [V]", HvSettleTime on row 1, 2 s when starting above row 1
     ShortText        // "... [V]", 2 s
 };
@@ -54,8 +54,7 @@ struct RunDescription {
     bool clearCountColumn = false;    // the count cell is emptied before it is written
     int totalColumn = 10;
     QString totalFormat = QStringLiteral("####0");
-    int noteColumn = 3;
-    bool noteAppend = false;
+    int noteColumn = 3;               // the description, with the run's notes after it
     QString repeatFormat = QStringLiteral("###0");   // repeats written back after a stop
     bool finalEvaluation = true;
     bool showEnded = false;           // "Měření ukončeno" at the end
@@ -70,8 +69,6 @@ struct RunDescription {
     bool errorBox = false;            // a run error is shown in a box titled "Chyba..."
     // What a failed command leaves in the row it was measuring.
     bool notesCommandFailure = false; // the failure text ("PC-ORVA (...)") into column 3
-    bool marksMechanicsFault = false; // a mechanics fault: "Er" in column 1, the fault text in
-                                      // column 3, and the planchet is not counted
 
     // --- working point ---
     int standardRecord = 0;           // the record of the standard table the run takes its

@@ -67,7 +67,6 @@ static RunDescription run()
         .clearCountColumn = true,
         .totalColumn = 8,
         .saveBeforeFinal = true,
-        .marksMechanicsFault = true,
         .standardRecord = 4,
         .standardCodes = {"STA", "SPE"},
         .plateauExtension = ".pla",

@@ -19,10 +19,10 @@ struct UraniumVariant {
     bool ratioInActivity;      // k enters K of the samples
 };
 
-const UraniumVariant Alpha5Variant{traits::Alpha5, "Konstanty pro metodu ČSN 75 7611 jsou nesprávně zadány .",
+const UraniumVariant Alpha5Variant{traits::Alpha5, "Konstanty pro metodu ČSN 75 7611 jsou nesprávně zadány.",
                                    "Změřená účinnost pro ČSN 75 7611 =", "Vámi zadaná účinnost pro ČSN 75 7611 =",
                                    true, true};
-const UraniumVariant BetaAlfaVariant{traits::BetaAlfaAlpha, "Konstanty pro metodu STN 75 7611 jsou nesprávně zadány .",
+const UraniumVariant BetaAlfaVariant{traits::BetaAlfaAlpha, "Konstanty pro metodu STN 75 7611 jsou nesprávně zadány.",
                                      "Změřená účinnost pro STN 75 7611 =", "Vámi zadaná účinnost pro STN 75 7611 =",
                                      false, false};
 

@@ -6,6 +6,7 @@
 #include <QPen>
 #include <QScatterSeries>
 #include <QValueAxis>
+#include <algorithm>
 #include <cmath>
 
 namespace orva::qa {
@@ -96,6 +97,14 @@ QChart *makeControlChart(const SeriesReport &series)
                      last = series.points.back().when.toMSecsSinceEpoch();
         const qint64 margin = std::max<qint64>((last - first) / 30, 12LL * 3600 * 1000);
         x->setRange(QDateTime::fromMSecsSinceEpoch(first - margin), QDateTime::fromMSecsSinceEpoch(last + margin));
+        // Every tick its own label: days apart from four days on, else with the time of day.
+        const double days = double(last - first + 2 * margin) / (24.0 * 3600 * 1000);
+        if (days >= 4) {
+            x->setTickCount(std::min(int(days), 6) + 1);
+        } else {
+            x->setFormat(QStringLiteral("dd.MM. hh:mm"));
+            x->setTickCount(5);
+        }
     }
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);

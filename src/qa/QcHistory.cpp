@@ -5,6 +5,7 @@
 #include "MethodRegistry.h"
 #include "QuietEvaluation.h"
 #include "ResultFiles.h"
+#include "RowNote.h"
 #include "RunDescription.h"
 #include <QDir>
 #include <QFileInfo>
@@ -151,7 +152,7 @@ private:
                 h_.series[key(b.id, SeriesKind::Background)].push_back(p);
             } else if (isStandardOfWorkingPoint(code) && Tb > 0) {
                 // The standard's activity is kept in kBq.
-                const QString name = t.text(r, 3).trimmed();
+                const QString name = rowDescription(t.text(r, 3)).trimmed();
                 for (const StandardRecord &s : cfg_.standards)
                     if (s.activity > 0 && !name.isEmpty() && s.name.trimmed().compare(name, Qt::CaseInsensitive) == 0) {
                         const double activity = double(s.activity) * 1000;

@@ -1,6 +1,7 @@
 #include "QualityControlWindow.h"
 #include "AppContext.h"
 #include "ControlChartView.h"
+#include "FileJournal.h"
 #include "Files.h"
 #include "MethodRegistry.h"
 #include "QcPdf.h"
@@ -63,7 +64,11 @@ QualityControlWindow::QualityControlWindow(AppContext &ctx, QWidget *parent)
                       QStringLiteral("z"), QStringLiteral("Pravidlo")}, this)),
       dispersion_(table({QStringLiteral("Uloženo"), QStringLiteral("Soubor"), QStringLiteral("Řádek"), QStringLiteral("Kód"),
                          QStringLiteral("Cyklů"), QStringLiteral("χ²"), QStringLiteral("p"), QStringLiteral("Nález")}, this)),
-      problems_(new QListWidget(this)), summary_(new QLabel(this))
+      problems_(new QListWidget(this)), summary_(new QLabel(this)),
+      journal_(table({QStringLiteral("Řádek deníku"), QStringLiteral("Čas (UTC)"), QStringLiteral("Uživatel"),
+                      QStringLiteral("Počítač"), QStringLiteral("Program"), QStringLiteral("Akce"), QStringLiteral("Změny")},
+                     this)),
+      journalSummary_(new QLabel(this))
 {
     setObjectName(QStringLiteral("kontrolaKvality"));
     setWindowTitle(QStringLiteral("Kontrola kvality"));
@@ -110,6 +115,19 @@ QualityControlWindow::QualityControlWindow(AppContext &ctx, QWidget *parent)
     tabs->addTab(signals_, QStringLiteral("Signály pravidel"));
     tabs->addTab(dispersion_, QStringLiteral("Rozptyl opakování (χ²)"));
     tabs->addTab(problems_, QStringLiteral("Nečitelné soubory"));
+    // The journal of one result file: who changed it when, and whether it is still what was saved.
+    auto *journalPage = new QWidget(this);
+    auto *chooseFile = new QPushButton(QStringLiteral("Deník souboru…"), journalPage);
+    chooseFile->setObjectName(QStringLiteral("denik"));
+    connect(chooseFile, &QPushButton::clicked, this, &QualityControlWindow::chooseJournalFile);
+    journalSummary_->setWordWrap(true);
+    auto *journalTop = new QHBoxLayout;
+    journalTop->addWidget(chooseFile);
+    journalTop->addWidget(journalSummary_, 1);
+    auto *journalLayout = new QVBoxLayout(journalPage);
+    journalLayout->addLayout(journalTop);
+    journalLayout->addWidget(journal_, 1);
+    tabs->addTab(journalPage, QStringLiteral("Deník změn"));
     auto *right = new QSplitter(Qt::Vertical, this);
     right->addWidget(chart_);
     right->addWidget(tabs);
@@ -268,6 +286,27 @@ void showQualityControl(AppContext &ctx, QWidget *mainWindow, QPointer<QualityCo
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void QualityControlWindow::chooseJournalFile()
+{
+    const QString path = ctx_.dialogs->openFile(QStringLiteral("Deník souboru"), ctx_.home,
+                                                QStringLiteral("Všechny soubory (*.*)|*.*"), 1, QString());
+    if (!path.isEmpty())
+        showJournalOf(path);
+}
+
+void QualityControlWindow::showJournalOf(const QString &path)
+{
+    const FileJournal j = fileJournal(ctx_.home, path);
+    journalSummary_->setText(j.file.name + u'\n' + j.summary().join(u'\n'));
+    journal_->setRowCount(int(j.file.lines.size()));
+    for (size_t i = 0; i < j.file.lines.size(); ++i) {
+        const journal::Line &l = j.file.lines[i];
+        fillRow(journal_, int(i), {QString::number(l.number), l.time, l.user, l.host, l.program, l.action,
+                                   changesText(l.changes)});
+    }
+    journal_->resizeColumnsToContents();
 }
 
 } // namespace orva::qa

@@ -36,12 +36,17 @@ public:
     void selectSeries(int index);
     // Asks for a file (.csv or .pdf) and writes the report.
     void saveReport();
+    // "Deník souboru…": asks for a file of the program folder and shows its journal.
+    void chooseJournalFile();
+    void showJournalOf(const QString &path);
 
     const Report &report() const { return report_; }
     QListWidget *seriesList() const { return list_; }
     QTableWidget *signalTable() const { return signals_; }
     QTableWidget *dispersionTable() const { return dispersion_; }
     QListWidget *problemList() const { return problems_; }
+    QTableWidget *journalTable() const { return journal_; }
+    QLabel *journalSummary() const { return journalSummary_; }
     ControlChartView *chartView() const { return chart_; }
 
 private:
@@ -57,6 +62,8 @@ private:
     QTableWidget *signals_, *dispersion_;
     QListWidget *problems_;
     QLabel *summary_;
+    QTableWidget *journal_;
+    QLabel *journalSummary_;
 };
 
 // The window of the main menu's "Kontrola kvality": created when 'window' holds none, raised.

@@ -77,12 +77,6 @@ PlanchetOutcome partFailed(const CountOutcome &part)
 
 } // namespace
 
-QString spectrumFilePath(const QString &resultFilePath, int row, const QString &extension)
-{
-    return resultFilePath.left(qMax<qsizetype>(0, resultFilePath.size() - 4)) + "_" +
-           formatNumber(row, "00") + extension;
-}
-
 PlanchetOutcome MeasurePlanchet(AppContext &ctx, int repeatIndex, const QString &spectrumPath,
                                 bool skipFaultedPlanchet)
 {
@@ -162,8 +156,11 @@ PlanchetOutcome MeasurePlanchet(AppContext &ctx, int repeatIndex, const QString 
     out.end = endedFromPc ? PlanchetEnd::EndedFromPc : PlanchetEnd::Counted;
 
     if (s.cfg.saveSpectra && !spectrumPath.isEmpty()) {
-        // A file that cannot be written leaves the counts in memory; the run goes on.
-        saveSpectrumFile(spectrumPath, spectrumRecordFromState(s, out.counts));
+        // A file that cannot be written leaves the counts in memory; the run goes on, and says so.
+        if (!saveSpectrumFile(spectrumPath, spectrumRecordFromState(s, out.counts), &out.spectrumNotWritten)) {
+            status(ctx, out.spectrumNotWritten);
+            appendCommLog(ctx, LogDirection::ToAutomat, out.spectrumNotWritten);
+        }
     }
     return out;
 }

@@ -2,6 +2,7 @@
 // Counting of one planchet (with the measuring conditions and the 15000-s parts), the spectrum
 // file of a row, and the measuring-chamber service operation.
 #include "CountStep.h"
+#include "ResultPath.h"
 #include "RunDescription.h"
 #include "SpectrumFile.h"
 #include <QByteArray>
@@ -27,6 +28,8 @@ struct PlanchetOutcome {
     PlanchetEnd end = PlanchetEnd::Failed;
     CountSet counts;             // zero unless counted
     CommandOutcome command;      // the command that ended the measurement early; else the move
+    QString spectrumNotWritten;  // why the spectrum file could not be written (the status bar and
+                                 // the communication log have said it); empty when it was
     bool counted() const { return end == PlanchetEnd::Counted || end == PlanchetEnd::EndedFromPc; }
 };
 
@@ -40,8 +43,6 @@ PlanchetOutcome MeasurePlanchet(AppContext &ctx, int repeatIndex, const QString 
 // counts, nothing when it was not counted.
 std::optional<CountSet> countPlanchetForSpectrum(AppContext &ctx, const QString &spectrumPath);
 
-// Result path without its last four characters, "_", the row as two digits and the extension.
-QString spectrumFilePath(const QString &resultFilePath, int row, const QString &extension);
 
 enum class ChamberStep {
     Evacuate,   // empty the measuring chamber

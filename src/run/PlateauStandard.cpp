@@ -66,8 +66,8 @@ WorkingPointEnd MeasurePlateauStandard(AppContext &ctx, const RunDescription &d,
     int record = matchStandardRecord(s.cfg, table.text(row, 3), d.recordsCompared);
     if (record == 0) {
         if (d.defaultRecord == 0)
-            ctx.dialogs->message(QStringLiteral("Není definován etalon v konfiguraci automatu."), QString(),
-                                 MsgIcon::Information);
+            ctx.dialogs->notice(QStringLiteral("Není definován etalon v konfiguraci automatu."), QString(),
+                                MsgIcon::Information);
         record = d.defaultRecord;
     }
     s.selectedStandard = int16_t(record);
@@ -103,8 +103,8 @@ WorkingPointEnd MeasurePlateauStandard(AppContext &ctx, const RunDescription &d,
     model.setRunLocked(false);
 
     if (s.foundWorkingPoint == 0 || (d.noWorkingPointAtMin && s.foundWorkingPoint == s.plateauMin)) {
-        ctx.dialogs->message(QStringLiteral("Pracovní bod nebyl stanoven, měření končí..."), QStringLiteral("Pozor..."),
-                             MsgIcon::Error);
+        ctx.dialogs->notice(QStringLiteral("Pracovní bod nebyl stanoven, měření končí..."), QStringLiteral("Pozor..."),
+                            MsgIcon::Error);
         return ended();
     }
     s.cfg.mainHv = s.foundWorkingPoint;
@@ -137,7 +137,7 @@ WorkingPointEnd MeasurePlateauStandard(AppContext &ctx, const RunDescription &d,
     if (d.plateauSettleText) {
         if (!stopped(ctx)) {
             status(ctx, QStringLiteral("VN na hlavním detektoru U=") + formatNumber(s.mainHvSet, QStringLiteral("###0.0")) +
-                            QStringLiteral(" [V] se ustaluje ,čekejte prosím "));
+                            QStringLiteral(" [V] se ustaluje, čekejte prosím "));
             waitUntil(ctx, s.cfg.hvSettleTime, {});
         }
     } else if (s.cfg.detector == DetectorProportional && !stopped(ctx)) {

@@ -1,12 +1,14 @@
 #include "SeriesRun.h"
 #include "AppContext.h"
 #include "HighVoltage.h"
+#include "CellEditing.h"
 #include "HvSettle.h"
 #include "Link.h"
 #include "DataBlock.h"
 #include "MeasurePlanchet.h"
 #include "Numbers.h"
 #include "PlateauStandard.h"
+#include "RowNote.h"
 #include "SampleTable.h"
 #include "StartWorkingPoint.h"
 #include "Waits.h"
@@ -40,6 +42,7 @@ void SeriesRun::status(const QString &text)
 
 void SeriesRun::save()
 {
+    keepRowNote();
     // Measuring on without a file to keep the counts in would lose the series: a save that
     // fails (its failure has been shown) ends the run in order.
     if (t_.saveTable && !t_.saveTable() && !ended_)
@@ -50,6 +53,38 @@ void SeriesRun::select(int row)
 {
     table_.setCurrent(row, 1);
     ctx_.hooks->markCurrentRow(row);
+    noteRow_ = row;
+    noteCell_ = table_.text(row, d_.noteColumn);
+}
+
+void SeriesRun::startRowNote(int row)
+{
+    // Measured again: the notes of an earlier series go, the description stays.
+    noteRow_ = row;
+    noteCell_ = rowDescription(table_.text(row, d_.noteColumn));
+    table_.setText(row, d_.noteColumn, noteCell_);
+}
+
+void SeriesRun::keepRowNote()
+{
+    if (noteRow_ < 1 || noteRow_ >= table_.rowCount())
+        return;
+    // Text written over the note column meanwhile is kept as a note after the description.
+    const QString written = table_.text(noteRow_, d_.noteColumn);
+    if (written != noteCell_) {
+        const QString engineText = written;
+        table_.setText(noteRow_, d_.noteColumn, noteCell_);
+        addRowNote(engineText);
+    }
+}
+
+void SeriesRun::addRowNote(const QString &note)
+{
+    keepRowNote();
+    noteCell_ = withRowNote(noteCell_, note, inputLengthLimit(d_.noteColumn));
+    table_.setText(noteRow_, d_.noteColumn, noteCell_);
+    appendCommLog(ctx_, LogDirection::ToAutomat,
+                  QStringLiteral("Poznámka k misce č.") + QString::number(noteRow_) + QStringLiteral(": ") + note);
 }
 
 bool SeriesRun::isEr(int row) const
@@ -61,6 +96,7 @@ void SeriesRun::run()
 {
     completed_ = false;
     ended_ = false;
+    spectrumFailureShown_ = false;
     try {
         if (d_.variant == RunVariant::BetaAlfa)
             runBetaAlfa();
@@ -76,7 +112,7 @@ void SeriesRun::run()
 void SeriesRun::runError(const QString &description)
 {
     if (d_.errorBox)
-        ctx_.dialogs->message(description, QStringLiteral("Chyba..."), MsgIcon::Error);
+        ctx_.dialogs->notice(description, QStringLiteral("Chyba..."), MsgIcon::Error);
     if (!d_.continueOnError)
         ctx_.state.runState = RunState::Stopped;
 }
@@ -105,11 +141,11 @@ int SeriesRun::firstPlanchet()
     }
     case FirstRowRule::RestartNotice:
         if (s.startPlanchet > 1) {
-            const QString head = d_.variant == RunVariant::BetaAlfa ? QStringLiteral("Měěření bylo přerušeno na misce č.:")
+            const QString head = d_.variant == RunVariant::BetaAlfa ? QStringLiteral("Měření bylo přerušeno na misce č.:")
                                                                     : QStringLiteral("Měření bylo přerušeno na misce č.:");
-            ctx_.dialogs->message(head + leadingBlank(int(s.startPlanchet)) + "\r\n" +
-                                      QStringLiteral("Bude opět odstartováno od 1. misky."),
-                                  QString(), MsgIcon::Information);
+            ctx_.dialogs->notice(head + leadingBlank(int(s.startPlanchet)) + "\r\n" +
+                                     QStringLiteral("Bude opět odstartováno od 1. misky."),
+                                 QString(), MsgIcon::Information);
         }
         s.startPlanchet = 1;
         break;
@@ -334,21 +370,23 @@ void SeriesRun::measureRow(int row, const QString &code, const QString &spectrum
     if (d_.startDateColumn)
         table_.setText(row, 10, formatDateTime(ctx_.clock->now(), "dd.mm.yyyy hh:nn"));
     const QString spectrumPath = spectrumFilePath(s.resultFilePath, row, spectrumExtension);
+    startRowNote(row);
 
     for (int k = 1; k <= repeats; ++k) {
         s.repeatIndex = int16_t(k);
-        const PlanchetOutcome out = MeasurePlanchet(ctx_, k, spectrumPath, d_.marksMechanicsFault);
+        const PlanchetOutcome out = MeasurePlanchet(ctx_, k, spectrumPath, true);
         markRow(row, out.command);
+        if (!out.spectrumNotWritten.isEmpty())
+            spectrumNotWritten(out.spectrumNotWritten);
         // A planchet the mechanics failed on was not counted: its row gets no counts.
         if (out.end == PlanchetEnd::NotCounted)
             return;
         if (!out.counted()) {
-            interrupted(row, k, code);
+            interrupted(row, k);
             return;
         }
         if (out.end == PlanchetEnd::EndedFromPc && d_.pcEndNote) {
-            table_.setText(row, 3, table_.text(row, 3) + QStringLiteral(" POZOR, měření přerušeno z PC t[s]=") +
-                                       formatNumber(s.measureTime, "###0"));
+            addRowNote(QStringLiteral("POZOR, měření přerušeno z PC t[s]=") + formatNumber(s.measureTime, "###0"));
             s.runState = RunState::Idle;
         }
         const int column = d_.countColumnBase + k;
@@ -367,36 +405,42 @@ void SeriesRun::measureRow(int row, const QString &code, const QString &spectrum
 
 void SeriesRun::markRow(int row, const CommandOutcome &command)
 {
-    if (command.mechanicsFault && d_.marksMechanicsFault) {
+    // Every method marks a planchet the mechanics failed on, so that none counts an empty
+    // position as its sample; the texts follow the operator's description as notes.
+    if (command.mechanicsFault) {
         table_.setText(row, 1, QStringLiteral("Er"));
-        table_.setText(row, 3, mechanicsFaultText(*command.mechanicsFault));
+        addRowNote(mechanicsFaultText(*command.mechanicsFault));
     } else if (!command.failureText.isEmpty() && d_.notesCommandFailure) {
-        table_.setText(row, 3, command.failureText);
+        addRowNote(command.failureText);
     }
 }
 
-void SeriesRun::interrupted(int row, int repeat, const QString &code)
+void SeriesRun::spectrumNotWritten(const QString &why)
+{
+    // Said once a series (the status text and the log say it of every file); the counts are in
+    // the table, so the series goes on.
+    if (spectrumFailureShown_)
+        return;
+    spectrumFailureShown_ = true;
+    ctx_.dialogs->notice(why + QStringLiteral("\rNaměřené hodnoty jsou v tabulce, měření pokračuje; "
+                                              "další nezapsané soubory spekter uvádí protokol komunikace (.KOM)."),
+                         QStringLiteral("Spektrum nebylo uloženo"), MsgIcon::Warning);
+}
+
+void SeriesRun::interrupted(int row, int repeat)
 {
     AppState &s = ctx_.state;
     s.repeatCount = int16_t(qMax(repeat - 1, 1));
     table_.setText(row, 5, formatNumber(s.repeatCount, d_.repeatFormat));
-    if (!isEr(row)) {
-        const QString note = QStringLiteral("POZOR, měření přerušeno t[s]=") + formatNumber(s.measureTime, "###0");
-        // A failed command's text (written by the command engine) stays before the note.
-        const bool failureNoted = table_.text(row, d_.noteColumn).startsWith(QStringLiteral("PC-ORVA ("));
-        if (d_.noteAppend || failureNoted)
-            table_.setText(row, d_.noteColumn, table_.text(row, d_.noteColumn) + " " + note);
-        else
-            table_.setText(row, d_.noteColumn, note);
-    }
+    if (!isEr(row))
+        addRowNote(QStringLiteral("POZOR, měření přerušeno t[s]=") + formatNumber(s.measureTime, "###0"));
     // The interrupted repeat was not counted: its cell stays empty, and so does the total when no
     // repeat was completed (a 0 there would read as a measured result).
     table_.setText(row, d_.countColumnBase + repeat, QString());
     save();
     select(row);
     table_.setText(row, d_.totalColumn, repeat > 1 ? formatSingle(s.countTotal, d_.totalFormat) : QString());
-    if (d_.perRowEvalCodes.contains(code) && t_.evaluate)
-        t_.evaluate(table_, ctx_, EvaluationRequest::afterRow(row));
+    // A standard row that was not measured to its end gives no efficiency: the stored ones stay.
 }
 
 void SeriesRun::standardRow(int row, const QString &code)
@@ -421,8 +465,8 @@ void SeriesRun::serviceRow(int row)
 {
     status(QStringLiteral("Servisní měření misky č.:") + formatNumber(row, "#0"));
     if (d_.ser == SerRule::StatusAndMessage)
-        ctx_.dialogs->message(QStringLiteral("Funkce 'Servisní měření' neni aktivována"), QStringLiteral("Oznámení"),
-                              MsgIcon::Warning);
+        ctx_.dialogs->notice(QStringLiteral("Funkce 'Servisní měření' není aktivována."), QStringLiteral("Oznámení"),
+                             MsgIcon::Warning);
 }
 
 void SeriesRun::endOfRow()

@@ -43,7 +43,8 @@ private:
     bool setBlockVoltages();           // BETA-ALFA: the voltages of a block; false: the series ends
     void measureRow(int row, const QString &code, const QString &spectrumExtension);
     void markRow(int row, const CommandOutcome &command);
-    void interrupted(int row, int repeat, const QString &code);
+    void interrupted(int row, int repeat);
+    void spectrumNotWritten(const QString &why);
     void standardRow(int row, const QString &code);
     void serviceRow(int row);
     void endOfRow();
@@ -51,6 +52,11 @@ private:
     void runError(const QString &description);
     void save();
     void select(int row);
+    // The note column of the run's row: the operator's description stays, and every note (the
+    // run's own, or a text the command engine wrote over the column) follows it and is logged.
+    void startRowNote(int row);
+    void keepRowNote();
+    void addRowNote(const QString &note);
     bool isEr(int row) const;
     void status(const QString &text);
 
@@ -63,7 +69,10 @@ private:
     bool completed_ = false;
     bool ended_ = false;
     bool prepared_ = false;
+    bool spectrumFailureShown_ = false;
     int lastRow_ = 0;
+    int noteRow_ = 0;      // the row whose note column the run looks after
+    QString noteCell_;     // what the run last put there
 };
 
 } // namespace orva

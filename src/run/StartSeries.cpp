@@ -13,21 +13,29 @@
 
 namespace orva {
 
-bool runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, SampleTable &table, PlateauModel *plateau)
+SeriesEnd runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, SampleTable &table, PlateauModel *plateau,
+                              const std::function<void()> &written)
 {
     AppState &s = ctx.state;
+    SeriesEnd end;
     const RunDescription *d = runDescriptionFor(method.methodId);
     if (!d)
-        return false;
+        return end;
+    // The other windows and the menus are the run's from the start: the test count and the
+    // initialisation hold the line for half a minute.
+    ctx.services.lockSeriesButtons(SeriesLock::Lock);
+    ctx.services.applyMenuState(MenuMode::Locked);
     s.requestedTime = 1;
     const CountOutcome test = ShortCountMeasurement(ctx);
     if (s.cfg.portNumber > 0 && !s.linkUp) {
         // The automaton is off or not connected: said so, and the window is ready again.
+        ctx.services.lockSeriesButtons(SeriesLock::Unlock);
+        ctx.services.applyMenuState(readyMenuMode(s.cfg.detector));
         s.runState = RunState::Idle;
         ctx.status->setStatusText(QStringLiteral("Komunikace nenavázána !"));
         ctx.dialogs->message(QStringLiteral("ORVA nekomunikuje, měření nebylo zahájeno."), QStringLiteral("ORVA"),
                              MsgIcon::Error);
-        return false;
+        return end;
     }
     if (!test.counted()) {
         // An automaton that cannot count (the chamber not ready, a block it cannot send) would
@@ -47,20 +55,28 @@ bool runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, Sampl
     RunTarget target;
     target.table = &table;
     const int methodId = method.methodId;
-    target.saveTable = [&ctx, &table, methodId] {
-        return SaveTable(ctx, methodId, table, ctx.state.resultFilePath).saved;
+    target.saveTable = [&ctx, &table, methodId, &end, &written] {
+        const bool saved = SaveTable(ctx, methodId, table, ctx.state.resultFilePath, ResultWriteKind::Series).saved;
+        if (saved && !end.written) {
+            end.written = true;
+            if (written)
+                written();
+        }
+        return saved;
     };
     target.evaluate = method.evaluate ? method.evaluate : evaluationFor(methodId);
     target.plateau = plateau;
     SeriesRun run(ctx, *d, target);
     run.run();
-    return run.completed();
+    end.completed = run.completed();
+    return end;
 }
 
 void installSeriesHooks(AppContext &ctx, WindowHooks &hooks, PlateauModel &plateau)
 {
-    hooks.runSeries = [&ctx, &plateau](const MethodDescription &method, SampleTable &table) {
-        runSeriesFromWindow(ctx, method, table, &plateau);
+    hooks.runSeries = [&ctx, &plateau](const MethodDescription &method, SampleTable &table,
+                                       const std::function<void()> &written) {
+        runSeriesFromWindow(ctx, method, table, &plateau, written);
     };
     hooks.stopMeasurement = [&ctx] {
         ctx.state.plateauRunning = false;

@@ -2,6 +2,8 @@
 // The series behind a method window's "Start měření", once the window has taken the result name
 // and set RunState to 1: the one-second test count, the mechanics initialisation, the planchet
 // count of the table, then the run with the window's SaveTable and evaluation.
+#include <functional>
+
 namespace orva {
 
 class AppContext;
@@ -9,11 +11,18 @@ class PlateauModel;
 class SampleTable;
 struct MethodDescription;
 
+// How a series started from a window ended.
+struct SeriesEnd {
+    bool completed = false;   // ran to its end; false when it ended early (stopped, failed, or the
+                              // automaton did not answer at the start)
+    bool written = false;     // the result file was written
+};
+
 // plateau: the plateau window's model (standard rows and plateau files show there); without one
-// the run keeps its plateau to itself. True when the series completed; false when it ended early
-// (stopped, failed, or the automaton did not answer at the start).
-bool runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, SampleTable &table,
-                         PlateauModel *plateau = nullptr);
+// the run keeps its plateau to itself. 'written' is called when the result file has been written
+// for the first time.
+SeriesEnd runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, SampleTable &table,
+                              PlateauModel *plateau = nullptr, const std::function<void()> &written = {});
 
 // Fills the method windows' hooks for starting and stopping a series.
 struct WindowHooks;

@@ -67,7 +67,7 @@ QString hvQuestion(const RunDescription &d, const AppState &s)
     const QString mainHv = leadingBlank(int(s.cfg.mainHv));
     switch (d.prompt) {
     case HvPrompt::MainAndGuard:
-        return QStringLiteral("Na misce č.1 neni standard pro stanovení VN,") + "\r" +
+        return QStringLiteral("Na misce č.1 není standard pro stanovení VN,") + "\r" +
                QStringLiteral("Chcete nastavit Hlavní U = ") + mainHv + QStringLiteral(" a Vedlejší U = ") +
                leadingBlank(int(s.cfg.guardHv)) + tail;
     case HvPrompt::NoFirstLine:
@@ -76,7 +76,7 @@ QString hvQuestion(const RunDescription &d, const AppState &s)
         return QStringLiteral("Metoda neumožňuje měřit pracovní bod hlavního detektoru,") + "\r" +
                QStringLiteral("Chcete nastavit U = ") + mainHv + tail;
     default:
-        return QStringLiteral("Na misce č.1 neni standard pro stanovení VN,") + "\r" +
+        return QStringLiteral("Na misce č.1 není standard pro stanovení VN,") + "\r" +
                QStringLiteral("Chcete nastavit U = ") + mainHv + tail;
     }
 }
@@ -127,7 +127,7 @@ bool workingPointFromFile(AppContext &ctx, const RunDescription &d, SampleTable 
         writeSampleConstant(ctx, d, table);
 
     if (s.foundWorkingPoint == 0) {
-        ui.message(NoWorkingPoint, NoHvTitle, MsgIcon::Error);
+        ui.notice(NoWorkingPoint, NoHvTitle, MsgIcon::Error);
         s.runState = RunState::Stopped;
         return true;
     }
@@ -141,7 +141,7 @@ bool workingPointFromFile(AppContext &ctx, const RunDescription &d, SampleTable 
                              QStringLiteral("Chcete je nastavit ?"),
                          NoHvTitle, MsgIcon::Question, MsgButtons::YesNo);
         if (set != MsgResult::Yes) {
-            ui.message(NoWorkingPoint, NoHvTitle, MsgIcon::Error);
+            ui.notice(NoWorkingPoint, NoHvTitle, MsgIcon::Error);
             s.runState = RunState::Stopped;
             return true;
         }
@@ -158,7 +158,7 @@ void settle(AppContext &ctx, const RunDescription &d, bool onRow1)
     double seconds = 2;
     QString text;
     if (d.settle == SettleRule::LongText) {
-        text = head + formatNumber(s.mainHvSet, "###0.0") + QStringLiteral(" [V] se ustaluje ,čekejte prosím");
+        text = head + formatNumber(s.mainHvSet, "###0.0") + QStringLiteral(" [V] se ustaluje, čekejte prosím");
         seconds = s.cfg.hvSettleTime;
     } else {
         text = head + formatNumber(s.mainHvSet, "###0") + " [V]";
@@ -212,8 +212,8 @@ WorkingPointEnd RunHvDialogue(AppContext &ctx, const RunDescription &d, SampleTa
                 break;
             continue;
         }
-        ctx.dialogs->message(QStringLiteral("Hodnota VN nebyla stanovena, měření bude ukončeno"),
-                             QStringLiteral("Chyba..."), MsgIcon::Error);
+        ctx.dialogs->notice(QStringLiteral("Hodnota VN nebyla stanovena, měření bude ukončeno"),
+                            QStringLiteral("Chyba..."), MsgIcon::Error);
         s.runState = RunState::Stopped;
         break;
     }
@@ -246,7 +246,7 @@ bool RunSpectrumStandardRow(AppContext &ctx, const RunDescription &d, SampleTabl
     ctx.services.tileWindows();
     if (d.spectrumSettleText) {
         ctx.status->setStatusText(QStringLiteral("VN na hlavním detektoru U=") + formatNumber(s.mainHvSet, "###0.0") +
-                                  QStringLiteral(" [V] se ustaluje ,čekejte prosím "));
+                                  QStringLiteral(" [V] se ustaluje, čekejte prosím "));
         waitUntil(ctx, s.cfg.hvSettleTime, {});
     } else if (s.cfg.detector == DetectorProportional) {
         HvSettleWait(ctx);

@@ -47,8 +47,8 @@ SpectrumStart StartSpectrumMeasurement(AppContext &ctx, const SpectrumBoxes &box
     if (stopped(ctx) && !s.plateauRunning)
         s.runState = RunState::Idle;
     if (s.cfg.detector == DetectorProportional) {
-        ctx.dialogs->message(QStringLiteral("Pro tento detektor není tato metoda vhodná !"), QStringLiteral("Pozor"),
-                             MsgIcon::Warning);
+        ctx.dialogs->notice(QStringLiteral("Pro tento detektor není tato metoda vhodná !"), QStringLiteral("Pozor"),
+                            MsgIcon::Warning);
         s.runState = RunState::Stopped;
         return {};
     }
@@ -64,7 +64,7 @@ SpectrumStart StartSpectrumMeasurement(AppContext &ctx, const SpectrumBoxes &box
             return *end;
         if (!stopped(ctx)) {
             status(ctx, QStringLiteral("VN na hlavním detektoru U=") + formatNumber(boxes.mainHv, QStringLiteral("###0")) +
-                            QStringLiteral(" [V] se ustaluje ,čekejte prosím "));
+                            QStringLiteral(" [V] se ustaluje, čekejte prosím "));
             waitUntil(ctx, s.cfg.hvSettleTime, {});
         }
     }
@@ -103,7 +103,7 @@ bool StandardWorkingPoint(AppContext &ctx, int64_t integralOfSpectrum1, const Sp
         const QString why = fileMode ? QStringLiteral("Není definovaný etalon, účinnost spektra ze souboru nelze stanovit.")
                                      : QStringLiteral("Není definovaný etalon, asi jste v servisním režimu.");
         status(ctx, why);
-        ctx.dialogs->message(why, QStringLiteral("ORVA"), MsgIcon::Warning);
+        ctx.dialogs->notice(why, QStringLiteral("ORVA"), MsgIcon::Warning);
         return false;
     }
     StandardRecord &standard = s.cfg.standards[size_t(record - 1)];

@@ -44,8 +44,9 @@ double axisValue(int64_t count, double top, SpectrumScale scale)
 
 QString cornerLabel(SpectrumScale scale, int32_t maximum)
 {
+    // The top of the axis in counts on either scale: "LOG  7" would tell the operator ln(1100).
     return (scale == SpectrumScale::Log ? QStringLiteral("LOG  ") : QStringLiteral("LIN  ")) +
-           formatNumber(axisTop(maximum, scale), QStringLiteral("#0"));
+           formatNumber(maximum, QStringLiteral("#0"));
 }
 
 int xAxisLabel(int channels, int k) { return channels / 5 * k; }

@@ -36,7 +36,7 @@ int32_t plotMaximum(const Spectra &s, const SpectrumFlags &drawn, int channels);
 double axisTop(int32_t maximum, SpectrumScale scale);
 // Height of a count on that axis (log: ln of the count, 0 below 1), held inside 0..top.
 double axisValue(int64_t count, double top, SpectrumScale scale);
-// "LIN  " or "LOG  " and the top value as "#0".
+// "LIN  " or "LOG  " and the count at the top of the axis as "#0".
 QString cornerLabel(SpectrumScale scale, int32_t maximum);
 // Label k (0..5) under the x axis: floor(channels / 5) * k.
 int xAxisLabel(int channels, int k);

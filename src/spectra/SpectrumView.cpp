@@ -29,6 +29,7 @@ namespace {
 
 const QString FileFilter = QStringLiteral("Data spekter(*.spk)|*.spk|Všechny soubory (*.*)|*.*");
 const QString FileTitle = QStringLiteral("Načtení spekter z výsledků měření");
+const QString SaveTitle = QStringLiteral("Uložení spekter do souboru");
 const QString CaptionHead = QStringLiteral("Spektra : ");
 
 int boxNumber(const QLineEdit *box)
@@ -530,7 +531,7 @@ void SpectrumView::saveSpectra()
 {
     if (refusedForSeries())
         return;
-    QString path = ctx_.dialogs->saveFile(FileTitle, ctx_.home, FileFilter, 1, QStringLiteral("SP_"));
+    QString path = ctx_.dialogs->saveFile(SaveTitle, ctx_.home, FileFilter, 1, QStringLiteral("SP_"));
     if (path.isEmpty())
         return;
     // Only a name ending in SPK can be read back.

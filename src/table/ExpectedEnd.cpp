@@ -43,7 +43,7 @@ QString expectedEndText(const SampleTable &t, int currentMethod, const QDateTime
     }
     if (capped(total) <= 0)
         return {};
-    return panel + QStringLiteral(" Předpokládaný konec meření je : ") + endAfter(now, capped(total) + 300);
+    return panel + QStringLiteral(" Předpokládaný konec měření je : ") + endAfter(now, capped(total) + 300);
 }
 
 } // namespace orva

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <xlsxwriter.h>
@@ -12,17 +11,6 @@
 namespace orva {
 
 namespace {
-
-// The single-precision value in its shortest decimal form: 0.1234f goes as 0.1234, not as
-// 0.123399995 that its binary value would show in a double-precision sheet.
-double shortestDouble(float value)
-{
-    char buf[48];
-    const auto written = std::to_chars(buf, buf + sizeof buf, value);
-    double d = value;
-    std::from_chars(buf, written.ptr, d);
-    return d;
-}
 
 // Sheet column width (characters of the default font) for a column of so many twips.
 double sheetWidth(int twips) { return std::max(1.0, (twips / 15.0 - 5) / 7.0); }
@@ -32,16 +20,15 @@ double sheetWidth(int twips) { return std::max(1.0, (twips / 15.0 - 5) / 7.0); }
 std::optional<double> sheetNumber(int column, const QString &text)
 {
     if (text.contains(u'<'))
+        return std::nullopt;   // a limit, not a measured value
+    const QString t = text.trimmed();
+    // Identifiers keep their digits: "0815" as a number would lose its zero.
+    const int digitsFrom = t.startsWith(u'-') || t.startsWith(u'+') ? 1 : 0;
+    if (t.size() > digitsFrom + 1 && t[digitsFrom] == u'0' && t[digitsFrom + 1].isDigit())
         return std::nullopt;
-    const bool comma = column >= 3 && text.contains(u',');
-    const bool exponent = text.indexOf(u'E', 2) >= 0;
-    if (!comma && !exponent)
-        return std::nullopt;
-    bool whole = false;
-    const double v = NormalizeDecimal(text).trimmed().toDouble(&whole);
-    if (!whole || !std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max()))
-        return std::nullopt;
-    return shortestDouble(TextToNumber(text));
+    if (column == kSampleNumberColumn)
+        return wholeTextInteger(t) ? std::optional<double>(double(*wholeTextInteger(t))) : std::nullopt;
+    return wholeTextNumber(t);
 }
 
 std::vector<SheetCell> sheetCells(const SampleTable &table)

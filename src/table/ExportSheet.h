@@ -10,15 +10,18 @@
 
 namespace orva {
 
+inline constexpr int kSampleNumberColumn = 2;
+
 struct SheetCell {
     int row = 0, column = 0;          // sheet row and column, from 0
     std::optional<double> number;     // sent as a number, else as the text
     QString text;
 };
 
-// The number a cell of a planchet row goes as: a text with "," from column 3 on, or with "E" at
-// its third character or later, read as TextToNumber does (single precision) — unless it holds a
-// "<" (a limit) or is not a number as a whole.
+// The number a cell of a planchet row goes as: any text that is a number as a whole, with or
+// without a decimal separator ("," or ".") or an exponent, so that counts, times and results can
+// be summed in the sheet. Texts stay texts: descriptions, codes, a "<" limit, a number with a
+// leading zero ("0815"), and a sample number that is not a plain whole number.
 std::optional<double> sheetNumber(int column, const QString &text);
 
 // The non-empty cells of the sheet; the header row always goes as text, hidden columns are left out.

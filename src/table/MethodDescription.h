@@ -73,6 +73,7 @@ struct SampleBasis {
     double quantileNva = 0;             // the quantile that enters the method's NVA
     double quantileNda = 0;             // and the one of its NDA
     double activity = 0, nva = 0, nda = 0, uncertainty = 0;   // the method's own results
+    const char *traits = "";            // name of the method traits it was evaluated by ("BETA-ALFA α")
 };
 
 // An efficiency an evaluation measured on a standard row: (N/T − Nb/Tb) / activity.
@@ -116,7 +117,7 @@ enum class StopRule {
 
 // The message when the planchet count is below 1, and the count taken then.
 enum class LowCountRule {
-    Sixteen,            // "Pozor, počet misek musí být větší ne 0" → 16
+    Sixteen,            // "Pozor, počet misek musí být větší než 0" → 16
     Capacity,           // "Pozor, počet misek musí být větší než 0 !" → ChangerCapacity
 };
 

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -59,6 +60,26 @@ private:
 // WindowBackColor holds red in the low byte.
 QColor fromRgbValue(int32_t v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
 
+// The style greys a disabled icon by its brightness, which leaves a black one black: the print
+// icon looked usable while printing was refused. Disabled, every icon is drawn faint.
+QIcon greyedWhenDisabled(const QIcon &icon)
+{
+    QIcon out;
+    for (const int side : {16, 24, 32}) {
+        const QPixmap normal = icon.pixmap(side, side);
+        QPixmap faint(normal.size());
+        faint.setDevicePixelRatio(normal.devicePixelRatio());
+        faint.fill(Qt::transparent);
+        QPainter p(&faint);
+        p.setOpacity(0.3);
+        p.drawPixmap(0, 0, normal);
+        p.end();
+        out.addPixmap(normal, QIcon::Normal);
+        out.addPixmap(faint, QIcon::Disabled);
+    }
+    return out;
+}
+
 } // namespace
 
 MethodWindow::MethodWindow(const MethodDescription &d, AppContext &ctx, const WindowHooks &hooks,
@@ -78,24 +99,32 @@ MethodWindow::MethodWindow(const MethodDescription &d, AppContext &ctx, const Wi
     const ButtonDef defs[] = {
         {Start, "Start měření", "start měření", QStyle::SP_MediaPlay, &MethodWindow::startMeasurement},
         {Stop, "Stop měření", "stop měření", QStyle::SP_MediaStop, &MethodWindow::stopMeasurement},
-        {New, "Nový soubor", "nové měření s vobou", QStyle::SP_FileIcon, &MethodWindow::newFile},
+        {New, "Nový soubor", "nové měření s volbou", QStyle::SP_FileIcon, &MethodWindow::newFile},
         {Save, "Uložit soubor", "uložení dat do souboru", QStyle::SP_DialogSaveButton, &MethodWindow::saveFile},
         {Load, "Načíst soubor", "načtení dat ze souboru", QStyle::SP_DialogOpenButton, &MethodWindow::loadFile},
-        {Print, "", "", QStyle::SP_FileDialogDetailedView, &MethodWindow::printTable},
+        {Print, "", "tisk výsledků", QStyle::SP_FileDialogDetailedView, &MethodWindow::printTable},
         {Analyse, "Analýza dat", "analýza dat v tabulce", QStyle::SP_FileDialogContentsView, &MethodWindow::analyse},
-        {Export, "Do Excelu", "transport dat do MS Excel-u", QStyle::SP_ArrowRight, &MethodWindow::exportTable},
+        {Export, "Do Excelu", "uložení tabulky do sešitu (.xlsx)", QStyle::SP_ArrowRight, &MethodWindow::exportTable},
     };
     static const char *const keys[] = {"start", "stop", "novy", "save", "load", "tisk", "anal", "exel"};
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     for (const ButtonDef &s : defs) {
-        QAction *a = toolbar_->addAction(style()->standardIcon(s.icon), QString::fromUtf8(s.caption));
+        QAction *a = toolbar_->addAction(greyedWhenDisabled(style()->standardIcon(s.icon)), QString::fromUtf8(s.caption));
         a->setToolTip(QString::fromUtf8(s.tip));
         a->setObjectName(QString::fromLatin1(keys[s.b]));
         connect(a, &QAction::triggered, this, s.run);
         buttons_[s.b] = a;
     }
     if (d.evaluate) {
-        iso_ = toolbar_->addAction(style()->standardIcon(QStyle::SP_FileDialogInfoView), QStringLiteral("ISO 11929"));
+        // The results for a laboratory information system sit under "Do Excelu".
+        auto *exports = new QMenu(this);
+        lims_ = exports->addAction(QStringLiteral("Export pro LIMS (CSV, JSON)…"), this, &MethodWindow::exportLims);
+        lims_->setObjectName(QStringLiteral("lims"));
+        buttons_[Export]->setMenu(exports);
+        if (auto *tb = qobject_cast<QToolButton *>(toolbar_->widgetForAction(buttons_[Export])))
+            tb->setPopupMode(QToolButton::MenuButtonPopup);
+        iso_ = toolbar_->addAction(greyedWhenDisabled(style()->standardIcon(QStyle::SP_FileDialogInfoView)),
+                                   QStringLiteral("ISO 11929"));
         iso_->setToolTip(QStringLiteral("meze podle ISO 11929 vedle NVA a NDA metody"));
         iso_->setObjectName(QStringLiteral("iso"));
         connect(iso_, &QAction::triggered, this, &MethodWindow::showIso11929);
@@ -124,7 +153,7 @@ MethodWindow::MethodWindow(const MethodDescription &d, AppContext &ctx, const Wi
     connect(view_, &SampleTableView::editRequested, this, &MethodWindow::editCell);
     if (d.contextMenu)
         connect(view_, &SampleTableView::contextMenuRequested, this, &MethodWindow::showContextMenu);
-    applyToolbarColour();
+    applyBackColour();
 }
 
 MethodWindow::~MethodWindow()
@@ -141,12 +170,18 @@ void MethodWindow::setInputs(std::unique_ptr<MethodInputs> inputs) { inputs_ = s
 
 QString MethodWindow::statusText() const { return statusLabel_->text(); }
 
-void MethodWindow::applyToolbarColour()
+void MethodWindow::applyBackColour()
 {
+    // The toolbar and the table's own background; cells a method colours keep their colours.
+    const QColor colour = fromRgbValue(ctx_.state.cfg.windowBackColor);
     QPalette p = toolbar_->palette();
-    p.setColor(QPalette::Window, fromRgbValue(ctx_.state.cfg.windowBackColor));
+    p.setColor(QPalette::Window, colour);
+    p.setColor(QPalette::Button, colour);
     toolbar_->setAutoFillBackground(true);
     toolbar_->setPalette(p);
+    QPalette grid = view_->palette();
+    grid.setColor(QPalette::Base, colour);
+    view_->setPalette(grid);
 }
 
 void MethodWindow::showExpectedEnd()
@@ -238,14 +273,24 @@ void MethodWindow::startMeasurement()
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
     ctx_.state.resultFilePath = path;
-    resultPath_ = path;
-    setWindowTitle(startCaption(d_, path, ctx_.clock->now()));
     // Told now, while the operator is here, not by every save of the run.
     warnUnstored(ctx_, path, unstoredCells(d_.methodId, table_));
     ctx_.state.runState = RunState::Measuring;
     ctx_.state.requestedTime = 1;
     ctx_.state.seriesRunning = true;
-    hooks_.runSeries(d_, table_);
+    // The window is the run's from here on: it says so, and only "Stop měření" stays.
+    setRunLock(true);
+    setCursor(Qt::BusyCursor);
+    // The caption names the result file once there is one.
+    hooks_.runSeries(d_, table_, [this, path] {
+        resultPath_ = path;
+        setWindowTitle(startCaption(d_, path, ctx_.clock->now()));
+    });
+    unsetCursor();
+    setRunLock(false);
+    // No command holds the line once the run is over, whatever lock a command left behind.
+    commandLocked_ = false;
+    stopPending_ = false;
     ctx_.state.seriesRunning = false;
     showExpectedEnd();
     if (d_.methodId == MethodAlpha4 || d_.methodId == MethodGeneralAlpha)
@@ -254,6 +299,13 @@ void MethodWindow::startMeasurement()
 
 void MethodWindow::stopMeasurement()
 {
+    // Pressed while a command holds the line: carried out as soon as it has ended, never lost.
+    if (commandLocked_) {
+        stopPending_ = true;
+        statusLabel_->setText(stopDeferredText());
+        ctx_.status->setStatusText(stopDeferredText());
+        return;
+    }
     if (d_.stopRule == StopRule::StopThenEnable || d_.stopRule == StopRule::StopOnly) {
         hooks_.stopMeasurement();
     }
@@ -277,7 +329,7 @@ void MethodWindow::applyLocks()
     for (int b = 0; b < ButtonCount; ++b)
         if (b != Stop)
             buttons_[b]->setEnabled(!runLocked_ && !(b == Save && stopSaveOff));
-    buttons_[Stop]->setEnabled(!commandLocked_ && (runLocked_ || !stopSaveOff));
+    buttons_[Stop]->setEnabled(runLocked_ || !stopSaveOff);
     if (iso_)
         iso_->setEnabled(!runLocked_);
     view_->setEnabled(!runLocked_);
@@ -304,7 +356,10 @@ void MethodWindow::setDetectorButtonsEnabled(bool on)
 void MethodWindow::lockButtons(bool locked)
 {
     commandLocked_ = locked;
-    applyLocks();
+    if (!locked && stopPending_) {
+        stopPending_ = false;
+        stopMeasurement();
+    }
 }
 
 void MethodWindow::markCurrentRow(int row)
@@ -328,9 +383,12 @@ void MethodWindow::saveFile()
     if (refusedDuringRun())
         return;
     const QString folder = QDir(ctx_.home).filePath(d_.resultFolder);
-    const QString path = ctx_.dialogs->saveFile(kSaveTitle, folder, d_.filter, 1, QString());
+    QString path = ctx_.dialogs->saveFile(kSaveTitle, folder, d_.filter, 1, QString());
     if (path.isEmpty())
         return;
+    // A name typed without an extension gets the method's, or "Načíst" would never offer it.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += d_.extension;
     if (QFileInfo::exists(path)
         && ctx_.dialogs->message(kOverwrite, QStringLiteral("Pozor ..."), MsgIcon::Question, MsgButtons::YesNo)
                != MsgResult::Yes)
@@ -354,7 +412,13 @@ void MethodWindow::loadFile()
         return;
     const QString folder = QDir(ctx_.home).filePath(d_.resultFolder);
     const QString path = ctx_.dialogs->openFile(kLoadTitle, folder, d_.filter, 1, QString());
-    if (path.isEmpty())
+    if (!path.isEmpty())
+        loadPath(path);
+}
+
+void MethodWindow::loadPath(const QString &path)
+{
+    if (refusedDuringRun())
         return;
     view_->setUpdatesEnabled(false);
     // The window's own method chooses the reader, whatever method was used last.
@@ -416,6 +480,11 @@ void MethodWindow::exportTable()
 {
     hooks_.exportTable(output());
     showExpectedEnd();
+}
+
+void MethodWindow::exportLims()
+{
+    hooks_.exportLims(output());
 }
 
 void MethodWindow::showIso11929()
@@ -525,7 +594,14 @@ void MethodWindow::changeEvent(QEvent *e)
 {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow())
-        applyToolbarColour();
+        applyBackColour();
+}
+
+void MethodWindow::showEvent(QShowEvent *e)
+{
+    // Opened again after the colour was chosen in the "?" window.
+    applyBackColour();
+    QWidget::showEvent(e);
 }
 
 } // namespace orva

@@ -35,6 +35,7 @@ public:
     SampleTableView *grid() const { return view_; }
     QAction *button(Button b) const { return buttons_[b]; }
     QAction *isoAction() const { return iso_; }   // nullptr in a window that evaluates nothing
+    QAction *limsAction() const { return lims_; } // likewise
     QAction *newMeasurementAction() const { return nov_; }
     QAction *repeatMeasurementAction() const { return opa_; }
     QString statusText() const;
@@ -50,9 +51,12 @@ public:
     void stopMeasurement();
     void saveFile();
     void loadFile();
+    // "Načíst soubor" with the file already chosen.
+    void loadPath(const QString &path);
     void printTable();
     void analyse();
     void exportTable();
+    void exportLims();
     void showIso11929();
     // grid_DblClick: edit a cell (double-click and Enter).
     void editCell(int row, int column);
@@ -71,7 +75,7 @@ public slots:
     void setDetectorButtonsEnabled(bool on);
     // What the command engine and the series run ask of the current window (RunHooks).
     void markCurrentRow(int row);
-    // The command engine's lock while it waits: "Stop měření" only, never the series lock.
+    // A command holds the line: "Stop měření" pressed meanwhile waits for its end (RunHooks).
     void lockButtons(bool locked);
     // Every cell of the current row in one colour (RGB, red in the low byte).
     void colourCurrentRow(int rgb);
@@ -79,11 +83,13 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *e) override;
     void changeEvent(QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     void showContextMenu(const QPoint &pos);
     void openRepeatDialog(int row, const QString &caption);
-    void applyToolbarColour();
+    // WindowBackColor on the toolbar and the table's background.
+    void applyBackColour();
     void applyLocks();
     // A command that would start a run or change a table while a series runs: refused with a tone.
     bool refusedDuringRun();
@@ -100,11 +106,13 @@ private:
     QAction *buttons_[ButtonCount] = {};
     QAction *nov_ = nullptr;
     QAction *iso_ = nullptr;
+    QAction *lims_ = nullptr;
     QAction *opa_ = nullptr;
     QPointer<RepeatResultsDialog> repeat_;
     QString resultPath_;
     bool runLocked_ = false;        // this window's series runs
-    bool commandLocked_ = false;    // the command engine waits for an answer
+    bool commandLocked_ = false;    // a command holds the line
+    bool stopPending_ = false;      // "Stop měření" pressed while it did
     bool seriesButtonsLocked_ = false;   // LockSeriesButtons of another window's series
     bool detectorButtonsOff_ = false;    // no detector: nothing to stop or save
 };

@@ -1,6 +1,8 @@
 #include "PrintGrid.h"
 #include <QPagedPaintDevice>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 
 namespace orva {
 
@@ -56,6 +58,21 @@ bool PrintGrid(QPainter &painter, QPagedPaintDevice &device, const PrintLayout &
     return true;
 }
 
+double textTwipsOn(const QPagedPaintDevice &device, const QString &text, double points)
+{
+    // The metrics only read the device's resolution.
+    return QFontMetricsF(fontOf(points), const_cast<QPagedPaintDevice *>(&device)).horizontalAdvance(text)
+           / Twips(device).x;
+}
+
+PrintLayout layoutOnDevice(const QPagedPaintDevice &device, const SampleTable &table, const PrintMargins &margins,
+                           double gridFontPoints)
+{
+    const Twips px(device);
+    const TextTwips textTwips = [&device](const QString &text, double points) { return textTwipsOn(device, text, points); };
+    return layoutPrint(table, margins, gridFontPoints, PrintArea{device.width() / px.x, device.height() / px.y}, textTwips);
+}
+
 PrintOutcome printResultsTo(QPagedPaintDevice &device, const QString &caption, const SampleTable &table,
                             const PrintMargins &margins, double gridFontPoints)
 {
@@ -67,8 +84,13 @@ PrintOutcome printResultsTo(QPagedPaintDevice &device, const QString &caption, c
         return out;
     }
     const Twips px(device);
-    const PrintLayout layout = layoutPrint(table, margins, gridFontPoints, device.height() / px.y);
-    painter.setFont(fontOf(kCaptionPoints));
+    const PrintLayout layout = layoutOnDevice(device, table, margins, gridFontPoints);
+    // The caption keeps its 10 points unless the line would run off the paper.
+    const double captionRoom = device.width() / px.x - layout.captionAt.x();
+    const double captionWidth = textTwipsOn(device, caption, kCaptionPoints);
+    const double captionPoints =
+        captionWidth > captionRoom && captionRoom > 0 ? std::max(4.0, kCaptionPoints * captionRoom / captionWidth) : kCaptionPoints;
+    painter.setFont(fontOf(captionPoints));
     painter.setPen(Qt::black);
     const QPointF at = px(layout.captionAt);
     painter.drawText(QRectF(at, QSizeF(std::max(1.0, device.width() - at.x()), kCaptionPoints * 2 * kTwipsPerPoint * px.y)),

@@ -3,8 +3,10 @@
 // the top-left of the printable area, landscape. Pure geometry, so it is checked without a printer.
 #include "AppState.h"
 #include "SampleTable.h"
+#include <QDateTime>
 #include <QRectF>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace orva {
@@ -25,7 +27,8 @@ struct PrintedCell {
 
 struct PrintLayout {
     QPointF captionAt;
-    double cellPoints = 0;     // the grid's font size scaled
+    double scale = kPrintScale;   // of the grid's lengths and font: 0.82, less when it would not fit
+    double cellPoints = 0;        // the grid's font size scaled
     int pages = 1;
     std::vector<PrintedCell> cells;   // row by row, left to right
 };
@@ -34,9 +37,26 @@ struct PrintLayout {
 // titles are shortened; the screen keeps its own.
 QString printedHeader(int column, const QString &screenHeader);
 
-// pageHeight: twips of printable height; a row that would end below it starts a further page at
-// the height of row 4 (0: no limit).
+// The printable area of the paper in twips; 0 where there is no limit.
+struct PrintArea {
+    double width = 0;
+    double height = 0;
+};
+
+// Twips a text takes at a point size in the printer's font.
+using TextTwips = std::function<double(const QString &text, double points)>;
+
+// The grid at 0.82 of its twips, moved by the margins, as long as it fits: a column whose text
+// (a value or its printed header) is wider than the column is widened to hold it, and a grid wider
+// than the paper is scaled down as a whole, font and all, until its last column ends at the
+// printable width. No text is cut then.
+// A row that would end below the printable height starts a further page at the height of row 4.
 PrintLayout layoutPrint(const SampleTable &table, const PrintMargins &margins, double gridFontPoints,
-                        double pageHeight = 0);
+                        const PrintArea &area = {}, const TextTwips &textTwips = {});
+
+// The file a printout to PDF is proposed as: the result file's own name with ".pdf" in its
+// folder; a table never saved gets the program's "ddmmhhnn" name in the method's result folder.
+QString printoutPathFor(const QString &home, const QString &resultFolder, const QString &resultPath,
+                        const QDateTime &now);
 
 } // namespace orva

@@ -4,6 +4,7 @@
 #include "Files.h"
 #include "LegacyAlphaFiles.h"
 #include "Numbers.h"
+#include "ResultJournal.h"
 #include "ResultText.h"
 #include "SideFiles.h"
 #include <QDir>
@@ -26,7 +27,7 @@ private:
 
 void show(AppContext &ctx, const QString &text, const QString &title, MsgIcon icon)
 {
-    ctx.dialogs->message(text, title, icon);
+    ctx.dialogs->notice(text, title, icon);
 }
 
 QString nowStamp(AppContext &ctx)
@@ -36,29 +37,41 @@ QString nowStamp(AppContext &ctx)
 
 } // namespace
 
-SaveOutcome SaveTable(AppContext &ctx, int methodId, const SampleTable &table, const QString &path)
+SaveOutcome SaveTable(AppContext &ctx, int methodId, const SampleTable &table, const QString &path, ResultWriteKind kind)
 {
     BusyPointer busy(ctx);
     const QString stamp = nowStamp(ctx);
     SaveOutcome out;
     QString error;
-    if (methodId == MethodBetaAlfa) {
-        // The old bytes are kept: the file is patched, not truncated.
-        QByteArray bytes;
-        bool ok = !QFile::exists(path) || readWholeFile(path, kMaxResultFileBytes, bytes, &error);
-        if (ok) {
-            out.unstored = writeAbmFields(bytes, table, ctx.state.startPlanchet, stamp);
-            ok = writeFileAtomically(path, bytes, &error);
-        }
-        if (!ok) {
+    // The old bytes: the .ABM file is patched, not truncated, and the journal says what changed.
+    std::optional<QByteArray> before;
+    if (QFile::exists(path)) {
+        QByteArray old;
+        if (readWholeFile(path, kMaxResultFileBytes, old, &error))
+            before = std::move(old);
+        else if (methodId == MethodBetaAlfa) {
             show(ctx, kReadWriteError + path + u'\r' + error, QStringLiteral("Chyba"), MsgIcon::Warning);
+            out.failedCaption = QStringLiteral("Metoda BETA-ALFA ");
+            return out;
+        }
+    }
+    if (methodId == MethodBetaAlfa) {
+        QByteArray bytes = before.value_or(QByteArray());
+        out.unstored = writeAbmFields(bytes, table, ctx.state.startPlanchet, stamp);
+        const journal::WriteOutcome written = writeResultFile(ctx, methodId, path, before, bytes, kind);
+        if (!written.written) {
+            show(ctx, kReadWriteError + path + u'\r' + written.error, QStringLiteral("Chyba"), MsgIcon::Warning);
             out.failedCaption = QStringLiteral("Metoda BETA-ALFA ");
             out.unstored.clear();
             return out;
         }
-    } else if (!writeFileAtomically(path, encodeResultText(table, methodId, ctx.state.startPlanchet, stamp), &error)) {
-        show(ctx, error, QString(), MsgIcon::Error);
-        return out;
+    } else {
+        const QByteArray bytes = encodeResultText(table, methodId, ctx.state.startPlanchet, stamp);
+        const journal::WriteOutcome written = writeResultFile(ctx, methodId, path, before, bytes, kind);
+        if (!written.written) {
+            show(ctx, written.error, QString(), MsgIcon::Error);
+            return out;
+        }
     }
     ctx.state.tableStamp = stamp;
     out.saved = true;

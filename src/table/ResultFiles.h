@@ -2,6 +2,7 @@
 // Saving and loading a method window's table: the thin file layer over the format units
 // (ResultText, LegacyAlphaFiles, BetaResultFiles). Failures are shown through ctx.dialogs with
 // the program's texts and never leave a half-written file or a half-loaded table.
+#include "ResultJournal.h"
 #include "ResultText.h"
 #include "SampleTable.h"
 #include "TableRead.h"
@@ -30,7 +31,10 @@ struct SaveOutcome {
 // temporary file). Sets TableStamp to the present date and time; PlanchetCount is not changed.
 // Cells the .ABM fields cannot hold do not stop the save: the rest is written and the caller
 // tells the operator (warnUnstored), once, where it suits.
-SaveOutcome SaveTable(AppContext &ctx, int methodId, const SampleTable &table, const QString &path);
+// Every save appends its line to the program folder's journal (ResultJournal.h) before the file is
+// replaced; 'kind' names the save there.
+SaveOutcome SaveTable(AppContext &ctx, int methodId, const SampleTable &table, const QString &path,
+                      ResultWriteKind kind = ResultWriteKind::Window);
 
 // The cells a save of the method's file would not keep, "<row label>, <header>: <text>"; empty
 // for the text result file, which keeps every cell.

@@ -1,9 +1,12 @@
 #include "ResultPath.h"
 #include "AppContext.h"
+#include "Files.h"
 #include "MethodDescription.h"
+#include "Numbers.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace orva {
 
@@ -42,6 +45,12 @@ QString resultFilePath(const QString &home, const QString &folder, const QString
     return QDir(QDir(home).filePath(folder)).filePath(fileName);
 }
 
+QString spectrumFilePath(const QString &resultFilePath, int row, const QString &extension)
+{
+    return resultFilePath.left(qMax<qsizetype>(0, resultFilePath.size() - 4)) + u'_' + formatNumber(row, "00") +
+           extension;
+}
+
 QString resultPathProblem(const QString &typed, const QString &path)
 {
     for (const QChar c : typed)
@@ -53,14 +62,27 @@ QString resultPathProblem(const QString &typed, const QString &path)
         return QStringLiteral("Jméno souboru výsledků nesmí být jménem protokolu komunikace (.KOM).");
     const QString cannot = QStringLiteral("Soubor ") + path + QStringLiteral(" nelze vytvořit.");
     const QFileInfo info(path);
-    if (info.exists())
-        return info.isFile() && info.isWritable() ? QString() : cannot;
-    QDir().mkpath(info.absolutePath());
-    QFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (info.exists() && !(info.isFile() && info.isWritable()))
         return cannot;
-    probe.close();
-    probe.remove();
+    QDir().mkpath(info.absolutePath());
+    if (!info.exists()) {
+        QFile probe(path);
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return cannot;
+        probe.close();
+        probe.remove();
+    }
+    // Every save goes through a temporary copy with a longer name, and the longest name of all is
+    // a spectrum file's copy: a name the file system takes for the result alone would lose the
+    // first measured row.
+    for (const QString &pattern :
+         {temporaryCopyPattern(path), temporaryCopyPattern(spectrumFilePath(path, 99, QStringLiteral(".SPK")))}) {
+        // Opened, a copy may have no name yet (an unnamed file on Linux): it gets one when it is
+        // asked for, and that is where a name too long fails.
+        QTemporaryFile probe(pattern);
+        if (!probe.open() || probe.fileName().isEmpty() || !QFileInfo::exists(probe.fileName()))
+            return cannot;
+    }
     return {};
 }
 

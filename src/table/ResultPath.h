@@ -24,9 +24,15 @@ QString resultFileName(int methodId, const QString &typed, const QString &extens
 // Program folder / result folder / file name.
 QString resultFilePath(const QString &home, const QString &folder, const QString &fileName);
 
+// The spectrum file of a row: the result path without its last four characters, "_", the row as
+// two digits and the extension (".SPK", ".SPA", ".SPB").
+QString spectrumFilePath(const QString &resultFilePath, int row, const QString &extension);
+
 // Why a series cannot start into 'path' (typed as 'typed'): control characters in the name, the
 // file being its own communication log (the same name with ".KOM"), or a file that cannot be
-// created or written. Empty when the path will do. Creates nothing that was not there.
+// created or written, itself or any file the series writes beside it, each through its temporary
+// copy (the longest: a spectrum file's). Empty when the path will do. Creates nothing that was
+// not there.
 QString resultPathProblem(const QString &typed, const QString &path);
 
 // Both for a window: what "Start měření" puts into ResultFilePath.

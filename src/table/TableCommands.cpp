@@ -62,7 +62,7 @@ int newTable(const MethodDescription &d, SampleTable &t, AppContext &ctx, const 
         cfg.planchetCount = int16_t(std::min<int64_t>(roundHalfEven(asked), 32767));
     if (cfg.planchetCount < 1) {
         if (d.lowCount == LowCountRule::Sixteen) {
-            ctx.dialogs->message(QStringLiteral("Pozor, počet misek musí být větší ne 0"), QStringLiteral("Upozornění"),
+            ctx.dialogs->message(QStringLiteral("Pozor, počet misek musí být větší než 0"), QStringLiteral("Upozornění"),
                                  MsgIcon::Question);
             cfg.planchetCount = 16;
         } else {
@@ -127,14 +127,24 @@ QString proposedResultName(const MethodDescription &d, const QDateTime &now)
     return formatDateTime(now, QStringLiteral("ddmmhhnn")) + d.defaultNameSuffix;
 }
 
+namespace {
+
+// The title and the path as the file system has it, a blank between them.
+QString titleAndPath(const QString &title, const QString &path)
+{
+    return title.endsWith(u' ') ? title + path : title + u' ' + path;
+}
+
+} // namespace
+
 QString startCaption(const MethodDescription &d, const QString &path, const QDateTime &now)
 {
-    return d.startTitle + path + d.startStamp + formatDateTime(now, QStringLiteral("dd.mm.yyyy hh:nn"));
+    return titleAndPath(d.startTitle, path) + d.startStamp + formatDateTime(now, QStringLiteral("dd.mm.yyyy hh:nn"));
 }
 
 QString savedCaption(const MethodDescription &d, const QString &path, const QString &stamp)
 {
-    return d.saveTitle + path.toUpper() + d.saveStamp + stamp;
+    return titleAndPath(d.saveTitle, path) + d.saveStamp + stamp;
 }
 
 } // namespace orva

@@ -25,7 +25,8 @@ void repeatMeasurement(const MethodDescription &d, SampleTable &t, AppContext &c
 // The name offered at a start: "ddmmhhnn" and the window's suffix.
 QString proposedResultName(const MethodDescription &d, const QDateTime &now);
 
-// Captions after a start and after a save or load.
+// Captions once a started series has written its result file, and after a save or load: the
+// title, a blank and the path as the file system has it.
 QString startCaption(const MethodDescription &d, const QString &path, const QDateTime &now);
 QString savedCaption(const MethodDescription &d, const QString &path, const QString &stamp);
 

@@ -21,12 +21,15 @@ struct TableOutput {
 struct WindowHooks {
     explicit WindowHooks(AppContext &ctx);
 
-    // The series run of the window (the run state is already 1 and the caption set).
-    std::function<void(const MethodDescription &, SampleTable &)> runSeries;
+    // The series run of the window (the run state is already 1 and the result path set); 'written'
+    // is called when the result file has been written for the first time.
+    std::function<void(const MethodDescription &, SampleTable &, const std::function<void()> &written)> runSeries;
     std::function<void()> stopMeasurement;     // StopMeasurement of the link
     std::function<void()> endSpectrumWait;     // a spectrum window waiting for the run
     std::function<void(const TableOutput &)> print;
     std::function<void(const TableOutput &)> exportTable;
+    // The results for a laboratory information system (CSV or JSON), beside "Do Excelu".
+    std::function<void(const TableOutput &)> exportLims;
     // The "ISO 11929" view of the window's table, opened beside the window.
     std::function<void(const TableOutput &, QWidget *window)> showIso11929;
     std::function<bool(const QString &spectrumPath)> showSpectra;

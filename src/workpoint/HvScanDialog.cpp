@@ -56,7 +56,7 @@ HvScanDialog::HvScanDialog(AppContext &ctx, PlateauModel &model, QWidget *parent
     auto *timeBox = new QGroupBox(QStringLiteral("Čas měření"), this);
     auto *tl = new QHBoxLayout(timeBox);
     tl->addWidget(new QLabel(QStringLiteral("T="), timeBox));
-    tl->addWidget(numberBox(QStringLiteral("time"), QStringLiteral("čas měřrní"), 10, 0));
+    tl->addWidget(numberBox(QStringLiteral("time"), QStringLiteral("čas měření"), 10, 0));
     tl->addWidget(new QLabel(QStringLiteral("[s]"), timeBox));
     layout->addWidget(timeBox);
 

@@ -124,7 +124,7 @@ ScanOutcome MeasurePlateau(AppContext &ctx, PlateauModel &model)
     if (s.cfg.detector == DetectorProportional) {
         BusyWait(ctx, 2);
     } else if (s.cfg.detector == DetectorScintillation) {
-        status(ctx, QStringLiteral("Čekejte prosím, Ustaluje se VN na hlavním detektoru"));
+        status(ctx, QStringLiteral("Čekejte prosím, ustaluje se VN na hlavním detektoru"));
         letEventsRun(ctx);
         BusyWait(ctx, s.cfg.hvSettleTime);
     }
@@ -145,8 +145,8 @@ ScanOutcome MeasurePlateau(AppContext &ctx, PlateauModel &model)
     model.clearPoints();
     s.plateauStep = roundedPlateauStep(s);
     if (s.plateauStep <= 0) {
-        ctx.dialogs->message(QStringLiteral("Krok napětí je příliž malý, zvolte jiné VN-MIN  a VN-MAX."),
-                             QStringLiteral("Pozor"), MsgIcon::Error);
+        ctx.dialogs->notice(QStringLiteral("Krok napětí je příliš malý, zvolte jiné VN-MIN a VN-MAX."),
+                            QStringLiteral("Pozor"), MsgIcon::Error);
         unlock(ctx);
         return ScanOutcome{ScanEnd::NoStep, 0, {}};
     }
@@ -190,8 +190,8 @@ ScanOutcome MeasurePlateau(AppContext &ctx, PlateauModel &model)
         ++points;
         const float rate = float(n) / float(s.measureTime);
         if (limit > 0 && rate >= limit) {
-            ctx.dialogs->message(QStringLiteral("Měření plata je přerušeno, odezva je velmi vysoká."), QString(),
-                                 MsgIcon::Error);
+            ctx.dialogs->notice(QStringLiteral("Měření plata je přerušeno, odezva je velmi vysoká."), QString(),
+                                MsgIcon::Error);
             return endedEarly(ctx, ScanEnd::RateTooHigh, points);
         }
         model.setLabel(point, leadingBlank(u));
@@ -256,7 +256,7 @@ ScanOutcome MeasureSecondaryWorkingPoint(AppContext &ctx, PlateauModel &model)
         ++points;
         letEventsRun(ctx);
         if (double(count) >= threshold) {
-            status(ctx, QStringLiteral("Měření pracovního bodU_vedl vedlejšího kanálu je ukončeno ..."));
+            status(ctx, QStringLiteral("Měření pracovního bodu vedlejšího kanálu je ukončeno ..."));
             letEventsRun(ctx);
             // The step before the one that reached the rate (the header row before the first).
             s.cfg.guardHv = int16_t(roundHalfEven(double(TextToNumber(model.text(point - 1, ColGuardHv)))));
@@ -275,7 +275,7 @@ ScanOutcome MeasureSecondaryWorkingPoint(AppContext &ctx, PlateauModel &model)
         return endedEarly(ctx, ScanEnd::Stopped, points);
     s.cfg.guardHv = 0;
     ctx.dialogs->closeSplash();
-    ctx.dialogs->message(QStringLiteral("Vedlejší kanál není nastaven ..."), QStringLiteral("Pozor..."), MsgIcon::Error);
+    ctx.dialogs->notice(QStringLiteral("Vedlejší kanál není nastaven ..."), QStringLiteral("Pozor..."), MsgIcon::Error);
     return endedEarly(ctx, ScanEnd::NotFound, points);
 }
 

@@ -243,8 +243,8 @@ PlateauAnalysis AnalysePlateau(AppContext &ctx, PlateauModel &model, bool offer)
     UserDialogs &ui = *ctx.dialogs;
     PlateauAnalysis out;
     if (s.cfg.currentMethod == MethodBetaAlfa) {
-        ui.message(QStringLiteral("POZOR, v této metodě nelze analyzovat plata, VN se stanovuje u metod BETA a ALFA samostatně."),
-                   QString(), MsgIcon::Warning);
+        ui.notice(QStringLiteral("POZOR, v této metodě nelze analyzovat plata, VN se stanovuje u metod BETA a ALFA samostatně."),
+                  QString(), MsgIcon::Warning);
         return out;
     }
     if (s.measureTime < 1)
@@ -270,17 +270,17 @@ PlateauAnalysis AnalysePlateau(AppContext &ctx, PlateauModel &model, bool offer)
     }
     const QString notFound = QStringLiteral("Pracovní bod nebyl stanoven !");
     if (fit.outcome == PlateauFit::NoPositiveSlope) {
-        ui.message(notFound, QString(), MsgIcon::Error);
+        ui.notice(notFound, QString(), MsgIcon::Error);
         return out;
     }
     s.wpEfficiency = fit.slope;
     s.wpIntercept = fit.intercept;
     if (fit.outcome == PlateauFit::StartNotBelowEnd) {
-        ui.message(QStringLiteral("Pracovní bod nelze stanovit !"), QString(), MsgIcon::Error);
+        ui.notice(QStringLiteral("Pracovní bod nelze stanovit !"), QString(), MsgIcon::Error);
         return out;
     }
     if (fit.outcome == PlateauFit::NoWorkingIndex) {
-        ui.message(notFound, QString(), MsgIcon::Error);
+        ui.notice(notFound, QString(), MsgIcon::Error);
         return out;
     }
     const int start = fit.start, end = fit.end;
@@ -305,7 +305,7 @@ PlateauAnalysis AnalysePlateau(AppContext &ctx, PlateauModel &model, bool offer)
     int record = s.selectedStandard;
     if (record < 1 || record > 6) {
         const std::optional<QString> answer =
-            ui.inputBox(QStringLiteral("Zadejte jméno číslo nuklidu. (1-6)"), QStringLiteral("Číslo nuklidu"), QStringLiteral("1"));
+            ui.inputBox(QStringLiteral("Zadejte číslo nuklidu (1 až 6)."), QStringLiteral("Číslo nuklidu"), QStringLiteral("1"));
         if (!answer || answer->isEmpty())
             return out;
         record = int(roundHalfEven(double(TextToNumber(*answer))));
@@ -316,8 +316,8 @@ PlateauAnalysis AnalysePlateau(AppContext &ctx, PlateauModel &model, bool offer)
     StandardRecord &rec = s.cfg.standards[size_t(record - 1)];
     const std::optional<double> now = activityNow(rec, analysisHalfLifeDays(record), ctx.clock->now().date());
     if (!now || !(*now > 0)) {
-        ui.message(QStringLiteral("Aktivita etalonu neni zadána !"),
-                   QStringLiteral("Nuklid : ") + formatNumber(record, QStringLiteral("0")), MsgIcon::Error);
+        ui.notice(QStringLiteral("Aktivita etalonu není zadána !"),
+                  QStringLiteral("Nuklid : ") + formatNumber(record, QStringLiteral("0")), MsgIcon::Error);
         return out;
     }
     const float activity = float(*now);
@@ -335,8 +335,8 @@ PlateauAnalysis AnalysePlateau(AppContext &ctx, PlateauModel &model, bool offer)
     model.setYTitle(QStringLiteral("N[imp] za t=") + formatNumber(s.measureTime, QStringLiteral("##0")) + QStringLiteral(" s"));
 
     if (u[size_t(end)] - u[size_t(start)] <= float(shortPlateauVolts(s.cfg.detector, method)))
-        ui.message(QStringLiteral("POZOR, délka plata je příliš malá, kontaktujte firmu TAREX."), QStringLiteral("Trasa č.:"),
-                   MsgIcon::Warning);
+        ui.notice(QStringLiteral("POZOR, délka plata je příliš malá, kontaktujte firmu TAREX."), QStringLiteral("Trasa č.:"),
+                  MsgIcon::Warning);
 
     const bool guard = hasGuardResult(method);
     out.guardHv = guard ? guardFromTable(ctx, model) : int16_t(0);

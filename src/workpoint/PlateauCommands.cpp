@@ -90,7 +90,7 @@ WorkingPointSetting plateauSetWorkingPoint(AppContext &ctx, PlateauModel &model)
     // The physics of the analysis for the same record: its half-life, and the two betas of Sr-90.
     const std::optional<double> now = activityNow(rec, analysisHalfLifeDays(record), ctx.clock->now().date());
     if (!now || !(*now > 0)) {
-        ui.message(QStringLiteral("Aktivita etalonu neni zadána !"),
+        ui.message(QStringLiteral("Aktivita etalonu není zadána !"),
                    QStringLiteral("Nuklid : ") + formatNumber(record, QStringLiteral("0")), MsgIcon::Error);
         return out;
     }
@@ -117,7 +117,7 @@ WorkingPointSetting plateauSetWorkingPoint(AppContext &ctx, PlateauModel &model)
     const QString question = QStringLiteral("Chcete nastavit VN hlavního detektoru :") + QStringLiteral(" ") +
                              QString::number(volts) + QStringLiteral(" [V]") + "\r" + QStringLiteral(" Účinnost = ") +
                              formatSingle(out.efficiency, QStringLiteral("##0.0000")) + QStringLiteral(" [1/(Bq.s)]");
-    if (ui.message(question, QStringLiteral("VN hlavnního detektoru"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
+    if (ui.message(question, QStringLiteral("VN hlavního detektoru"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
         return out;
     s.cfg.standards[size_t(record - 1)] = rec;
     out.stored = true;

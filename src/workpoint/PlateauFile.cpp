@@ -21,8 +21,8 @@ void busy(AppContext &ctx, bool on)
 void ioError(AppContext &ctx, const QString &path, const QString &why)
 {
     ctx.dialogs->closeSplash();
-    ctx.dialogs->message(QStringLiteral("Došlo k chybě při čtení/zápisu souboru ") + path + "\r(" + why + ")",
-                         QStringLiteral("Chyba"), MsgIcon::Error);
+    ctx.dialogs->notice(QStringLiteral("Došlo k chybě při čtení/zápisu souboru ") + path + "\r(" + why + ")",
+                        QStringLiteral("Chyba"), MsgIcon::Error);
     busy(ctx, false);
 }
 
@@ -113,8 +113,8 @@ bool LoadPlateau(AppContext &ctx, PlateauModel &model, const QString &path)
         return false;
     }
     if (r->detector != s.cfg.detector)
-        ui.message(QStringLiteral("Pozor, načítáte plato, změřené na jiném typu detektoru než je v automatu."), QString(),
-                   MsgIcon::Warning);
+        ui.notice(QStringLiteral("Pozor, načítáte plato, změřené na jiném typu detektoru než je v automatu."), QString(),
+                  MsgIcon::Warning);
     s.selectedStandard = r->record;
     applyPlateauRange(s, RangeUse::Load);
     model.resizeTable(PlateauCapacity + 1);
@@ -144,8 +144,8 @@ bool LoadPlateau(AppContext &ctx, PlateauModel &model, const QString &path)
                        QString(), MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes)
             model.setMethod(s.cfg.currentMethod);
     } else if (!isAcceptedPlateauMethod(s.cfg.currentMethod, r->method)) {
-        ui.message(QStringLiteral("Pozor, načetli jste plato, změřené pro odlišnou metodu, než máte navolenou."), QString(),
-                   MsgIcon::Warning);
+        ui.notice(QStringLiteral("Pozor, načetli jste plato, změřené pro odlišnou metodu, než máte navolenou."), QString(),
+                  MsgIcon::Warning);
     }
     busy(ctx, false);
     return true;
@@ -181,7 +181,8 @@ void savePlateauFromWindow(AppContext &ctx, PlateauModel &model)
         ctx.dialogs->message(QStringLiteral("Soubor s tímto jménem již existuje. Chcete jej přepsat ?"),
                              QStringLiteral("Pozor ..."), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
         return;
-    SavePlateau(ctx, model, path);
+    if (SavePlateau(ctx, model, path))
+        model.setSourceFile(path);
 }
 
 void loadPlateauFromWindow(AppContext &ctx, PlateauModel &model)
@@ -192,8 +193,10 @@ void loadPlateauFromWindow(AppContext &ctx, PlateauModel &model)
     if (path.isEmpty())
         return;
     ResetPlateauView(ctx, model);
-    if (LoadPlateau(ctx, model, path))
+    if (LoadPlateau(ctx, model, path)) {
         model.setCaption(NewCaption + QStringLiteral("[ ") + path + QStringLiteral(" ]"));
+        model.setSourceFile(path);
+    }
     ctx.services.updateDetectorCaption();
 }
 

@@ -1,4 +1,5 @@
 #include "PlateauModel.h"
+#include <algorithm>
 
 namespace orva {
 
@@ -155,6 +156,21 @@ void PlateauModel::notifyDecoration()
 {
     if (decorationChanged)
         decorationChanged();
+}
+
+PlateauChartRange plateauChartRange(const PlateauModel &model)
+{
+    PlateauChartRange r;
+    const int n = model.categoryCount();
+    r.isPoint.assign(size_t(std::max(0, n)), false);
+    for (int i = 1; i <= n; ++i) {
+        const bool point = i <= PlateauCapacity && model.point(i).mainHv != 0 && model.value(SeriesCounts, i).has_value();
+        r.isPoint[size_t(i - 1)] = point;
+        if (point)
+            r.categories = i;
+    }
+    r.isPoint.resize(size_t(r.categories));
+    return r;
 }
 
 } // namespace orva

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace orva {
 
@@ -85,6 +86,9 @@ public:
 
     QString caption() const { return caption_; }
     void setCaption(const QString &c);
+    // The plateau file the points were loaded from or saved to; empty for a plateau of its own.
+    QString sourceFile() const { return sourceFile_; }
+    void setSourceFile(const QString &path) { sourceFile_ = path; }
     // While a series measures its standard only "Stop" of the toolbar works.
     bool runLocked() const { return runLocked_; }
     void setRunLocked(bool locked);
@@ -109,7 +113,17 @@ private:
     bool logarithmic_ = false;
     PlateauMarkerBar marker_;
     QString caption_;
+    QString sourceFile_;
     bool runLocked_ = false;
 };
+
+// What the chart shows: the categories up to the last point measured or loaded (so that the
+// points fill the axis), and which of them are points: a row with a count and a main voltage
+// (a row with main voltage 0 is empty and gets no label).
+struct PlateauChartRange {
+    int categories = 0;
+    std::vector<bool> isPoint;   // [category - 1]
+};
+PlateauChartRange plateauChartRange(const PlateauModel &model);
 
 } // namespace orva

@@ -8,6 +8,7 @@ namespace orva {
 void ResetPlateauView(AppContext &ctx, PlateauModel &model)
 {
     AppState &s = ctx.state;
+    model.setSourceFile(QString());
     int categories = 0;
     if (s.cfg.detector == DetectorNone)
         categories = 256;

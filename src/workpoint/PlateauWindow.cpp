@@ -1,6 +1,7 @@
 #include "PlateauWindow.h"
 #include "AppContext.h"
 #include "ConfigFile.h"
+#include "Numbers.h"
 #include "HvScanDialog.h"
 #include "PlateauCommands.h"
 #include "PlateauFile.h"
@@ -13,6 +14,8 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -24,7 +27,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScatterSeries>
 #include <QScreen>
@@ -213,6 +215,12 @@ void PlateauWindow::run(const QString &key)
             dialog.exec();
         }
     } else if (key == QLatin1String("stop")) {
+        // Pressed while a command holds the line: carried out when it has ended, never lost.
+        if (commandLocked_) {
+            stopPending_ = true;
+            ctx_.status->setStatusText(stopDeferredText());
+            return;
+        }
         plateauStop(ctx_);
     } else if (key == QLatin1String("novy")) {
         plateauNew(ctx_, model_);
@@ -327,14 +335,16 @@ void PlateauWindow::refreshTable(int row, int column)
 void PlateauWindow::refreshChart()
 {
     chartDirty_ = false;
-    const int n = model_.categoryCount();
+    const PlateauChartRange range = plateauChartRange(model_);
+    const int n = range.categories;
     const bool log = model_.logarithmic();
     QList<QPointF> counts, line, marker;
     double lo = 0, hi = 0;
     bool any = false;
     auto take = [&](QList<QPointF> &into, int series, int i) {
         const std::optional<float> v = model_.value(series, i);
-        if (!v || (log && *v <= 0))
+        // The fitted line is drawn over the plateau only, not down to 0 on either side.
+        if (!v || (log && *v <= 0) || (series == SeriesLine && *v <= 0))
             return;
         into.append(QPointF(i - 1, double(*v)));
         if (!any || *v < lo)
@@ -344,6 +354,8 @@ void PlateauWindow::refreshChart()
         any = true;
     };
     for (int i = 1; i <= n; ++i) {
+        if (!range.isPoint[size_t(i - 1)])
+            continue;
         take(counts, SeriesCounts, i);
         take(line, SeriesLine, i);
         take(marker, SeriesMarker, i);
@@ -352,8 +364,8 @@ void PlateauWindow::refreshChart()
     line_->replace(line);
     marker_->replace(marker);
 
-    // Category labels: every k-th voltage so that they stay readable; repeated texts (the empty
-    // points all read " 0") get invisible marks to stay distinct.
+    // Category labels: the voltages of the points, every k-th so that they stay readable; an
+    // empty row gets none.
     auto *x = static_cast<QCategoryAxis *>(axisX_);
     for (const QString &l : x->categoriesLabels())
         x->remove(l);
@@ -361,9 +373,11 @@ void PlateauWindow::refreshChart()
     const int stride = qMax(1, int(std::ceil(n * 42.0 / width)));
     QSet<QString> used;
     for (int i = 1; i <= n; i += stride) {
-        QString label = model_.label(i);
+        if (!range.isPoint[size_t(i - 1)])
+            continue;
+        QString label = model_.label(i).trimmed();
         while (used.contains(label))
-            label += QChar(0x200B);
+            label += QChar(0x200B);   // the axis needs distinct texts
         used.insert(label);
         x->append(label, i - 1);
     }
@@ -405,8 +419,6 @@ void PlateauWindow::refreshDecoration()
 
 bool PlateauWindow::commandAllowed(const QString &key) const
 {
-    if (commandLocked_ && key == QLatin1String("stop"))
-        return false;
     // The plateau standard of a series measures here: its stop is the one command.
     if (model_.runLocked())
         return key == QLatin1String("stop");
@@ -432,7 +444,10 @@ void PlateauWindow::setSeriesLocked(bool locked)
 void PlateauWindow::setCommandLocked(bool locked)
 {
     commandLocked_ = locked;
-    refreshCommands();
+    if (!locked && stopPending_) {
+        stopPending_ = false;
+        plateauStop(ctx_);
+    }
 }
 
 void PlateauWindow::setLogarithmic(bool log)
@@ -520,15 +535,21 @@ void PlateauWindow::printChart(QPrinter &printer)
     toolbar_->show();
 }
 
+QString PlateauWindow::proposedPdf() const
+{
+    const QFileInfo source(model_.sourceFile());
+    if (!model_.sourceFile().isEmpty())
+        return source.dir().filePath(source.completeBaseName() + QStringLiteral(".pdf"));
+    return ctx_.path(formatDateTime(ctx_.clock->now(), QStringLiteral("ddmmhhnn")) + QStringLiteral(".pdf"));
+}
+
 void PlateauWindow::printWithDialog()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setDocName(windowTitle());
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Tisk grafu"));
-    if (dialog.exec() != QDialog::Accepted)
+    if (!ctx_.dialogs->choosePrinter(printer, QStringLiteral("Tisk grafu"), proposedPdf()))
         return;
+    printer.setDocName(windowTitle());
     printChart(printer);
 }
 

@@ -35,12 +35,15 @@ public:
     // A series runs in a method window: only "mini" stays, so that nothing here sends commands,
     // changes the working point or stalls the run with a dialog.
     void setSeriesLocked(bool locked);
-    // The command engine waits for an answer: "Stop" waits until it has one, as the method
-    // windows' "Stop měření" does.
+    // A command holds the line: a "Stop" pressed meanwhile is carried out when it has ended, as
+    // the method windows' "Stop měření" is.
     void setCommandLocked(bool locked);
 
     // PrintPlateauChart: the chart landscape on the printer with the window caption above it.
     void printChart(QPrinter &printer);
+    // "Tisk" to PDF: the plateau file's name with ".pdf" in its folder, else the program's
+    // "ddmmhhnn" name in the program folder.
+    QString proposedPdf() const;
     // "Tisk": the printer dialog (a PDF when the user picks a file), then printChart.
     void printWithDialog();
 
@@ -92,6 +95,7 @@ private:
     bool syncingBar_ = false;
     bool seriesLocked_ = false;
     bool commandLocked_ = false;
+    bool stopPending_ = false;   // "Stop" pressed while a command held the line
 };
 
 // Creates the window as a child window of 'area' (minimised until used) and fills the

@@ -1,12 +1,14 @@
 // SIGKILL at many points of a series run by "orva-cz run-series" against the orva-sim executable:
 // after every kill each file on disk with a real name parses, the result file holds every row the
-// run had completed, with its spectrum file, and AUTOMAT.CFG reads as start-up reads it.
+// run had completed, with its spectrum file and a journal that agrees with it, and AUTOMAT.CFG
+// reads as start-up reads it.
 //
 // The kill points are spread over the frames the automaton hears from the first planchet move to
 // the end of a series (as a completed run counted them), each a little later than its frame by a
 // varying delay, so that they fall into counts, transfers and saves. ORVA_KILL_POINTS sets how many
 // (default 5, about half a minute); scripts/kill-test.sh runs a long version.
 #include "ConfigFile.h"
+#include "Journal.h"
 #include "SeriesFolder.h"
 #include "SpectrumFile.h"
 #include "TextCodec.h"
@@ -99,6 +101,13 @@ AfterKill checkDisk(const SeriesFolder &f, const QString &name)
     }
 
     const QString result = home.filePath(QStringLiteral("CSN_B/") + name + QStringLiteral(".CSN"));
+    // The journal holds its chain and agrees with the result file: what its last line wrote, or
+    // what that line found when the kill fell before the rename.
+    const journal::Verification chain = journal::verify(home.path());
+    EXPECT_TRUE(chain.ok()) << chain.brokenLine;
+    const journal::FileState journalled = journal::fileState(home.path(), result);
+    EXPECT_NE(journalled.match, journal::FileMatch::ChangedOutside);
+    EXPECT_TRUE(journalled.gaps.isEmpty());
     out.completed = rowsCompleted(movesLogged(home.filePath(QStringLiteral("CSN_B/") + name + QStringLiteral(".KOM"))));
     if (out.completed > 0) {
         QString problem;

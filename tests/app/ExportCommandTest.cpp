@@ -58,7 +58,7 @@ TEST(ExportCommand, PrintsFortyRowsOnTwoPagesWithTheShortenedHeaders)
     ASSERT_EQ(pdfPages(pdf), 2);
 
     const QString page1 = pdfPageText(pdf, 1);
-    EXPECT_TRUE(page1.contains("Metoda BETA-ALFA " + home.input.toUpper())) << page1.toStdString();
+    EXPECT_TRUE(page1.contains("Metoda BETA-ALFA " + home.input)) << page1.toStdString();
     for (const char *header : {"č.", "Kód", "č.v.", "u [1/(s.Bq)]", "NMP / KSN", "A [Bq/l]"})
         EXPECT_TRUE(page1.contains(QString::fromUtf8(header))) << header;
     EXPECT_FALSE(page1.contains("Účinnost"));
@@ -94,7 +94,7 @@ TEST(ExportCommand, WritesTheWorkbookAndRefusesWhatItCannotDo)
     const QString a2 = QString(QChar(u'A' + sheetColumn)) + "2";
     EXPECT_EQ(cells.value(a2).type, "n") << a2.toStdString();
     EXPECT_EQ(cells.value(a2).value, "0.1234");
-    EXPECT_EQ(home.exportTo("serie.csv").code, 2);
+    EXPECT_EQ(home.exportTo("serie.txt").code, 2);   // .csv and .json are the LIMS records
     EXPECT_EQ(orvaCz({"export", home.dir.filePath("none.ABM"), "--method", "8", "--out", home.dir.filePath("x.xlsx"),
                       "--home", home.dir.path()}).code, 1);
 }

@@ -175,7 +175,7 @@ TEST(HostileFiles, CommandRefusesOutOfRangeAndReportsFailure)
         {"1", "19", "137"},                                    // 5001 V on the proportional detector
         {"4", "5", "221"}, {"2", "5", "221"},                  // 1501 V: scintillation, guard
         {"3", "0", "0"}, {"3", "63", "255"},                   // 0 s, 16383 s
-        {"9", "17"}, {"9", "1", "1"},                          // planchet 17 of 16; P2 on a move
+        {"9", "33"}, {"9", "1", "1"},                          // planchet 33 of 32; P2 on a move
         {"7", "1"}, {"8", "0", "2"},                           // values on codes that take none
         {"--time", "0", "5"}, {"--time", "20000", "5"},
     };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <QLabel>
 #include <QMenu>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
@@ -267,9 +268,11 @@ TEST_F(MainWindowTest, AboutOkKeepsTheChosenColourAndOpensTheCurrentMethodAgain)
     pal.setColor(QPalette::Window, QColor(10, 20, 30));
     about->setPalette(pal);
     QPushButton *ok = nullptr;
-    for (QPushButton *b : about->findChildren<QPushButton *>())
+    for (QPushButton *b : about->findChildren<QPushButton *>()) {
+        EXPECT_FALSE(b->text().isEmpty()) << "every button says what it does";
         if (b->text() == "&Ok")
             ok = b;
+    }
     ASSERT_NE(ok, nullptr);
     const QPointer<QWidget> aboutLeft(about);   // deleted once closed
     ok->click();
@@ -315,17 +318,47 @@ TEST_F(MainWindowTest, StatusBarPanels)
     EXPECT_FALSE(w->statusPanel(7)->isVisible());
 }
 
-TEST_F(MainWindowTest, TheServiceMenuOpensAgainAfterAnItemAndTakesItsMarkAlong)
+// A minimised window (the plateau window closed by its "Zavřít") lies along the bottom of the
+// main window; the method window is tiled above it, its status line in view.
+TEST_F(MainWindowTest, AMinimisedWindowNeverCoversTheTiledMethodWindow)
+{
+    t.ctx.state.cfg.detector = DetectorProportional;
+    w->resize(1000, 700);
+    w->show();
+    w->openMethodWindow(5);
+    QMdiSubWindow *plateau = w->addChildWindow(new QLabel(QStringLiteral("plato")));
+    plateau->show();
+    plateau->showMinimized();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    QWidget *method = w->methodWindow(5)->parentWidget();
+    EXPECT_LT(method->geometry().bottom(), plateau->geometry().top());
+    EXPECT_GT(method->height(), 300);
+
+    plateau->showNormal();   // restored: tiled with the method window again
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    EXPECT_FALSE(method->geometry().intersects(plateau->geometry()));
+}
+
+// After a service item no menu stays open by itself: it would swallow the next shortcut (Ctrl+A,
+// Alt+E). The status says the service menu is in use until it is left.
+TEST_F(MainWindowTest, AServiceItemLeavesNoMenuOpenBehind)
 {
     w->show();
     w->activateWindow();
     w->applyServiceAccess(ServiceAccess::Full);
+    const bool before = w->serviceAction(ServiceEntry::WaitForOperator)->isChecked();
     w->serviceAction(ServiceEntry::WaitForOperator)->trigger();
+    EXPECT_EQ(w->serviceAction(ServiceEntry::WaitForOperator)->isChecked(), !before);
     EXPECT_EQ(w->statusText(), "SERVIS");
     QApplication::processEvents();
-    EXPECT_EQ(w->menuBar()->activeAction(), w->serviceMenu()->menuAction());
-    EXPECT_TRUE(w->serviceMenu()->isVisible());
-    w->serviceMenu()->hide();   // the user leaves the menu
+    EXPECT_EQ(w->menuBar()->activeAction(), nullptr);
+    EXPECT_FALSE(w->serviceMenu()->isVisible());
+    EXPECT_EQ(w->statusText(), "SERVIS");
+    w->serviceMenu()->popup(QPoint(0, 0));   // the user opens the menu and leaves it again
+    QApplication::processEvents();
+    w->serviceMenu()->hide();
     QApplication::processEvents();
     EXPECT_EQ(w->statusText(), "");
 }

@@ -105,9 +105,11 @@ TEST_F(PowerFailureTest, BatteryForTheWholeIntervalEndsTheProgramInOrder)
         c->tick();
         shown << c->text();
     }
-    EXPECT_EQ(shown.first(), "Systém bude vypnut za 10 sekund .");
-    EXPECT_EQ(shown[9], "Systém bude vypnut za 1 sekund .");
-    EXPECT_EQ(shown.last(), "Systém bude vypnut za 0 sekund .");
+    EXPECT_EQ(shown.first(), "Systém bude vypnut za 10 sekund.");
+    EXPECT_EQ(shown[6], "Systém bude vypnut za 4 sekundy.");
+    EXPECT_EQ(shown[8], "Systém bude vypnut za 2 sekundy.");
+    EXPECT_EQ(shown[9], "Systém bude vypnut za 1 sekundu.");
+    EXPECT_EQ(shown.last(), "Systém bude vypnut za 0 sekund.");
     EXPECT_TRUE(c->ended());
     // The planchet back, then both voltages down as the ordinary exit takes them: guard, main.
     EXPECT_EQ(sim->automaton().commands(),

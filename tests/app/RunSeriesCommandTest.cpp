@@ -46,7 +46,7 @@ TEST(RunSeries, ThreeFaultsInOneSeriesOverThePseudoTerminal)
     EXPECT_EQ(printedValue(r, "ResultFile"), seriesFile(f, "SERIE.CSN"));
     EXPECT_EQ(printedValue(r, "Rows"), "5");
     EXPECT_EQ(printedValue(r, "Measured"), "2");
-    EXPECT_EQ(printedValue(r, "RunState"), "0");
+    EXPECT_EQ(printedValue(r, "RunState"), "2") << "the series ended early";
     for (const char *line : {"[Načtení dat programu a výsledků měření] => ",
                              "[Jméno souboru] Zadej jméno souboru, do kterého se budou ukládat výsledky => SERIE\n",
                              "[Pozor ...] Soubor s tímto jménem již existuje. Chcete jej přepsat ? => Ano\n",

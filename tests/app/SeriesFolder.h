@@ -46,6 +46,17 @@ inline QByteArray seriesTable(int rows, int seconds)
     return out;
 }
 
+// set-config arguments that open every discriminator window over channels 1..channels.
+inline QStringList wholeSpectrumWindows(int channels)
+{
+    QStringList out;
+    for (const char *w : {"WindowAlpha4", "WindowAlpha4Plateau", "WindowTrev", "WindowTrevPlateau", "WindowAlpha5",
+                          "WindowAlpha5Plateau", "WindowBeta", "WindowBetaPlateau"})
+        out << QString::fromLatin1(w) + QStringLiteral(".lower=1")
+            << QString::fromLatin1(w) + QStringLiteral(".upper=") + QString::number(channels);
+    return out;
+}
+
 struct SeriesFolder {
     PtySim sim;
     QTemporaryDir home;
@@ -60,10 +71,14 @@ struct SeriesFolder {
         input = home.filePath(QStringLiteral("vstup.csn"));
         return orvaCz({"init-home", h, "--port", "1"}).code == 0
             && orvaCz({"map-port", "--home", h, "1", sim.path}).code == 0
-            // The scenario's detector and channels, the §5 standard's voltage within what a
-            // scintillation detector takes; no settling pause before each count.
-            && orvaCz({"set-config", "--home", h, "Detector=1", "AdcChannels=256", "MeasureInterval=0",
-                       "StandardRecord1.mainHv=900"}).code == 0
+            // The scenario's detector and channels, windows over the whole spectrum, the §5
+            // standard's voltage within what a scintillation detector takes; no settling pause
+            // before each count.
+            && orvaCz(QStringList{"set-config", "--home", h, "Detector=1", "AdcChannels=256", "MeasureInterval=0",
+                                  "StandardRecord1.mainHv=900"}
+                      + wholeSpectrumWindows(256))
+                       .code
+                   == 0
             && writeFileAtomically(input, seriesTable(rows, seconds));
     }
 

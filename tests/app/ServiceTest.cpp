@@ -65,8 +65,8 @@ TEST_F(ServiceTest, ItemsSendTheirCommandAndKeepTheValueTheyAskedFor)
     runServiceCommand(t.ctx, ServiceEntry::InitConveyor, {});
 
     EXPECT_EQ(asked, (QStringList{"čas měření [s] | Čas měření | 10",
-                                  "Vysoké napětí [V] | VN hlavnního SCINTI. detektoru | 800",
-                                  "Vysoké napětí [V] | VN hlavnního PROPOR. detektoru | 1650",
+                                  "Vysoké napětí [V] | VN hlavního SCINTI. detektoru | 800",
+                                  "Vysoké napětí [V] | VN hlavního PROPOR. detektoru | 1650",
                                   "Vysoké napětí [V] | VN ACO-sondy | 900"}));
     EXPECT_EQ(commands(), (std::vector<QByteArray>{commandFrame(3, 0x3F, 0xFE), commandFrame(4, 5, 220), commandFrame(1, 6, 164),
                                                    commandFrame(2, 3, 182), commandFrame(112, 0, 0)}));

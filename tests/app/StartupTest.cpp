@@ -243,7 +243,7 @@ TEST_F(StartupTest, ChangedDetectorIsReportedOnceAndShownInTheCaption)
     ASSERT_EQ(run(), StartResult::Running);
     EXPECT_EQ(linkChecks, 1);
     EXPECT_EQ(detections, 2);
-    EXPECT_EQ(count("Došlo ke změně detektoru .."), 1);
+    EXPECT_EQ(count("Došlo ke změně detektoru."), 1);
     EXPECT_EQ(t.dialogs->shown.size(), 1u);
     EXPECT_EQ(t.dialogs->shown[0].title, "Pozor");
     EXPECT_EQ(t.status->caption, "ORVA-CZ - detektor: proporcionální");

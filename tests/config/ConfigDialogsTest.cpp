@@ -98,6 +98,49 @@ TEST_F(ConfigDialogs, SavingCutsTheRateAndOkOpensTheServiceMenuByThePassword)
     EXPECT_FALSE(d.isVisible());
 }
 
+// A value a field cannot take is refused when confirmed: a box names the field and what it takes,
+// the dialog stays open on the value to correct, and nothing is stored.
+TEST_F(ConfigDialogs, ABadEntryIsRefusedAndNothingIsStored)
+{
+    auto fileBytes = [this] {
+        QFile f(t.ctx.path("AUTOMAT.CFG"));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    };
+    const QByteArray before = fileBytes();
+    AutomatonConfigDialog d(t.ctx);
+    d.show();
+    d.editButton()->click();
+    d.table()->item(1, 7)->setText("5000");   // record 2 main voltage
+    d.table()->item(0, 3)->setText("abc");    // record 1 activity
+    d.editButton()->click();
+    ASSERT_EQ(t.dialogs->shown.size(), 1u);
+    EXPECT_TRUE(t.dialogs->shown[0].text.contains("„abc“")) << t.dialogs->shown[0].text.toStdString();
+    EXPECT_TRUE(t.dialogs->shown[0].text.contains("A [kBq] (Am-241 / ALFA č.5)"));
+    EXPECT_TRUE(t.dialogs->shown[0].text.contains("číslo od 0 do 1000000"));
+    EXPECT_EQ(d.editButton()->text(), "&Uložit");   // still editing
+    EXPECT_EQ(d.table()->currentRow(), 0);
+    EXPECT_EQ(d.table()->currentColumn(), 3);
+    EXPECT_EQ(fileBytes(), before);
+
+    d.table()->item(0, 3)->setText("7,5");
+    d.editButton()->click();
+    ASSERT_EQ(t.dialogs->shown.size(), 2u);
+    EXPECT_TRUE(t.dialogs->shown[1].text.contains("celé číslo od 0 do 4500"));
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_NE(t.ctx.state.cfg.standards[0].activity, 7.5f);
+
+    HvLimitsDialog h(t.ctx);
+    h.show();
+    h.box(3, 0)->setText("3000");
+    h.box(3, 1)->setText("2000");
+    h.okButton()->click();
+    ASSERT_EQ(t.dialogs->shown.size(), 3u);
+    EXPECT_TRUE(t.dialogs->shown[2].text.startsWith("Beta: MIN 3000 V je nad MAX 2000 V."));
+    EXPECT_TRUE(h.isVisible());
+    EXPECT_EQ(fileBytes(), before);
+}
+
 TEST_F(ConfigDialogs, KeyFiltersOfTheNumberBoxes)
 {
     AutomatonConfigDialog a(t.ctx);
@@ -132,6 +175,16 @@ TEST_F(ConfigDialogs, StatisticsRowChoiceShowsTheQuantile)
     EXPECT_EQ(d.alphaLabel()->text(), "1,282");
     d.saveButton()->click();
     EXPECT_FLOAT_EQ(t.ctx.state.cfg.quantileAlpha, 1.282f);
+
+    // One separator on the screen: the tables and the labels alike.
+    for (const QChar sep : {QChar(u','), QChar(u'.')}) {
+        PinnedSeparator pinned(sep);
+        StatisticsDialog s(t.ctx);
+        const QString quantile = QStringLiteral("1") + sep + QStringLiteral("282");
+        EXPECT_EQ(s.betaTable()->item(2, 1)->text(), quantile);
+        EXPECT_EQ(s.betaLabel()->text(), quantile);
+        EXPECT_EQ(s.betaTable()->item(0, 0)->text(), QStringLiteral("0") + sep + QStringLiteral("99"));
+    }
 }
 
 } // namespace

@@ -261,7 +261,7 @@ TEST(ConfigNormalise, ChangerCapacityQuestionRepeatsUntil16Or32)
     ByteWriter(b).i16(499, 0);   // ChangerCapacity
     writeBytes(cfgPath(t), b);
     const QString prompt = QString::fromUtf8(
-        "Zadejte celokový počet misek podle počtu dopravníků. (jeden dopravník = 16, dva dopravníky = 32)");
+        "Zadejte celkový počet misek podle počtu dopravníků. (jeden dopravník = 16, dva dopravníky = 32)");
     t.dialogs->script = {{prompt, MsgResult::Ok, QStringLiteral("20")},
                          {QString::fromUtf8("Nesprávná hodnota"), MsgResult::Ok, std::nullopt},
                          {prompt, MsgResult::Ok, QStringLiteral("32")}};
@@ -271,7 +271,7 @@ TEST(ConfigNormalise, ChangerCapacityQuestionRepeatsUntil16Or32)
     EXPECT_EQ(t.dialogs->shown[0].kind, QStringLiteral("input"));
     EXPECT_EQ(t.dialogs->shown[0].text, prompt);
     EXPECT_EQ(t.dialogs->shown[0].title, QString::fromUtf8("Celkový počet misek"));
-    EXPECT_EQ(t.dialogs->shown[1].text, QString::fromUtf8("Nesprávná hodnota, opakujte zadání prosím ."));
+    EXPECT_EQ(t.dialogs->shown[1].text, QString::fromUtf8("Nesprávná hodnota, opakujte zadání prosím."));
     EXPECT_EQ(t.dialogs->shown[1].icon, MsgIcon::Error);
     EXPECT_GE(t.dialogs->splashClosed, 1);
     EXPECT_TRUE(t.dialogs->script.empty());
@@ -391,7 +391,7 @@ TEST(ConfigRead, UnreadableFileKeepsValuesAndSkipsNormalisation)
     EXPECT_EQ(res.status, ConfigStatus::ReadError);
     ASSERT_EQ(t.dialogs->shown.size(), 1u);
     const auto &box = t.dialogs->shown[0];
-    EXPECT_TRUE(box.text.startsWith(QString::fromUtf8("Došlo k chybe pri ctení/zápisu do souboru AUTOMAT.CFG\r")));
+    EXPECT_TRUE(box.text.startsWith(QString::fromUtf8("Došlo k chybě při čtení/zápisu souboru AUTOMAT.CFG\r")));
     EXPECT_GT(box.text.size(), 56);   // the description follows the line break
     EXPECT_EQ(box.title, QStringLiteral("Chyba"));
     EXPECT_EQ(box.icon, MsgIcon::Warning);
@@ -455,7 +455,7 @@ TEST(ConfigRead, MissingFileFlow)
         ASSERT_EQ(t.dialogs->shown.size(), 3u);
         EXPECT_EQ(t.dialogs->shown[2].text,
                   QStringLiteral("Soubor ") + source + QString::fromUtf8(" byl překopírován do ") + cfgPath(t));
-        EXPECT_EQ(t.dialogs->shown[2].title, QString::fromUtf8("Oznamení"));
+        EXPECT_EQ(t.dialogs->shown[2].title, QString::fromUtf8("Oznámení"));
     }
     {   // Copy failure is reported, the chosen file is still read.
         TestContext t;

@@ -66,7 +66,7 @@ TEST(InitHome, CreatesOnceAndShowConfigReadsIt)
     const CliRun show = orvaCz({"show-config", "--home", dir});
     ASSERT_EQ(show.code, 0) << show.err.toStdString();
     EXPECT_TRUE(show.err.isEmpty()) << show.err.toStdString();
-    for (const char *line : {"PortNumber=0", "ChangerCapacity=16", "PlanchetCount=16", "AdcChannels=1024",
+    for (const char *line : {"PortNumber=0", "ChangerCapacity=32", "PlanchetCount=16", "AdcChannels=1024",
                              "QuantileAlpha=2.326", "ChemicalYield=1", "PortSettings=9600,O,8,1"})
         EXPECT_TRUE(show.lines().contains(QString::fromLatin1(line))) << line;
 }
@@ -96,7 +96,9 @@ TEST(SetConfig, ChangesNamedFieldsByTheDialogRulesOrNothingAtAll)
     for (const QStringList &refused :
          {QStringList{"SecondaryTestRate=500", "NoSuchName=1"}, QStringList{"ServicePassword=KOPRA"},
           QStringList{"UpsMinutes=5", "ChangerCapacity=20"}, QStringList{"KclMass=1,5 g"},
-          QStringList{"PortSettings=9600,x,8,1"}, QStringList{"UpsWatch"}}) {
+          QStringList{"PortSettings=9600,x,8,1"}, QStringList{"UpsWatch"}, QStringList{"StandardRecord2.mainHv=5000"},
+          QStringList{"UpsMinutes=0"}, QStringList{"HvSettleTime=a1b2"}, QStringList{"StandardRecord1.referenceDate="},
+          QStringList{"WindowBeta.lower=500", "WindowBeta.upper=11"}, QStringList{"HvLimitBeta.min=3000", "HvLimitBeta.max=2000"}}) {
         const CliRun r = orvaCz(QStringList{"set-config", "--home", home.path()} + refused);
         EXPECT_EQ(r.code, 2) << refused.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains("nothing written") || r.err.contains("usage")) << r.err.toStdString();
@@ -106,8 +108,8 @@ TEST(SetConfig, ChangesNamedFieldsByTheDialogRulesOrNothingAtAll)
     }
 
     const CliRun r = orvaCz({"set-config", "--home", home.path(), "SecondaryTestRate=350", "KclMass=1,5",
-                             "StandardRecord3.name=Sr-90 2026/17", "PortSettings=19200,E,7,2", "UpsMinutes=0",
-                             "WindowBeta.upper=2000"});
+                             "StandardRecord3.name=Sr-90 2026/17", "PortSettings=19200,E,7,2", "UpsMinutes=5",
+                             "WindowBeta.upper=1000"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     QByteArray b;
     ASSERT_TRUE(readWholeFile(home.filePath("AUTOMAT.CFG"), orva::test::kTestFileLimit, b));
@@ -118,10 +120,10 @@ TEST(SetConfig, ChangesNamedFieldsByTheDialogRulesOrNothingAtAll)
     EXPECT_EQ(rd.i16(487), 11);                       // L
     EXPECT_EQ(rd.raw(489, 11), QByteArray("19200,e,7,2"));
     EXPECT_EQ(rd.i16(489 + 11), 32);                  // ChangerCapacity moved with L
-    EXPECT_EQ(rd.i32(475), 1);                        // UpsMinutes 0 becomes 1
-    EXPECT_EQ(rd.i16(285), 2000);                     // written as given; normalised when read
+    EXPECT_EQ(rd.i32(475), 5);                        // UpsMinutes
+    EXPECT_EQ(rd.i16(285), 1000);                     // WindowBeta.upper
     const CliRun show = orvaCz({"show-config", "--home", home.path()});
-    EXPECT_TRUE(show.lines().contains("WindowBeta.upper=1024"));
+    EXPECT_TRUE(show.lines().contains("WindowBeta.upper=1000"));
     EXPECT_TRUE(show.lines().contains("ServicePassword=*****"));
 }
 

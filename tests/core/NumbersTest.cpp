@@ -41,6 +41,17 @@ TEST_F(CommaSeparator, FormatPatterns)
             << c.v << " " << c.pattern;
 }
 
+// What a dialog shows keeps the pattern's digits and drops a separator with nothing after it.
+TEST_F(CommaSeparator, ShownNumbersHaveNoTrailingSeparator)
+{
+    const struct { double v; const char *pattern; const char *expected; } cases[] = {
+        {1, "#0.####", "1"}, {25, "#0.####", "25"}, {0, "###0.##", "0"}, {0.0287, "#0.####", "0,0287"},
+        {14.8, "###0.##", "14,8"}, {0, "###0.000", "0,000"}, {12, "#0", "12"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(shownNumber(c.v, QString::fromLatin1(c.pattern)), QString::fromUtf8(c.expected)) << c.v << " " << c.pattern;
+}
+
 TEST(Numbers, LeadingBlankAndPrintedForms)
 {
     struct Case { double v; Precision p; const char *expected; };
@@ -77,6 +88,21 @@ TEST(Numbers, TextToNumberReadsTheLeadingNumber)
     for (const Case &c : cases)
         EXPECT_FLOAT_EQ(TextToNumber(QString::fromLatin1(c.text)), float(c.expected)) << c.text;
     EXPECT_EQ(NormalizeDecimal("1,2,3"), "1.2.3");
+}
+
+TEST(Numbers, AWholeTextIsANumberOnlyWithNothingElseInIt)
+{
+    const struct { const char *text; std::optional<double> number; std::optional<int64_t> integer; } cases[] = {
+        {"207298", 207298, 207298}, {" -3 ", -3, -3}, {"+4", 4, 4}, {"2,5", 2.5, {}}, {"12.75", 12.75, {}},
+        {"1,5E+02", 150, {}}, {"7e-1", 0.7, {}}, {".5", 0.5, {}}, {"1.", 1, {}},
+        {"12.75 kBq", {}, {}}, {"1.2.3", {}, {}}, {"1,5,3", {}, {}}, {"1E", {}, {}}, {"< 0,12", {}, {}},
+        {"abc", {}, {}}, {"", {}, {}}, {"-", {}, {}}, {"1e999", {}, {}}, {"0x10", {}, {}}, {"1 234", {}, {}},
+        {"a1b2", {}, {}}, {"\xd9\xa3", {}, {}},   // an Arabic-Indic digit is no digit here
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(wholeTextNumber(QString::fromUtf8(c.text)), c.number) << c.text;
+        EXPECT_EQ(wholeTextInteger(QString::fromUtf8(c.text)), c.integer) << c.text;
+    }
 }
 
 TEST(Numbers, RoundingModes)

@@ -131,7 +131,7 @@ TEST_F(LinkTest, SetTimeSendsSplitValueAndLogsBothWays)
     AutomatCommandValue(t.ctx, CommandCode::MeasureTime, 600);
     EXPECT_EQ(port->commands(), (std::vector<QByteArray>{bytes({3, 2, 88})}));
     EXPECT_EQ(t.status->statusText(), QStringLiteral("Čas nastaven."));
-    EXPECT_TRUE(statusSeen(QStringLiteral("Nastavení času měření  t=600 [s] (1)")));
+    EXPECT_TRUE(statusSeen(QStringLiteral("Nastavení času měření t=600 [s] (1)")));
     EXPECT_FALSE(port->isOpen());
     EXPECT_EQ(readLog(t.ctx.path("KOMAUTO.KOM")), (QStringList{"PC -> AUTOMAT :3 2 88 ", "AUTOMAT -> PC :3 "}));
 }
@@ -157,7 +157,7 @@ TEST_F(LinkTest, WrongAnswerFiveTimesIsAFailureWithBoxAndRowText)
     EXPECT_EQ(port->commands().size(), 5u);
     EXPECT_TRUE(statusSeen(QStringLiteral("Nastavení VN na hlavním PROPOR. detektoru U=0,0 [V] (5)"))
                 || statusSeen(QStringLiteral("Nastavení VN na hlavním PROPOR. detektoru U=0.0 [V] (5)")));
-    EXPECT_EQ(boxes(), QStringList{QStringLiteral("Nastala chyba v procedůře komunikace s automatem ORVA !\r")});
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("Nastala chyba v proceduře komunikace s automatem ORVA !\r")});
     EXPECT_EQ(t.dialogs->shown[0].title, QStringLiteral("ORVA"));
     // The text is the run's to note in the row it measures; the engine touches no table.
     EXPECT_EQ(out.failureText, QStringLiteral("PC-ORVA (komunikace - příkaz č.:1)"));
@@ -238,7 +238,7 @@ TEST_F(LinkTest, StartAnsweredWithTheSameDetectorIsResentThenFails)
     };
     EXPECT_EQ(AutomatCommand(t.ctx, CommandCode::Start).failureText, QStringLiteral("PC-ORVA (start)"));
     EXPECT_EQ(port->commands().size(), 4u);
-    EXPECT_EQ(boxes(), QStringList{QStringLiteral("Nastala chyba v procedůře komunikace s automatem ORVA !\r")});
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("Nastala chyba v proceduře komunikace s automatem ORVA !\r")});
 }
 
 TEST_F(LinkTest, MeasurementEndsNormallyAndCountsDown)
@@ -484,8 +484,8 @@ TEST_F(LinkTest, DemonstrationModeCountsOnTheClockAndFabricatesData)
     st().repeatIndex = 1;
     st().currentPlanchet = 2;
     EXPECT_EQ(AutomatCommand(t.ctx, CommandCode::Start).result, CommandResult::Demo);
-    EXPECT_TRUE(statusSeen(QStringLiteral("DEMO - Probíhá měření , zbývající čas:5 s    Opakované měření č.:1   Miska č.2")));
-    EXPECT_EQ(t.status->statusText(), QStringLiteral("Měření bylo ukončeno ."));
+    EXPECT_TRUE(statusSeen(QStringLiteral("DEMO - Probíhá měření, zbývající čas:5 s    Opakované měření č.:1   Miska č.2")));
+    EXPECT_EQ(t.status->statusText(), QStringLiteral("Měření bylo ukončeno."));
     EXPECT_EQ(st().measureTime, 5);
     const CommandOutcome out = AutomatCommand(t.ctx, CommandCode::Transfer);
     EXPECT_FALSE(st().linkUp);

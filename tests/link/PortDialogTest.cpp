@@ -1,11 +1,13 @@
 // What the port dialog itself decides: preselection, the service gate, what OK stores.
 #include "ConfigFile.h"
+#include "Link.h"
 #include "PortDialog.h"
 #include "ScriptPort.h"
 #include "TestApp.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -38,9 +40,9 @@ TEST(PortDialog, PreselectsFromThePortSettingsAndGatesByPassword)
         const char *password;
         bool listsEnabled;
     } rows[] = {
-        {"9600,O,8,1", "9600", "Odd", "8", "1", "KOPRA", true},
-        {"19200,n,8,1.5", "19200", "None", "8", "1.5", "XXXXX", false},
-        {"115200,e,7,2", "115200", "Even", "7", "2", "", false},
+        {"9600,O,8,1", "9600", "Lichá", "8", "1", "KOPRA", true},
+        {"19200,n,8,1.5", "19200", "Žádná", "8", "1.5", "XXXXX", false},
+        {"115200,e,7,2", "115200", "Sudá", "7", "2", "", false},
     };
     for (const Row &r : rows) {
         DialogFixture f;
@@ -51,7 +53,7 @@ TEST(PortDialog, PreselectsFromThePortSettingsAndGatesByPassword)
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Nastavení komunikace"));
         EXPECT_EQ(d.portList()->currentText(), QStringLiteral("Com2"));
         EXPECT_EQ(d.speedList()->currentText(), QString::fromLatin1(r.speed));
-        EXPECT_EQ(d.parityList()->currentText(), QString::fromLatin1(r.parity));
+        EXPECT_EQ(d.parityList()->currentText(), QString::fromUtf8(r.parity));
         EXPECT_EQ(d.dataBitList()->currentText(), QString::fromLatin1(r.dataBits));
         EXPECT_EQ(d.stopBitList()->currentText(), QString::fromLatin1(r.stopBits));
         EXPECT_EQ(d.speedList()->isEnabled(), r.listsEnabled);
@@ -111,4 +113,41 @@ TEST(PortDialog, APortChangeClosesTheOldDeviceAndTestsTheNewOne)
     EXPECT_EQ(f.t.ctx.state.runState, RunState::Idle);
     EXPECT_EQ(f.t.status->statusText(), QStringLiteral("Komunikace navázána !"));
     EXPECT_TRUE(f.t.status->linkUpVisible);
+}
+
+// The dialog names the device each "Com N" is on this computer, and after OK the link light
+// tells at once whether the automaton answers there.
+TEST(PortDialog, ShowsTheDeviceAndTheLinkLightFollowsTheChoice)
+{
+    DialogFixture f;
+    f.t.ctx.settings.setPortDevice(3, QStringLiteral("/dev/pts/7"));
+    PortDialog d(f.t.ctx);
+    EXPECT_EQ(d.deviceLabel()->text(), f.t.ctx.settings.portDevice(2));
+    d.portList()->setCurrentIndex(3);
+    EXPECT_EQ(d.deviceLabel()->text(), QStringLiteral("/dev/pts/7"));
+    d.portList()->setCurrentIndex(0);
+    EXPECT_TRUE(d.deviceLabel()->text().contains(QStringLiteral("demonstrační")));
+
+    // "Volba portu RS232": the automaton answers the link test on the new port, so the link light
+    // shows at once, not the no-link one.
+    f.port->onWrite = [&f](const QByteArray &frame) {
+        if (frame == QByteArray(1, char(85)))
+            f.port->sendAfter(0.01, frame);
+    };
+    auto choose = [&f](int index) {
+        f.t.ctx.services.showPortDialog = [&f, index] {
+            PortDialog d(f.t.ctx);
+            d.portList()->setCurrentIndex(index);
+            d.okButton()->click();
+        };
+        choosePort(f.t.ctx);
+    };
+    choose(3);
+    EXPECT_TRUE(f.t.status->linkUpVisible);
+    EXPECT_FALSE(f.t.status->noLinkVisible);
+
+    // "Com OFF": the no-link light at once.
+    choose(0);
+    EXPECT_FALSE(f.t.status->linkUpVisible);
+    EXPECT_TRUE(f.t.status->noLinkVisible);
 }

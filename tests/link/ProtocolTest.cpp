@@ -51,7 +51,7 @@ TEST(Frames, StatusTexts)
     s.measureTime = 600;
     EXPECT_EQ(*commandStatusText(CommandCode(1), 0, s), QStringLiteral("Nastavení VN na hlavním PROPOR. detektoru U=1250,0 [V]"));
     EXPECT_EQ(*commandStatusText(CommandCode(2), 0, s), QStringLiteral("Nastavení VN na ACO sondě U=800,0 [V]"));
-    EXPECT_EQ(*commandStatusText(CommandCode(3), 0, s), QStringLiteral("Nastavení času měření  t=600 [s]"));
+    EXPECT_EQ(*commandStatusText(CommandCode(3), 0, s), QStringLiteral("Nastavení času měření t=600 [s]"));
     EXPECT_EQ(*commandStatusText(CommandCode(4), 0, s), QStringLiteral("Nastavení VN na hlavním SCINTI. detektoru U=1250,0 [V]"));
     EXPECT_EQ(*commandStatusText(CommandCode(9), 0, s), QStringLiteral("Miska se ukládá na dopravník"));
     EXPECT_EQ(*commandStatusText(CommandCode(9), 7, s), QStringLiteral("Miska č.7 najíždí do měřící polohy"));
@@ -126,6 +126,58 @@ TEST(Answers, InterpretationTable)
     }
 }
 
+namespace {
+
+// A 256-channel block as the automaton sends it, byte by byte: byte 1 unused (0), byte 2 the
+// detector, channel 1 holding 'channel1' counts (bytes 3..6: 0 0 0 channel1), the other channels,
+// ImpVedl and ImpHlav empty, and 40 quarter seconds (10 s) in the last two bytes (0, 40).
+QByteArray block256(int detector, int channel1 = 7)
+{
+    QByteArray b(1036, 0);
+    b[1] = char(detector);
+    b[5] = char(channel1);
+    b[1035] = 40;
+    return b;
+}
+
+} // namespace
+
+// What the "keep the last 1036 bytes" rule keeps from a longer answer must read as a block: stray
+// bytes before it are dropped, stray bytes behind it shift it (its time or detector byte is then
+// made of other bytes) and it is sent for again, as a short one is. An exact block is never doubted.
+TEST(Answers, ABlockKeptFromALongerAnswerMustReadAsOne)
+{
+    const QByteArray ff4(4, char(0xFF));
+    const struct {
+        const char *what;
+        QByteArray answer;
+        int asked;   // seconds the count was asked to run; 0: not known
+        bool plausible;
+    } cases[] = {
+        {"exact, detector byte 9", [] { QByteArray b = block256(1); b[1] = 9; return b; }(), 10, true},
+        {"four stray bytes before", ff4 + block256(1), 10, true},
+        {"stray bytes before, a stopped count", QByteArray(2, 0x55) + block256(2), 60, true},
+        // Kept: bytes 5..1036 and FF FF FF FF: the detector byte is channel 1's last byte (1, a
+        // detector kind), but the time reads 65535 quarters.
+        {"four stray bytes behind", block256(1, 1) + ff4, 10, false},
+        // Kept: bytes 2..1036 and 00: detector byte 0 (channel 1's first byte), time 40 * 256 quarters.
+        {"one zero byte behind", block256(1) + QByteArray(1, 0), 10, false},
+        // Kept: bytes 5..1036 and 0 0 0 0: the detector byte is channel 1's last byte, 7.
+        {"four zero bytes behind", block256(1) + QByteArray(4, 0), 10, false},
+        // Only the time tells that block: without the time asked it is taken.
+        {"behind, nothing known of the time", block256(1, 1) + ff4, 0, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(plausibleBlock(c.answer, 1036, c.asked), c.plausible);
+        const AnswerAction first = interpretAnswer(CommandCode::Transfer, c.answer, 1, 1, 1036, c.asked);
+        EXPECT_EQ(int(first.verdict), int(c.plausible ? Verdict::Success : Verdict::Retry));
+        if (!c.plausible) {
+            EXPECT_EQ(int(interpretAnswer(CommandCode::Transfer, c.answer, 5, 1, 1036, c.asked).verdict), int(Verdict::Failure));
+        }
+    }
+}
+
 TEST(Answers, FailureTexts)
 {
     EXPECT_EQ(failureText(CommandCode(7)), QStringLiteral("PC-ORVA (přenos)"));
@@ -194,19 +246,23 @@ TEST(PortSettings, ParseAndDialogPreselection)
     using namespace portdialog;
     Selection s = preselect(QStringLiteral("9600,O,8,1"), 2);
     EXPECT_EQ(s.speed, QStringLiteral("9600"));
-    EXPECT_EQ(parityItems().value(s.parityIndex), QStringLiteral("Odd"));
+    EXPECT_EQ(parityItems().value(s.parityIndex), QStringLiteral("Lichá"));
     EXPECT_EQ(s.dataBits, QStringLiteral("8"));
     EXPECT_EQ(s.stopBits, QStringLiteral("1"));
     EXPECT_EQ(s.port, 2);
     s = preselect(QStringLiteral("19200,n,8,1.5"), 0);
     EXPECT_EQ(s.speed, QStringLiteral("19200"));
-    EXPECT_EQ(parityItems().value(s.parityIndex), QStringLiteral("None"));
+    EXPECT_EQ(parityItems().value(s.parityIndex), QStringLiteral("Žádná"));
     EXPECT_EQ(s.dataBits, QStringLiteral("8"));
     EXPECT_EQ(s.stopBits, QStringLiteral("1.5"));
     s = preselect(QStringLiteral("x"), 0);   // too short: nothing chosen, nothing read out of range
     EXPECT_TRUE(s.speed.isEmpty());
-    EXPECT_EQ(composeSettings(QStringLiteral("9600"), QStringLiteral("Odd"), QStringLiteral("8"), QStringLiteral("1")),
+    EXPECT_EQ(composeSettings(QStringLiteral("9600"), u'O', QStringLiteral("8"), QStringLiteral("1")),
               QStringLiteral("9600,o,8,1"));
+    // The list speaks Czech; the letters stay those of the settings text.
+    EXPECT_EQ(parityItems(), (QStringList{"Sudá", "Značka", "Žádná", "Lichá", "Mezera"}));
+    EXPECT_EQ(QString(parityLetter(0)) + parityLetter(1) + parityLetter(2) + parityLetter(3) + parityLetter(4), "emnos");
+    EXPECT_TRUE(parityLetter(5).isNull());
     EXPECT_EQ(portItems().size(), 17);
     EXPECT_EQ(portItems().last(), QStringLiteral("Com16"));
 }

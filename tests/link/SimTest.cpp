@@ -45,7 +45,7 @@ TEST(SimConversation, FaultAndAnswerTable)
         {"", 3, 2, 88, 600, 0, 1, 1, "", "Čas nastaven.", 1},
         {"silent 85 x2", 2, 0, 100, 0, 0, 1, 1, "", "Kontrola komunikace (3)", 1},   // retries of the link test leave RunState as it was
         {"wrong-echo", 2, 0, 100, 0, 2, 0, 1, "", "Nepřišla odpověď !", 0},
-        {"answer 1 2", 1, 4, 226, 0, 0, 1, 1, "Nastala chyba v procedůře komunikace s automatem ORVA !\r", "Přišla odpověď.", 5},
+        {"answer 1 2", 1, 4, 226, 0, 0, 1, 1, "Nastala chyba v proceduře komunikace s automatem ORVA !\r", "Přišla odpověď.", 5},
         {"silent 3", 3, 0, 10, 10, 2, 0, 1, "", "Nepřišla žádná odpověď !", 3},
         {"lid-open", 5, 0, 0, 2, 2, 1, 1, "Je otevřené víko, měření nebylo nastartováno!", "Start měření (1)", 1},
         {"lid-open", 55, 0, 0, 2, 2, 1, 1, "", "Je otevřené víko, měření nebylo nastartováno!", 1},
@@ -67,7 +67,7 @@ TEST(SimConversation, FaultAndAnswerTable)
         {"block-stall 500 5 x1", 7, 0, 0, 0, 0, 1, 1, "", "Nepřišla žádná odpověď !", 2},
         {"block-short 1000", 7, 0, 0, 0, 2, 0, 1, "", "Nepřišla žádná odpověď !", 3},
         {"block-long 4", 7, 0, 0, 0, 0, 1, 1, "", "Přenos dat z automatu do PC (1)", 1},   // 1040 bytes are taken at once
-        {"block-endless", 7, 0, 0, 0, 0, 1, 1, "Nastala chyba v procedůře komunikace s automatem ORVA !\r",
+        {"block-endless", 7, 0, 0, 0, 0, 1, 1, "Nastala chyba v proceduře komunikace s automatem ORVA !\r",
          "Přenos dat z automatu do PC (1)", 1},   // a line that keeps sending ends as a failure
         {"stray 0 x1", 7, 0, 0, 0, 0, 1, 1, "", "Kontrola komunikace (2)", 1},   // [0, 85] fails one link test
         {"", 13, 0, 0, 0, 0, 1, 1, "", "Šuple vysunout (1) [00000000]", 1},

@@ -1,5 +1,6 @@
 // "orva-cz evaluate", run as the built program on fixture tables saved as result files.
 #include "CliRun.h"
+#include "CommandHome.h"
 #include "Fakes.h"
 #include "ConfigFile.h"
 #include "DefaultConfig.h"
@@ -20,32 +21,6 @@ using namespace orva;
 using namespace orva::test;
 
 namespace {
-
-// A program folder whose AUTOMAT.CFG holds the fixture's constants and whose ORVA-CZ.INI asks
-// for a decimal comma; the fixture's table saved as a result file beside it.
-struct Home {
-    QTemporaryDir dir;
-    MethodFixture fx;
-    QString input;
-    explicit Home(const char *fixture, const std::function<void(AutomatConfig &)> &change = {})
-    {
-        AutomatConfig cfg = defaultDemoConfig();
-        EXPECT_TRUE(loadMethodFixture(QString::fromLatin1(fixture), cfg, fx));
-        if (change)
-            change(cfg);
-        EXPECT_TRUE(writeFileAtomically(dir.filePath("AUTOMAT.CFG"), serializeConfig({}, cfg)));
-        Settings s;
-        s.load(dir.filePath("ORVA-CZ.INI"));
-        s.setDecimalSeparator(QStringLiteral(","));
-        EXPECT_TRUE(s.save().isEmpty());
-        input = dir.filePath("table.txt");
-        EXPECT_TRUE(writeFileAtomically(input, encodeResultText(fx.table, fx.method, 1, "13.12.2026 08:00")));
-    }
-    QStringList args(const QStringList &more) const
-    {
-        return QStringList{"evaluate", input, "--method", QString::number(fx.method), "--home", dir.path()} + more;
-    }
-};
 
 void expectEvaluated(const MethodFixture &fx, const QByteArray &bytes)
 {

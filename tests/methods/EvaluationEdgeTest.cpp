@@ -121,7 +121,7 @@ TEST_F(Edge, WrongUraniumConstantsAreReplacedByOneForTheNextEvaluation)
                            "3 | 1 VZO | 4 1000 | 5 1 | 10 500"};
     SampleTable t = tableFrom(3, 21, rows);
     EXPECT_TRUE(evaluateAlpha5(t, tc.ctx, {}));
-    ASSERT_EQ(messages(), QStringList{"Konstanty pro metodu ČSN 75 7611 jsou nesprávně zadány ."});
+    ASSERT_EQ(messages(), QStringList{"Konstanty pro metodu ČSN 75 7611 jsou nesprávně zadány."});
     EXPECT_EQ(tc.dialogs->shown[0].title, QStringLiteral("Pozor !"));
     EXPECT_EQ(tc.dialogs->shown[0].icon, MsgIcon::Information);
     EXPECT_EQ(cfg().p5UraniumMass, 1.0f);

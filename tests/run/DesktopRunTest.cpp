@@ -6,14 +6,19 @@
 #include "Protocol.h"
 #include "MainWindow.h"
 #include "PlateauWindow.h"
+#include "QtDialogs.h"
 #include "ServiceItems.h"
 #include "ShutdownCountdownWindow.h"
 #include "SpectrumView.h"
 #include "WindowBench.h"
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -269,25 +274,149 @@ TEST(DesktopRun, PowerFailureDuringASeriesEndsTheProgramInOrder)
     EXPECT_TRUE(db.returned());
 }
 
-// Outside a series too, the engine's wait for an answer takes the working-point window's "Stop"
-// and gives it back with the answer, as it does with the method window's "Stop měření".
-TEST(DesktopRun, ACommandsWaitLocksTheWorkingPointStopUntilItsAnswer)
+// Outside a series too, the working-point window's "Stop" pressed while a command holds the line
+// is neither refused nor lost: the command gets its answer, and the stop is carried out as soon as
+// it has ended.
+TEST(DesktopRun, AStopPressedWhileACommandHoldsTheLineIsCarriedOutAfterIt)
 {
     DesktopBench db(Alpha5, 1);
-    QAction *stop = db.d.plateauWindow().command(QStringLiteral("stop"));
+    PlateauWindow &plateau = db.d.plateauWindow();
+    QAction *stop = plateau.command(QStringLiteral("stop"));
     ASSERT_NE(stop, nullptr);
     ASSERT_TRUE(stop->isEnabled());
-    int polls = 0, lockedPolls = 0;
+    int polls = 0, greyPolls = 0;
+    RunState whilePressed = RunState::Stopped;
     db.b.t.pump->onPoll = [&] {
         ++polls;
-        lockedPolls += !stop->isEnabled();
+        greyPolls += !stop->isEnabled();
+        if (db.state().commandsRunning > 0 && whilePressed == RunState::Stopped) {
+            plateau.run(QStringLiteral("stop"));
+            whilePressed = db.state().runState;
+        }
     };
     EXPECT_EQ(AutomatCommandValue(db.b.t.ctx, CommandCode::MainHvScintillation, 910).result, CommandResult::Done);
     db.b.t.pump->onPoll = nullptr;
-    // The link test before the command polls unlocked; the wait for the command's answer locked.
-    EXPECT_GT(lockedPolls, 0);
-    EXPECT_LT(lockedPolls, polls);
-    EXPECT_TRUE(stop->isEnabled());
+    EXPECT_GT(polls, 0);
+    EXPECT_EQ(greyPolls, 0);
+    EXPECT_NE(whilePressed, RunState::Stopped) << "the command was not broken off";
+    EXPECT_EQ(db.state().runState, RunState::Stopped) << "the stop came after it";
+    EXPECT_TRUE(db.b.t.status->texts.contains(stopDeferredText()));
+    EXPECT_EQ(db.b.commandsWith(4), std::vector<QByteArray>{W(4, 910)});
+}
+
+namespace {
+
+// The boxes as the desktop shows them (Qt's, offscreen) for what only informs and for the question
+// asked without waiting; the questions the run waits for are answered from the script.
+class QtInformingDialogs : public UserDialogs {
+public:
+    QtInformingDialogs(std::unique_ptr<UserDialogs> scripted, AppContext &ctx) : scripted_(std::move(scripted))
+    {
+        qt_.setInformWithoutWaiting([&ctx] { return ctx.state.seriesRunning; });
+    }
+    MsgResult message(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons, int def) override
+    {
+        return buttons == MsgButtons::Ok ? qt_.message(text, title, icon, buttons, def)
+                                         : scripted_->message(text, title, icon, buttons, def);
+    }
+    std::optional<QString> inputBox(const QString &p, const QString &t, const QString &d) override
+    {
+        return scripted_->inputBox(p, t, d);
+    }
+    QString openFile(const QString &t, const QString &f, const QString &x, int i, const QString &n) override
+    {
+        return scripted_->openFile(t, f, x, i, n);
+    }
+    QString saveFile(const QString &t, const QString &f, const QString &x, int i, const QString &n) override
+    {
+        return scripted_->saveFile(t, f, x, i, n);
+    }
+    void notice(const QString &text, const QString &title, MsgIcon icon) override { qt_.notice(text, title, icon); }
+    void askLater(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons, int def,
+                  std::function<void(MsgResult)> answered) override
+    {
+        qt_.askLater(text, title, icon, buttons, def, std::move(answered));
+    }
+    void timedNotice(const QString &text, int seconds) override { qt_.timedNotice(text, seconds); }
+
+private:
+    std::unique_ptr<UserDialogs> scripted_;
+    QtDialogs qt_;
+};
+
+QMessageBox *shownBox(const QString &text)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible() && box->text().contains(text))
+            return box;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible() && box->text().contains(text))
+            return box;
+    return nullptr;
+}
+
+} // namespace
+
+// Nothing that merely informs holds a running series, and neither does the question of the close
+// box: a notice of the run (a "SER" row), another window's box and the close question stay open
+// across whole counts, the counts end on time and the remaining time moves on; the question's Yes,
+// when it comes, stops the series in order and the program ends after it.
+TEST(DesktopRun, NothingThatOnlyInformsHoldsTheSeries)
+{
+    DesktopBench db(Alpha5, 3);
+    AppContext &ctx = db.b.t.ctx;
+    ctx.dialogs = std::make_unique<QtInformingDialogs>(std::move(ctx.dialogs), ctx);
+    db.row(1, QStringLiteral("SER"));   // method 3 says its service rows are not active
+    // A box that would hold the run runs an event loop of its own: this notices it and lets go.
+    QTimer watchdog;
+    int held = 0;
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            ++held;
+            modal->close();
+        }
+    });
+    watchdog.start(0);
+
+    QPointer<QMessageBox> question;
+    bool otherBoxReturned = false, answered = false;
+    QStringList remainingWhileAsked;
+    db.b.t.pump->onPoll = [&] {
+        if (!question && db.countingPlanchet(2)) {
+            ctx.dialogs->message(QStringLiteral("Tisk byl dokončen."), QString(), MsgIcon::Information);
+            otherBoxReturned = true;
+            EXPECT_FALSE(db.main().close());
+            question = shownBox(QStringLiteral("Probíhá měření série"));
+            ASSERT_TRUE(question);
+            return;
+        }
+        if (question && !answered) {
+            const QString text = db.b.t.status->statusText();
+            if (text.startsWith(QStringLiteral("Probíhá měření, zbývající čas:")) && !remainingWhileAsked.contains(text))
+                remainingWhileAsked << text;
+            if (db.countingPlanchet(3)) {
+                answered = true;
+                question->button(QMessageBox::Yes)->click();
+            }
+        }
+    };
+    db.start();
+    watchdog.stop();
+    EXPECT_EQ(held, 0) << "a box held the run";
+    EXPECT_TRUE(otherBoxReturned);
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(shownBox(QStringLiteral("Funkce 'Servisní měření'"))) << "the notice is still open";
+    EXPECT_TRUE(shownBox(QStringLiteral("Tisk byl dokončen.")));
+    // Row 2 was counted to its end while the question was open, and its remaining time moved on.
+    EXPECT_EQ(db.table().text(2, 15), QStringLiteral("20"));
+    EXPECT_GE(remainingWhileAsked.size(), 9) << remainingWhileAsked.join(u'|').toStdString();
+    // Yes stopped row 3 in order; the program ends after the series.
+    EXPECT_TRUE(db.table().text(3, 3).startsWith(QStringLiteral("POZOR, měření přerušeno")));
+    EXPECT_EQ(db.table().text(3, 15), QString());
+    EXPECT_TRUE(db.returned());
+    EXPECT_EQ(db.exits, 0);
+    db.main().tick();
+    EXPECT_EQ(db.exits, 1);
 }
 
 // A method switched off in the service menu loses its window (a method window's own close only

@@ -135,7 +135,7 @@ TEST(FaultMatrix, EverySeriesStepUnderEveryFaultEndsInADefinedState)
         SCOPED_TRACE(describe(c).toStdString());
         ++cells;
         WindowBench wb(Alpha5, 2);
-        wb.b.t.dialogs->script.push_back({QStringLiteral("neni standard pro stanovení VN"), MsgResult::Yes, {}});
+        wb.b.t.dialogs->script.push_back({QStringLiteral("není standard pro stanovení VN"), MsgResult::Yes, {}});
         FakeClock &clock = *wb.b.t.clock;
         const double t0 = clock.monotonic;
         bool armed = false, hung = false;

@@ -84,7 +84,7 @@ TEST(PlateauStandard, RowOneStaSetsTheWorkingPointAndStoresThePlateau)
     EXPECT_EQ(main[100], 990);
     EXPECT_EQ(main[101], 880);
     EXPECT_EQ(b.sim->automaton().mainHv(), 880);
-    EXPECT_TRUE(b.t.status->texts.contains(QStringLiteral("VN na hlavním detektoru U=880,0 [V] se ustaluje ,čekejte prosím ")));
+    EXPECT_TRUE(b.t.status->texts.contains(QStringLiteral("VN na hlavním detektoru U=880,0 [V] se ustaluje, čekejte prosím ")));
     // Row 2 counted at the working point, the series completed, the method back.
     EXPECT_EQ(b.table.text(2, 16), "20");
     EXPECT_EQ(s.cfg.currentMethod, 1);

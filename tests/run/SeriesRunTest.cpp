@@ -26,17 +26,17 @@ struct WindowCase {
 
 // Standard records hold 900 + 10 (n-1) / 500 + 10 (n-1); method 12 keeps the present 777 / 333.
 const WindowCase Windows[] = {
-    {1, 4, 910, 510, "Na misce č.1 neni standard pro stanovení VN,\rChcete nastavit U =  910 ?"},
+    {1, 4, 910, 510, "Na misce č.1 není standard pro stanovení VN,\rChcete nastavit U =  910 ?"},
     {2, 4, 910, 510, "Metoda neumožňuje měřit pracovní bod hlavního detektoru,\rChcete nastavit U =  910"},
-    {3, 4, 900, 500, "Na misce č.1 neni standard pro stanovení VN,\rChcete nastavit U =  900"},
-    {5, 1, 920, 520, "Na misce č.1 neni standard pro stanovení VN,\rChcete nastavit Hlavní U =  920 a Vedlejší U =  520"},
-    {6, 4, 930, 0, "Na misce č.1 neni standard pro stanovení VN,\rChcete nastavit U =  930"},
-    {7, 1, 920, 520, "Na misce č.1 neni standard pro stanovení VN,\rChcete nastavit U =  920"},
+    {3, 4, 900, 500, "Na misce č.1 není standard pro stanovení VN,\rChcete nastavit U =  900"},
+    {5, 1, 920, 520, "Na misce č.1 není standard pro stanovení VN,\rChcete nastavit Hlavní U =  920 a Vedlejší U =  520"},
+    {6, 4, 930, 0, "Na misce č.1 není standard pro stanovení VN,\rChcete nastavit U =  930"},
+    {7, 1, 920, 520, "Na misce č.1 není standard pro stanovení VN,\rChcete nastavit U =  920"},
     {9, 4, 910, 510, "Chcete nastavit U =  910 ? - stlačte 'ANO'"},
     {10, 1, 900, 500, ""},
-    {12, 4, 777, 333, "Na misce č.1 neni standard pro stanovení VN,\rChcete nastavit Hlavní U =  777 a Vedlejší U =  333"},
-    {13, 4, 940, 540, "Na misce č.1 neni standard pro stanovení VN,\rChcete nastavit U =  940"},
-    {14, 4, 950, 550, "Na misce č.1 neni standard pro stanovení VN,\rChcete nastavit U =  950"},
+    {12, 4, 777, 333, "Na misce č.1 není standard pro stanovení VN,\rChcete nastavit Hlavní U =  777 a Vedlejší U =  333"},
+    {13, 4, 940, 540, "Na misce č.1 není standard pro stanovení VN,\rChcete nastavit U =  940"},
+    {14, 4, 950, 550, "Na misce č.1 není standard pro stanovení VN,\rChcete nastavit U =  950"},
 };
 
 class WholeSeries : public ::testing::TestWithParam<WindowCase> {
@@ -175,7 +175,9 @@ TEST(SeriesRun, StopDuringRepeatThreeOfFiveKeepsTwoRepeatsAndReturnsThePlanchet)
     EXPECT_EQ(b.table.text(1, 17), "");   // the interrupted repeat has no count
     EXPECT_EQ(b.table.text(1, 18), "");
     EXPECT_EQ(b.table.text(1, 10), "200");
-    EXPECT_TRUE(b.table.text(1, 3).startsWith("POZOR, měření přerušeno t[s]=3")) << b.table.text(1, 3).toStdString();
+    // The description stays; the note follows it.
+    EXPECT_TRUE(b.table.text(1, 3).startsWith("popis vzorku v misce č.1 — POZOR, měření přerušeno t[s]=3"))
+        << b.table.text(1, 3).toStdString();
     EXPECT_EQ(b.table.text(2, 15), "");   // the next row is not measured
     EXPECT_GE(sim.count(6), 1);           // the count was stopped on the automaton
     EXPECT_EQ(b.commands().back(), B({113, 0, 0}));
@@ -184,7 +186,7 @@ TEST(SeriesRun, StopDuringRepeatThreeOfFiveKeepsTwoRepeatsAndReturnsThePlanchet)
     EXPECT_EQ(b.t.ctx.state.runState, RunState::Idle);
     // What is on disk already holds the interrupted row.
     const QString onDisk = fromCp1250(b.savedFile());
-    EXPECT_TRUE(onDisk.contains("\tPOZOR, měření přerušeno t[s]=3"));
+    EXPECT_TRUE(onDisk.contains("\tpopis vzorku v misce č.1 — POZOR, měření přerušeno t[s]=3"));
     EXPECT_TRUE(onDisk.contains("\t200\t"));
     EXPECT_FALSE(b.hooks->seriesLocks.back());
 }
@@ -210,7 +212,7 @@ TEST(SeriesRun, StopDuringTheConditionsWaitCountsNothing)
     EXPECT_EQ(b.table.text(1, 16), "");
     EXPECT_EQ(b.table.text(1, 11), "");
     EXPECT_EQ(b.table.text(1, 5), "1");
-    EXPECT_TRUE(b.table.text(1, 3).endsWith(" POZOR, měření přerušeno t[s]=10"));   // appended in Mereni1
+    EXPECT_EQ(b.table.text(1, 3), "popis vzorku v misce č.1 — POZOR, měření přerušeno t[s]=10");
     EXPECT_EQ(b.commands().back(), B({113, 0, 0}));
     // The counter showed the seconds of the wait (it starts after the planchet has arrived) and
     // the stop ended it within a second.
@@ -233,7 +235,7 @@ TEST(SeriesRun, MissingPlanchetIsMarkedErAndSkippedWhileTheSeriesGoesOn)
     };
     EXPECT_TRUE(b.run(3));
     EXPECT_EQ(b.table.text(2, 1), "Er");
-    EXPECT_EQ(b.table.text(2, 3), "E2 miska neni v poloze,");
+    EXPECT_EQ(b.table.text(2, 3), "popis vzorku v misce č.2 — E2 miska neni v poloze,");
     EXPECT_EQ(b.table.text(2, 15), "");   // not counted
     EXPECT_EQ(b.table.text(2, 16), "");
     EXPECT_EQ(b.table.text(3, 15), "30");
@@ -256,7 +258,8 @@ TEST(SeriesRun, MechanicsFaultStopsTheSeriesWithoutNoteAndWithoutReturn)
     };
     EXPECT_FALSE(b.run(3));
     EXPECT_EQ(b.table.text(2, 1), "Er");
-    EXPECT_EQ(b.table.text(2, 3), "E2 miska neni v poloze,E4 nedostatečný tlak vzduchu,");   // no note over it
+    // The fault follows the description; no interruption note over it.
+    EXPECT_EQ(b.table.text(2, 3), "popis vzorku v misce č.2 — E2 miska neni v poloze,E4 nedostatečný tlak vzduchu,");
     EXPECT_EQ(b.table.text(2, 15), "");
     EXPECT_EQ(b.commandsWith(113), (std::vector<QByteArray>{B({113, 1, 0}), B({113, 2, 0})}));   // no return
     EXPECT_TRUE(b.t.dialogs->texts().join("|").contains("Nastala chyba mechaniky :"));
@@ -287,7 +290,7 @@ TEST(SeriesRun, LidOpenOrDetectorChangedAtTheStartEndsTheSeriesInOrder)
         EXPECT_EQ(b.t.ctx.state.cfg.detector, c.detectorAfter);
         EXPECT_EQ(b.table.text(1, 15), "");
         EXPECT_EQ(b.table.text(1, 10), "");
-        EXPECT_EQ(b.table.text(1, 3), "POZOR, měření přerušeno t[s]=10");
+        EXPECT_EQ(b.table.text(1, 3), "popis vzorku v misce č.1 — POZOR, měření přerušeno t[s]=10");
         EXPECT_EQ(b.table.text(2, 15), "");
         EXPECT_EQ(b.commands().back(), B({113, 0, 0}));
         EXPECT_FALSE(b.hooks->seriesLocks.back());
@@ -338,7 +341,7 @@ TEST(SeriesRun, FirstPlanchetQuestionAndResumedSeries)
         EXPECT_EQ(b.t.dialogs->shown[0].text,
                   "Pokud stlačíte Ok, bude zahájeno měření od uvedené misky, Zrušit znamená start od první misky");
         // The high-voltage question comes before any planchet moves, also when starting further down.
-        EXPECT_TRUE(b.t.dialogs->shown[1].text.startsWith("Na misce č.1 neni standard"));
+        EXPECT_TRUE(b.t.dialogs->shown[1].text.startsWith("Na misce č.1 není standard"));
         const auto moves = b.commandsWith(113);
         ASSERT_FALSE(moves.empty());
         EXPECT_EQ(moves.front(), B({113, c.first, 0})) << (c.answer ? c.answer->toStdString() : "cancel");
@@ -367,7 +370,7 @@ TEST(SeriesRun, BetaAlfaMeasuresTwoBlocksWithTheirVoltages)
 
     const auto &shown = b.t.dialogs->shown;
     ASSERT_GE(shown.size(), 2u);
-    EXPECT_EQ(shown[0].text, "Měěření bylo přerušeno na misce č.: 4\r\nBude opět odstartováno od 1. misky.");
+    EXPECT_EQ(shown[0].text, "Měření bylo přerušeno na misce č.: 4\r\nBude opět odstartováno od 1. misky.");
     EXPECT_EQ(shown[1].text, "Napětí pro měření BETA : 920 [V]\rNapětí pro vedlejší detektor : 520 [V]\r"
                              "Napětí pro měření ALFA : 900 [V]\rChcete pokračovat v měření ?");
     EXPECT_EQ(shown[1].icon, MsgIcon::Question);
@@ -530,7 +533,7 @@ TEST(StartSeries, InterruptedSeriesIsSavedWithItsStartPlanchetAndResumes)
     ASSERT_EQ(LoadTable(b.t.ctx, 3, fresh, s.resultFilePath).status, LoadStatus::Loaded);
     EXPECT_EQ(s.startPlanchet, 4);
     EXPECT_EQ(fresh.text(3, 15), "30");
-    EXPECT_TRUE(fresh.text(4, 3).startsWith("POZOR, měření přerušeno t[s]="));   // the seconds counted
+    EXPECT_TRUE(fresh.text(4, 3).startsWith("popis vzorku v misce č.4 — POZOR, měření přerušeno t[s]="));   // the seconds counted
     EXPECT_EQ(fresh.text(5, 15), "");
 
     // Resumed from the loaded table at planchet 4.
@@ -542,6 +545,7 @@ TEST(StartSeries, InterruptedSeriesIsSavedWithItsStartPlanchetAndResumes)
     EXPECT_EQ(b.commandsWith(113), (std::vector<QByteArray>{B({113, 4, 0}), B({113, 5, 0}), B({113, 6, 0}), B({113, 0, 0})}));
     EXPECT_EQ(fresh.text(6, 15), "60");
     EXPECT_EQ(fresh.text(3, 15), "30");
+    EXPECT_EQ(fresh.text(4, 3), "popis vzorku v misce č.4") << "measured again: the note is gone";
 }
 
 TEST(SeriesRun, ARefusedSaveEndsTheSeriesInOrder)
@@ -601,7 +605,7 @@ TEST(SeriesRun, ServiceRowsAndTheReentryLine)
         EXPECT_EQ(b.commandsWith(113).size(), 2u);   // row 1 and the return
         const bool text = method != 5;
         EXPECT_EQ(b.t.status->texts.contains("Servisní měření misky č.:2"), text);
-        EXPECT_EQ(b.t.dialogs->texts().contains("Funkce 'Servisní měření' neni aktivována"), method == 3);
+        EXPECT_EQ(b.t.dialogs->texts().contains("Funkce 'Servisní měření' není aktivována."), method == 3);
         QByteArray log;
         readWholeFile(QDir(b.t.ctx.home).filePath("EP/SERIE.KOM"), test::kTestFileLimit, log);
         EXPECT_EQ(log.contains("Opakovani inic  0  1  1 "), method != 3) << method;

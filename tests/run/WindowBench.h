@@ -126,6 +126,7 @@ struct WindowBench : SeriesBench {
         b.t.ctx.hooks = windows.runHooks();
         b.hooks = nullptr;
         b.t.ctx.services.lockSeriesButtons = [this](SeriesLock mode) { windows.lockSeriesButtons(mode); };
+        b.t.ctx.services.stopSeries = [this] { windows.stopRunningSeries(); };
         attach(windows.window(methodId), methodId);
     }
 };

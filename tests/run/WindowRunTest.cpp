@@ -1,13 +1,20 @@
 // Faults of the series run as a user meets them: the real method window offscreen, the run and the
 // link behind its hooks, the in-process automaton on the fake clock.
+#include "DefaultConfig.h"
+#include "DemoSeries.h"
 #include "ExitProcedure.h"
+#include "Files.h"
 #include "Link.h"
 #include "MeasurePlanchet.h"
 #include "ResultFiles.h"
+#include "ResultText.h"
+#include "Scenario.h"
 #include "Protocol.h"
 #include "PinnedSeparator.h"
 #include "UserLocale.h"
 #include "WindowBench.h"
+#include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace orva;
@@ -253,12 +260,17 @@ TEST(WindowRun, WallClockJumpDuringACountChangesNothing)
     }
 }
 
-// The automaton switched off: "Start měření" says so after the link test and the window is ready.
+// The automaton switched off: "Start měření" says so after the link test and the window is ready;
+// its caption names no result file, since none was written.
 TEST(WindowRun, SilentAutomatonAtStartIsReported)
 {
     WindowBench wb(Alpha5, 2);
     wb.fault("silent");
+    const QString caption = wb.w->windowTitle();
     wb.start();
+    EXPECT_EQ(wb.w->windowTitle(), caption);
+    EXPECT_EQ(wb.w->resultPath(), QString());
+    EXPECT_FALSE(QFile::exists(wb.state().resultFilePath));
     EXPECT_TRUE(wb.b.t.dialogs->texts().contains(QStringLiteral("ORVA nekomunikuje, měření nebylo zahájeno.")));
     EXPECT_EQ(wb.state().runState, RunState::Idle);
     EXPECT_TRUE(wb.w->button(MethodWindow::Start)->isEnabled());
@@ -292,7 +304,7 @@ TEST(WindowRun, FailedMoveEndsTheSeriesInOrder)
 TEST(WindowRun, VanishedDeviceEndsTheSeriesInOrder)
 {
     WindowBench wb(Alpha5, 3);
-    wb.b.t.dialogs->script.push_back({QStringLiteral("neni standard pro stanovení VN"), MsgResult::Yes, {}});
+    wb.b.t.dialogs->script.push_back({QStringLiteral("není standard pro stanovení VN"), MsgResult::Yes, {}});
     double vanishedAt = 0;
     wb.once([&] { return wb.countingPlanchet(2); }, [&] {
         vanishedAt = wb.b.t.clock->monotonic;
@@ -361,4 +373,41 @@ TEST(WindowRun, ASeriesInTheUsersLocaleWritesTheSameResultFile)
         EXPECT_NE(comma, point) << locale << ": the locale's comma never showed";
         EXPECT_EQ(QString(comma).replace(u',', u'.').toStdString(), QString(point).replace(u',', u'.').toStdString()) << locale;
     }
+}
+
+// The demonstration folder and the simulator's demonstration automaton agree: init-home's
+// configuration and first series, run on the default scenario of scripts/run.sh, give a uranium
+// efficiency and a sample activity a laboratory would believe (the scenario's standard holds
+// 875 Bq of alpha activity counted at 0.31, the sample 0.5 Bq/l).
+TEST(WindowRun, TheDemonstrationsFirstSeriesGivesPlausibleResults)
+{
+    WindowBench wb(Alpha5, 16, DetectorProportional, 32);
+    QString error;
+    const std::optional<orva::sim::Scenario> scenario =
+        orva::sim::Scenario::load(QStringLiteral(ORVA_SIM_SCENARIOS "/proportional-1024.txt"), &error);
+    ASSERT_TRUE(scenario) << error.toStdString();
+    AppState &s = wb.state();
+    s.cfg = defaultDemoConfig();
+    EXPECT_EQ(scenario->capacity, s.cfg.changerCapacity);
+    EXPECT_EQ(scenario->detector, s.cfg.detector);
+    wb.b.sim = &attachSimulator(wb.b.t, *scenario);
+    EXPECT_EQ(s.cfg.adcChannels == 256, scenario->channels == 256);
+
+    const QString path = demoFirstSeriesPath(wb.b.t.ctx.home, s.cfg);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ASSERT_TRUE(writeFileAtomically(path, encodeResultText(demoFirstSeries(s.cfg), Alpha5, 1, "14.12.2026 08:00")));
+    wb.w->loadPath(path);
+    ASSERT_EQ(wb.table().text(1, 1), QStringLiteral("URA"));
+    wb.start();   // the bench answers the voltage question with "Ano"
+
+    const SampleTable &t = wb.table();
+    constexpr int Eff = 9, A = 11;
+    const double efficiency = TextToNumber(t.text(1, Eff));
+    EXPECT_GT(efficiency, 0.25) << t.text(1, Eff).toStdString();
+    EXPECT_LT(efficiency, 0.4) << t.text(1, Eff).toStdString();
+    const double activity = TextToNumber(t.text(3, A));
+    EXPECT_GT(activity, 0.3) << t.text(3, A).toStdString();
+    EXPECT_LT(activity, 0.8) << t.text(3, A).toStdString();
+    EXPECT_NEAR(TextToNumber(t.text(3, Eff)), efficiency, 1e-4);   // the sample takes the standard's efficiency
+    EXPECT_TRUE(t.text(2, 10).isEmpty() && t.text(4, 10).isEmpty());   // the beta standards are not counted here
 }

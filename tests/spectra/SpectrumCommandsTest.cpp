@@ -24,7 +24,7 @@ TEST(SpectrumStart, SetsTheVoltagesSettlesAndSavesOnePlanchetBesideTheResult)
     EXPECT_EQ(StartSpectrumMeasurement(b.t.ctx, {910, 10, 510}, &countPlanchetForSpectrum).outcome, StartOutcome::Measured);
     EXPECT_EQ(b.commands(), (std::vector<QByteArray>{W(4, 910), W(2, 510), B({113, 2, 0}), W(3, 10), B({5, 0, 0}),
                                                       B({7, 0, 0})}));
-    EXPECT_TRUE(b.t.status->texts.contains("VN na hlavním detektoru U=910 [V] se ustaluje ,čekejte prosím "));
+    EXPECT_TRUE(b.t.status->texts.contains("VN na hlavním detektoru U=910 [V] se ustaluje, čekejte prosím "));
     EXPECT_GE(b.t.clock->seconds - before, 5 + 2 + 10);   // settle, conditions, count
     EXPECT_EQ(s.resultFilePath, QDir(b.t.homeDir()).filePath("SERVIS.SRV"));
 

@@ -73,14 +73,14 @@ TEST(SpectrumScaleRules, MaximumLabelsAndHeights)
     const SpectrumFlags first{true, false, false, false, false};
     EXPECT_EQ(plotMaximum(s, first, 1024), 10);                       // all zero: 10
     EXPECT_EQ(cornerLabel(SpectrumScale::Linear, 10), "LIN  10");
-    EXPECT_EQ(cornerLabel(SpectrumScale::Log, 10), "LOG  2");         // ln 10
+    EXPECT_EQ(cornerLabel(SpectrumScale::Log, 10), "LOG  10");        // counts, not ln 10
     s[0][1023] = 1000000;                                             // the last channel is left out
     s[1][3] = 500;                                                    // a spectrum not drawn
     s[0][7] = 400;
     EXPECT_EQ(plotMaximum(s, first, 1024), 400);
     EXPECT_EQ(plotMaximum(s, {true, true, false, false, false}, 1024), 500);
     EXPECT_EQ(plotMaximum(s, first, 256), 400);
-    EXPECT_EQ(cornerLabel(SpectrumScale::Log, 1100), "LOG  7");
+    EXPECT_EQ(cornerLabel(SpectrumScale::Log, 1100), "LOG  1100");
     EXPECT_DOUBLE_EQ(axisValue(1000000, 400, SpectrumScale::Linear), 400);   // drawn at the edge
     EXPECT_DOUBLE_EQ(axisValue(0, axisTop(400, SpectrumScale::Log), SpectrumScale::Log), 0);
     EXPECT_DOUBLE_EQ(axisValue(-3, 400, SpectrumScale::Linear), 0);

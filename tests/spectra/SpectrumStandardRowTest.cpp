@@ -83,7 +83,7 @@ TEST(SpectrumStandardRow, TheOperatorCountsTheStandardAndTheSeriesGoesOn)
     EXPECT_EQ(b.table.text(2, 16), "20");
     EXPECT_EQ(b.table.text(3, 16), "30");
     EXPECT_TRUE(b.t.status->texts.contains("Probíhá měření standardu na misce č.:1"));
-    EXPECT_TRUE(b.t.status->texts.contains("VN na hlavním detektoru U=940,0 [V] se ustaluje ,čekejte prosím "));
+    EXPECT_TRUE(b.t.status->texts.contains("VN na hlavním detektoru U=940,0 [V] se ustaluje, čekejte prosím "));
     EXPECT_EQ(s.cfg.guardHv, 0);
 
     // The record written to AUTOMAT.CFG.

@@ -135,7 +135,7 @@ TEST(SpectrumView, ExportAndSaveWriteWhatIsShown)
     b.box("timeBox")->setText("33");
     b.box("mainHvBox")->setText("900");
     b.box("guardHvBox")->setText("500");
-    b.t.dialogs->script.push_back({"Načtení spekter", MsgResult::Ok, QDir(b.t.homeDir()).filePath("kopie")});
+    b.t.dialogs->script.push_back({"Uložení spekter do souboru", MsgResult::Ok, QDir(b.t.homeDir()).filePath("kopie")});
     b.view.saveSpectra();
     const SpectrumLoad copy = loadSpectrumFile(QDir(b.t.homeDir()).filePath("kopie.SPK"), SpectrumNameRule::Spk);
     ASSERT_TRUE(copy.record) << copy.message.toStdString();

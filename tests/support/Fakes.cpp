@@ -1,5 +1,6 @@
 #include "Fakes.h"
 #include <QFile>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -117,6 +118,22 @@ QString ScriptedDialogs::saveFile(const QString &title, const QString &, const Q
     if (auto a = expected(QStringLiteral("save dialog"), title))
         return a->input.value_or(QString());
     return {};
+}
+
+void ScriptedDialogs::notice(const QString &text, const QString &title, MsgIcon icon)
+{
+    shown.push_back({"notice", text, title, icon});
+}
+
+bool ScriptedDialogs::choosePrinter(QPrinter &printer, const QString &title, const QString &proposedPdf)
+{
+    shown.push_back({"print", proposedPdf, title});
+    const auto a = expected(QStringLiteral("print dialog"), proposedPdf);
+    if (!a || !a->input)
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(a->input->isEmpty() ? proposedPdf : *a->input);
+    return true;
 }
 
 void ScriptedDialogs::timedNotice(const QString &text, int)

@@ -51,7 +51,7 @@ struct ScriptedAnswer {
 class ScriptedDialogs : public UserDialogs {
 public:
     struct Shown {
-        QString kind;   // "message", "input", "open", "save", "notice"
+        QString kind;   // "message", "input", "open", "save", "print", "notice"
         QString text;
         QString title;
         MsgIcon icon = MsgIcon::None;
@@ -75,7 +75,12 @@ public:
                      const QString &fileName) override;
     QString saveFile(const QString &title, const QString &folder, const QString &filter, int filterIndex,
                      const QString &fileName) override;
+    // Answered by a scripted answer for the proposed PDF: its input names the PDF file the
+    // printout goes to (an empty input: the proposed one); no input cancels.
+    bool choosePrinter(QPrinter &printer, const QString &title, const QString &proposedPdf) override;
     void closeSplash() override { ++splashClosed; }
+    // Recorded as "notice"; a notice asks nothing, so it needs no script.
+    void notice(const QString &text, const QString &title, MsgIcon icon) override;
     void timedNotice(const QString &text, int seconds) override;
     QStringList texts() const;
 

@@ -14,21 +14,37 @@ using namespace orva::test;
 TEST(ExportSheet, TextOrNumber)
 {
     const struct { int column; const char *text; std::optional<double> number; } cases[] = {
-        {12, "1,234E-01", 0.1234},          // a result in exponent form with a decimal comma
-        {12, "1.5E+02", 150},               // "E" from the third character on
+        // Whatever reads as a number as a whole can be summed in the sheet.
+        {0, "12", 12},                      // planchet number
+        {4, "600", 600},                    // counting time
+        {11, "207298", 207298},             // counts
+        {16, "123456789", 123456789},       // beyond single precision: every digit kept
+        {6, "207298.9000", 207298.9},       // efficiency with a point
         {3, "2,5", 2.5},
-        {5, "0,1", 0.1},                    // the single value in its shortest form, not 0.100000001
-        {2, "1,5", std::nullopt},           // a sample number stays text
+        {5, "0,1", 0.1},                    // the text's value, not 0.100000001
+        {12, "1,234E-01", 0.1234},          // a result in exponent form with a decimal comma
+        {12, "1.5E+02", 150},
+        {3, "1E5", 100000},
+        {12, " -0,25 ", -0.25},
+        {2, "240115", 240115},              // a plain sample number
+        // Texts stay texts.
+        {2, "0815", std::nullopt},          // an identifier keeps its leading zero
+        {7, "007", std::nullopt},
+        {2, "1,5", std::nullopt},           // a sample number is no measured value
+        {2, "A-17/3", std::nullopt},
         {12, "< 1,23E-01", std::nullopt},   // a limit is not a measured value
         {12, "< NVA", std::nullopt},
-        {4, "600", std::nullopt},           // neither "," nor "E"
-        {3, "1E5", std::nullopt},           // "E" at the second character
-        {3, "Odběr z VRTU E2, Praha", std::nullopt},   // meets the test but is no number
+        {1, "VZO", std::nullopt},           // code
+        {3, "Odběr z VRTU E2, Praha", std::nullopt},
         {3, "3,5 m pod hladinou", std::nullopt},
+        {3, "1 234", std::nullopt},
+        {3, "1,5,3", std::nullopt},
+        {12, "1e999", std::nullopt},
+        {12, "Er", std::nullopt},
     };
     for (const auto &c : cases) {
         const std::optional<double> got = sheetNumber(c.column, QString::fromUtf8(c.text));
-        EXPECT_EQ(got, c.number) << c.text;
+        EXPECT_EQ(got, c.number) << c.column << " " << c.text;
     }
 }
 
@@ -58,10 +74,10 @@ TEST(ExportSheet, WorkbookHoldsTheShownColumnsWithTextsAndNumbers)
     const QMap<QString, XlsxCell> expected = {
         {"A1", {"s", "č."}}, {"B1", {"s", "Kód"}}, {"C1", {"s", "Číslo vzorku"}}, {"D1", {"s", "A [Bq/l]"}},
         {"E1", {"s", "NMP\nKSN"}},
-        {"A2", {"s", "1"}}, {"B2", {"s", "VZO"}}, {"C2", {"s", "1,5"}}, {"D2", {"n", "0.1234"}},
+        {"A2", {"n", "1"}}, {"B2", {"s", "VZO"}}, {"C2", {"s", "1,5"}}, {"D2", {"n", "0.1234"}},
         {"E2", {"s", "< 1,23E-01"}},
-        {"A3", {"s", "2"}}, {"B3", {"s", "POZ"}}, {"D3", {"n", "2.5"}}, {"E3", {"s", "< NVA"}},
-        {"A4", {"s", "3"}},
+        {"A3", {"n", "2"}}, {"B3", {"s", "POZ"}}, {"D3", {"n", "2.5"}}, {"E3", {"s", "< NVA"}},
+        {"A4", {"n", "3"}},
     };
     EXPECT_EQ(cells.keys(), expected.keys());
     for (auto it = expected.begin(); it != expected.end(); ++it) {

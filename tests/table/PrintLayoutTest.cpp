@@ -113,10 +113,10 @@ TEST(PrintLayout, RowsThatWouldRunOffThePaperStartAFurtherPage)
         t.setColumnWidth(c, 700);
     for (int r = 1; r < 130; ++r)
         t.setText(r, 1, QStringLiteral("V-%1").arg(r));
-    EXPECT_EQ(layoutPrint(t, PrintMargins{}, 8, 0).pages, 2);
+    EXPECT_EQ(layoutPrint(t, PrintMargins{}, 8).pages, 2);
 
     const double pageHeight = 11000;
-    const PrintLayout l = layoutPrint(t, PrintMargins{}, 8, pageHeight);
+    const PrintLayout l = layoutPrint(t, PrintMargins{}, 8, PrintArea{0, pageHeight});
     EXPECT_EQ(l.pages, 4);   // 45 rows fit from the height of row 4: 36-80, 81-125, 126-129
     const double row4 = cellAt(l, 4, 0).rect.y();
     int lastPage = 0;
@@ -131,4 +131,65 @@ TEST(PrintLayout, RowsThatWouldRunOffThePaperStartAFurtherPage)
     }
     EXPECT_EQ(cellAt(l, 36, 1).page, 1);   // page 2 still begins with row 36
     EXPECT_EQ(cellAt(l, 129, 1).text, QStringLiteral("V-129"));
+}
+
+// The printout's 0.82 while the grid fits; a value wider than its column widens it, and a grid wider
+// than the paper is scaled down to end at the printable width. Text widths from a fake font of
+// 60 twips per character at 10 points.
+TEST(PrintLayout, TheGridFitsThePaperAndNoTextIsCut)
+{
+    const TextTwips font = [](const QString &text, double points) { return text.size() * 60.0 * points / 10; };
+    auto table = [](const QString &value) {
+        SampleTable t;
+        t.resize(2, 4);
+        const int widths[] = {400, 600, 0, 500};
+        for (int c = 0; c < 4; ++c)
+            t.setColumnWidth(c, widths[c]);
+        t.setText(0, 3, QStringLiteral("Kt"));
+        t.setText(1, 3, value);
+        return t;
+    };
+    const struct {
+        const char *value;
+        double paperWidth, leftMm;
+        double scale;       // of the grid
+        double lastWidth;   // of column 3 on paper
+    } cases[] = {
+        // 1500 twips of grid: 1230 at 0.82 fit with either offset.
+        {"1,5", 0, 1, 0.82, 500 * 0.82},
+        {"1,5", 3000, 10, 0.82, 500 * 0.82},
+        // Beyond the paper: scaled so that the last column ends at the printable width.
+        {"1,5", 1200, 10, (1200 - 567) / 1500.0, 500 * (1200 - 567) / 1500.0},
+        {"1,5", 1000, 0, 1000 / 1500.0, 500 * 1000 / 1500.0},
+        // "207298.9000" at 8.2 points takes 11 × 49.2 twips: the column grows to hold it, the 50
+        // twips inset and 40 of slack; on narrower paper that grid is scaled down in turn.
+        {"207298.9000", 0, 1, 0.82, 11 * 49.2 + 90},
+        {"207298.9000", 1500, 1, (1500 - 56.7) / (1000 + (11 * 49.2 + 90) / 0.82), 0},
+    };
+    for (const auto &c : cases) {
+        const PrintLayout l = layoutPrint(table(QString::fromLatin1(c.value)), PrintMargins{float(c.leftMm), 1}, 10,
+                                          PrintArea{c.paperWidth, 0}, font);
+        SCOPED_TRACE(std::string(c.value) + " on " + std::to_string(c.paperWidth) + " twips, " + std::to_string(c.leftMm) + " mm");
+        EXPECT_NEAR(l.scale, c.scale, 1e-9);
+        EXPECT_NEAR(l.cellPoints, 10 * c.scale, 1e-9);
+        const PrintedCell &last = cellAt(l, 1, 3);
+        if (c.lastWidth > 0)
+            EXPECT_NEAR(last.rect.width(), c.lastWidth, 1e-6);
+        if (c.paperWidth > 0)
+            EXPECT_LE(last.rect.right(), c.paperWidth + 1e-6);
+        EXPECT_LE(font(last.text, l.cellPoints), last.textBox.width() + 1e-6);
+        EXPECT_EQ(cellAt(l, 0, 3).text, QStringLiteral("Kt"));
+        // Columns keep their order and meet edge to edge; the hidden one stays a line.
+        EXPECT_NEAR(cellAt(l, 1, 1).rect.left(), cellAt(l, 1, 0).rect.right(), 1e-6);
+        EXPECT_EQ(cellAt(l, 1, 2).rect.width(), 0);
+        EXPECT_NEAR(last.rect.left(), cellAt(l, 1, 2).rect.left(), 1e-6);
+    }
+}
+
+TEST(PrintLayout, APdfIsProposedUnderTheResultName)
+{
+    const QDateTime now(QDate(2026, 12, 14), QTime(1, 59));
+    EXPECT_EQ(printoutPathFor("/lab", "CSN_B", "/lab/CSN_B/SERIE1.CSN", now), "/lab/CSN_B/SERIE1.pdf");
+    EXPECT_EQ(printoutPathFor("/lab", "CSN_B", "/data/Serie 1.2026.CSN", now), "/data/Serie 1.2026.pdf");
+    EXPECT_EQ(printoutPathFor("/lab", "BETA", QString(), now), "/lab/BETA/14120159.pdf");
 }

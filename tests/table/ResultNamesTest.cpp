@@ -4,8 +4,10 @@
 #include "MethodDescription.h"
 #include "ResultPath.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace orva;
 
@@ -56,5 +58,28 @@ TEST(ResultNames, TypedNamesNeverLeaveTheResultFolder)
         const QString path = ResultFilePathFor(tc.ctx, m, QString::fromUtf8(c.typed));
         EXPECT_EQ(QFileInfo(path).fileName(), c.name) << c.typed;
         EXPECT_EQ(QFileInfo(path).absolutePath(), QDir::cleanPath(folder)) << c.typed;
+    }
+}
+
+// Every save goes through a temporary copy whose name is longer than the file's, and a spectrum
+// file's copy is the longest of all ("_NN.SPK" for the last four characters, then ".~orva" and six
+// letters): a name is taken at the start only when all of them can be made, so that no measured
+// row is lost to a name the file system refuses. Nothing is left behind by the check.
+TEST(ResultNames, TheStartCheckCoversTheTemporaryCopies)
+{
+    test::TestContext tc;
+    const QString folder = QDir(tc.homeDir()).filePath("CSN_B");
+    QDir().mkpath(folder);
+    const long nameMax = pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    ASSERT_GT(nameMax, 40);
+    // 3 characters more for the spectrum's "_NN.SPK" in place of ".CSN", 12 for the copy's suffix.
+    const int longest = int(nameMax) - 15;
+    for (int length : {longest, longest + 1, int(nameMax) - 12, int(nameMax) - 4, int(nameMax)}) {
+        SCOPED_TRACE(length);
+        const QString name = QString(length - 4, u'a') + QStringLiteral(".CSN");
+        const QString path = QDir(folder).filePath(name);
+        const QString problem = resultPathProblem(name, path);
+        EXPECT_EQ(problem.isEmpty(), length <= longest) << problem.toStdString();
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 }

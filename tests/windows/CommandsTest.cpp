@@ -42,17 +42,17 @@ TEST(ExpectedEnd, TotalsOfTimesRepeatsAndPlateaus)
     struct Case { QString name; std::function<void(SampleTable &)> fill; int method; QString expected; };
     const std::vector<Case> cases{
         {"16 rows of 600 s x 2", [](SampleTable &t) { for (int r = 1; r <= 16; ++r) { t.setText(r, 4, "600"); t.setText(r, 5, "2"); } },
-         3, " Předpokládaný konec meření je : 13.12.2026 13:25"},
+         3, " Předpokládaný konec měření je : 13.12.2026 13:25"},
         {"plateau then 15 rows", [](SampleTable &t) {
              t.setText(1, 1, "STA"); t.setText(1, 4, "10");
              for (int r = 2; r <= 16; ++r) { t.setText(r, 4, "1000"); t.setText(r, 5, "1"); } },
-         1, " Čas ukončení měření plata : 13.12.2026 08:16 Předpokládaný konec meření je : 13.12.2026 12:31"},
+         1, " Čas ukončení měření plata : 13.12.2026 08:16 Předpokládaný konec měření je : 13.12.2026 12:31"},
         {"only empty times", [](SampleTable &) {}, 3, ""},
         {"100000 s", [](SampleTable &t) { t.setText(1, 4, "20000"); t.setText(1, 5, "5"); },
-         5, " Předpokládaný konec meření je : 14.12.2026 11:51"},
+         5, " Předpokládaný konec měření je : 14.12.2026 11:51"},
         {"general window", [](SampleTable &t) { t.setText(1, 4, "600"); t.setText(1, 5, "1"); }, 13, ""},
         {"decimal comma", [](SampleTable &t) { t.setText(1, 4, "60,4"); t.setText(1, 5, "1"); }, 3,
-         " Předpokládaný konec meření je : 13.12.2026 08:06"},
+         " Předpokládaný konec měření je : 13.12.2026 08:06"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -69,7 +69,7 @@ TEST(ExpectedEnd, TotalsOfTimesRepeatsAndPlateaus)
     huge.setText(1, 5, "1e30");
     huge.setText(2, 1, "STA");
     huge.setText(2, 4, "1e300");
-    static const QRegularExpression date(QStringLiteral(" Předpokládaný konec meření je : \\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d$"));
+    static const QRegularExpression date(QStringLiteral(" Předpokládaný konec měření je : \\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d$"));
     EXPECT_TRUE(date.match(expectedEndText(huge, 3, now)).hasMatch()) << expectedEndText(huge, 3, now).toStdString();
 }
 
@@ -166,7 +166,7 @@ TEST(TableCommands, NewTableCountRules)
     const std::vector<Case> cases{
         {3, 16, "40", 33, ""},                                            // capped to the changer
         {3, 16, "abc", 17, ""},                                           // no number: count kept
-        {3, 0, "0", 17, "Pozor, počet misek musí být větší ne 0"},       // 16
+        {3, 0, "0", 17, "Pozor, počet misek musí být větší než 0"},       // 16
         {1, 0, "-3", 33, "Pozor, počet misek musí být větší než 0 !"},   // ChangerCapacity
         {8, 16, "70", 2 * 64 + 2, ""},                                    // up to twice the capacity
         {3, 16, "1e30", 33, ""},                                          // far out of range: capped
@@ -281,5 +281,5 @@ TEST(TableCommands, ResultNamesAndCaptions)
     EXPECT_EQ(startCaption(*methodDescription(3), "/h/CSN_B/a.CSN", now),
               QStringLiteral("Metoda ALFA - ČSN 75 7611 (odstavec č.5) /h/CSN_B/a.CSN Uloženo: 13.12.2026 10:05"));
     EXPECT_EQ(savedCaption(*methodDescription(5), "/h/beta/a.bet", "01.12.2026 08:00"),
-              QStringLiteral("Metoda BETA - ČSN 75 7612/H/BETA/A.BET Vytvořeno: 01.12.2026 08:00"));
+              QStringLiteral("Metoda BETA - ČSN 75 7612 /h/beta/a.bet Vytvořeno: 01.12.2026 08:00"));
 }

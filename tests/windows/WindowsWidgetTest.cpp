@@ -25,6 +25,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QToolBar>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -113,7 +114,7 @@ TEST_F(WindowFixture, EachWindowShowsItsCaptionHeadersAndHiddenColumns)
         }
         EXPECT_EQ(w->newMeasurementAction() != nullptr, d.repeatMenu);
         EXPECT_EQ(w->button(MethodWindow::Start)->text(), QStringLiteral("Start měření"));
-        EXPECT_EQ(w->button(MethodWindow::Export)->toolTip(), QStringLiteral("transport dat do MS Excel-u"));
+        EXPECT_EQ(w->button(MethodWindow::Export)->toolTip(), QStringLiteral("uložení tabulky do sešitu (.xlsx)"));
         w->hide();
     }
     EXPECT_EQ(windows.window(4), nullptr);
@@ -179,9 +180,12 @@ TEST_F(WindowFixture, NewFileAndCellEditsGoThroughTheDialogs)
     EXPECT_EQ(inputs->asked.size(), asked);
 }
 
+// The caption names the result file only once the run has written it (nothing was written after a
+// start that could not run), with its path as the file system has it.
 TEST_F(WindowFixture, StartPreparesTheResultFileAndCaption)
 {
     MethodWindow *w = open(3);
+    const QString before = w->windowTitle();
     tc.clock->seconds = 10 * 3600 + 5 * 60;
     QDir(tc.homeDir()).mkpath(QStringLiteral("CSN_B"));
     QFile existing(tc.homeDir() + QStringLiteral("/CSN_B/old.CSN"));
@@ -195,22 +199,35 @@ TEST_F(WindowFixture, StartPreparesTheResultFileAndCaption)
               QStringLiteral("Zadej jméno souboru, do kterého se budou ukládat výsledky|Jméno souboru|13121005|0"));
     const QString path = QDir(tc.homeDir()).filePath(QStringLiteral("CSN_B/serie_1.CSN"));
     EXPECT_EQ(tc.ctx.state.resultFilePath, path);
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Metoda ALFA - ČSN 75 7611 (odstavec č.5) ") + path
-                                    + QStringLiteral(" Uloženo: 13.12.2026 10:05"));
+    EXPECT_EQ(w->windowTitle(), before) << "nothing was written";
+    EXPECT_EQ(w->resultPath(), QString());
     EXPECT_EQ(tc.ctx.state.methodId, 3);
     // Without the series run the operator is told so, and nothing runs.
     EXPECT_EQ(tc.ctx.state.runState, RunState::Idle);
 
-    // With it, the run is called in the measuring state.
+    // With it, the run is called in the measuring state, the window locked and busy; the caption
+    // changes when the run has written the file.
     int runs = 0;
-    windows.hooks().runSeries = [&](const MethodDescription &d, SampleTable &) {
+    windows.hooks().runSeries = [&](const MethodDescription &d, SampleTable &, const std::function<void()> &written) {
         ++runs;
         EXPECT_EQ(d.methodId, 3);
         EXPECT_EQ(tc.ctx.state.runState, RunState::Measuring);
+        EXPECT_EQ(w->cursor().shape(), Qt::BusyCursor);
+        EXPECT_FALSE(w->button(MethodWindow::Start)->isEnabled());
+        EXPECT_TRUE(w->button(MethodWindow::Stop)->isEnabled());
+        EXPECT_EQ(w->windowTitle(), before);
+        tc.clock->seconds += 60;
+        written();
     };
-    inputs->answers = {QStringLiteral("druha")};
+    inputs->answers = {QStringLiteral("Druha")};
     w->startMeasurement();
     EXPECT_EQ(runs, 1);
+    const QString second = QDir(tc.homeDir()).filePath(QStringLiteral("CSN_B/Druha.CSN"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Metoda ALFA - ČSN 75 7611 (odstavec č.5) ") + second
+                                    + QStringLiteral(" Uloženo: 13.12.2026 10:06"));
+    EXPECT_EQ(w->resultPath(), second);
+    EXPECT_NE(w->cursor().shape(), Qt::BusyCursor);
+    EXPECT_TRUE(w->button(MethodWindow::Start)->isEnabled());
 
     // Cancelling the name leaves everything as it was.
     tc.ctx.state.runState = RunState::Idle;
@@ -220,16 +237,20 @@ TEST_F(WindowFixture, StartPreparesTheResultFileAndCaption)
     EXPECT_EQ(runs, 1);
 }
 
+// The caption shows the path as it is on disk (a blank after the title); a name typed without an
+// extension gets the method's.
 TEST_F(WindowFixture, SaveAndLoadThroughTheResultFiles)
 {
     MethodWindow *w = open(5);
     w->table().setText(2, 3, QStringLiteral("vzorek"));
-    const QString path = QDir(tc.homeDir()).filePath(QStringLiteral("a.bet"));
-    tc.dialogs->script.push_back({QString(), MsgResult::Ok, path});
+    const QString path = QDir(tc.homeDir()).filePath(QStringLiteral("Serie1.BET"));
+    tc.dialogs->script.push_back({QString(), MsgResult::Ok, QDir(tc.homeDir()).filePath(QStringLiteral("Serie1"))});
     w->saveFile();
     EXPECT_TRUE(QFile::exists(path));
-    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Metoda BETA - ČSN 75 7612") + path.toUpper()
-                                            + QStringLiteral(" Vytvořeno: ")));
+    EXPECT_FALSE(QFile::exists(QDir(tc.homeDir()).filePath(QStringLiteral("Serie1"))));
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Metoda BETA - ČSN 75 7612 ") + path
+                                            + QStringLiteral(" Vytvořeno: ")))
+        << w->windowTitle().toStdString();
     w->table().setText(2, 3, QString());
     tc.dialogs->script.push_back({QString(), MsgResult::Ok, path});
     w->loadFile();
@@ -246,7 +267,7 @@ TEST_F(WindowFixture, ExpectedEndInTheStatusBarAndSeriesLock)
         w->table().setText(r, 5, QStringLiteral("2"));
     }
     w->repeatMeasurement();   // keeps the inputs, refreshes the panel
-    EXPECT_EQ(w->statusText(), QStringLiteral(" Předpokládaný konec meření je : 13.12.2026 09:25"));
+    EXPECT_EQ(w->statusText(), QStringLiteral(" Předpokládaný konec měření je : 13.12.2026 09:25"));
 
     MethodWindow *other = windows.window(6);
     MethodWindow *general = windows.window(13);
@@ -258,17 +279,24 @@ TEST_F(WindowFixture, ExpectedEndInTheStatusBarAndSeriesLock)
     windows.lockSeriesButtons(SeriesLock::Unlock);
     EXPECT_TRUE(other->button(MethodWindow::Save)->isEnabled());
 
-    // The series lock holds everything but "Stop měření"; the command engine's lock takes only
-    // "Stop měření" and lifting it leaves the series lock alone.
+    // The series lock holds everything but "Stop měření". While a command holds the line the
+    // button stays enabled: a stop pressed then is deferred (said, nothing stopped) and carried out
+    // when the command ends; lifting the command's hold leaves the series lock alone.
     w->setRunLock(true);
+    tc.ctx.state.runState = RunState::Measuring;
     w->lockButtons(true);
-    EXPECT_FALSE(w->button(MethodWindow::Stop)->isEnabled());
+    EXPECT_TRUE(w->button(MethodWindow::Stop)->isEnabled());
+    w->stopMeasurement();
+    EXPECT_EQ(tc.ctx.state.runState, RunState::Measuring) << "deferred, not carried out";
+    EXPECT_EQ(tc.status->statusText(), stopDeferredText());
     w->lockButtons(false);
+    EXPECT_EQ(tc.ctx.state.runState, RunState::Stopped) << "carried out when the command ended";
     EXPECT_FALSE(w->button(MethodWindow::Save)->isEnabled());
     EXPECT_FALSE(w->button(MethodWindow::Start)->isEnabled());
     EXPECT_TRUE(w->button(MethodWindow::Stop)->isEnabled());
     EXPECT_FALSE(w->grid()->isEnabled());
     w->setRunLock(false);
+    tc.ctx.state.runState = RunState::Measuring;
     w->stopMeasurement();
     EXPECT_TRUE(w->button(MethodWindow::Save)->isEnabled());
     EXPECT_EQ(tc.ctx.state.runState, RunState::Stopped);
@@ -387,7 +415,7 @@ TEST_F(WindowFixture, BetaAlfaAndMethod1LegacyCaptions)
     const QString path = QDir(tc.homeDir()).filePath(QStringLiteral("a.abm"));
     tc.dialogs->script.push_back({QString(), MsgResult::Ok, path});
     w->saveFile();
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Metoda BETA-ALFA ") + path.toUpper() + QStringLiteral("  Měřeno: 13.12.2026 08:00"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Metoda BETA-ALFA ") + path + QStringLiteral("  Měřeno: 13.12.2026 08:00"));
     // The sample number that does not fit is named once; the file is there all the same.
     ASSERT_EQ(tc.dialogs->shown.size(), 2u);   // the save dialog, then the warning
     EXPECT_TRUE(tc.dialogs->shown[1].text.contains(QStringLiteral("1 alfa, Číslo vzorku: 240115")));
@@ -397,7 +425,7 @@ TEST_F(WindowFixture, BetaAlfaAndMethod1LegacyCaptions)
     tc.clock->advance(120);
     tc.dialogs->script.push_back({QString(), MsgResult::Ok, path});
     w->loadFile();
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Metoda BETA-ALFA ") + path.toUpper() + QStringLiteral("  Měřeno: 13.12.2026 08:00"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Metoda BETA-ALFA ") + path + QStringLiteral("  Měřeno: 13.12.2026 08:00"));
 
     const QString nowhere = QDir(tc.homeDir()).filePath(QStringLiteral("no/such/b.abm"));
     tc.dialogs->script.push_back({QString(), MsgResult::Ok, nowhere});
@@ -511,4 +539,51 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// The colour chosen in the "?" window (WindowBackColor) is the background of the toolbar and the
+// table of every method window, from its creation and again each time it is shown.
+TEST_F(WindowFixture, TheChosenWindowColourIsTheTablesBackground)
+{
+    tc.ctx.state.cfg.windowBackColor = 200 | (230 << 8) | (255 << 16);   // red in the low byte
+    MethodWindow *w = open(5);
+    EXPECT_EQ(w->findChild<QToolBar *>()->palette().color(QPalette::Window), QColor(200, 230, 255));
+    EXPECT_EQ(w->findChild<SampleTableView *>()->palette().color(QPalette::Base), QColor(200, 230, 255));
+
+    tc.ctx.state.cfg.windowBackColor = 0xC0C0FF;   // chosen later: applied when the window opens again
+    w->show();
+    w->hide();
+    w->show();
+    EXPECT_EQ(w->findChild<SampleTableView *>()->palette().color(QPalette::Base), QColor(255, 192, 192));
+    EXPECT_EQ(w->findChild<QToolBar *>()->palette().color(QPalette::Window), QColor(255, 192, 192));
+    w->hide();
+}
+
+// While printing is refused (the window's series runs) the print button looks refused: the style
+// would leave its black icon black, so every toolbar icon has a faint picture of its own.
+TEST_F(WindowFixture, ARefusedButtonLooksRefused)
+{
+    MethodWindow *w = open(3);
+    QAction *print = w->button(MethodWindow::Print);
+    EXPECT_FALSE(print->toolTip().isEmpty());
+    w->setRunLock(true);
+    EXPECT_FALSE(print->isEnabled());
+    // The darkest point of the icon as it shows on a white toolbar.
+    auto darkest = [](const QIcon &icon, QIcon::Mode mode) {
+        const QImage im = icon.pixmap(24, 24, mode).toImage().convertToFormat(QImage::Format_ARGB32);
+        int least = 255;
+        for (int y = 0; y < im.height(); ++y)
+            for (int x = 0; x < im.width(); ++x) {
+                const QRgb px = im.pixel(x, y);
+                least = std::min(least, 255 - qAlpha(px) * (255 - qGray(px)) / 255);
+            }
+        return least;
+    };
+    for (int b = 0; b < MethodWindow::ButtonCount; ++b) {
+        const QIcon icon = w->button(MethodWindow::Button(b))->icon();
+        EXPECT_GT(darkest(icon, QIcon::Disabled), 150) << b;
+    }
+    EXPECT_LT(darkest(print->icon(), QIcon::Normal), 100);
+    w->setRunLock(false);
+    EXPECT_TRUE(print->isEnabled());
 }

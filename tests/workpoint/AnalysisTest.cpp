@@ -286,7 +286,7 @@ TEST_F(Analysis, FailuresLeaveTheWorkingPointAsTheCallerSetIt)
     const Case cases[] = {
         {"BETA-ALFA", Tie, 8, 1, 1, {}, "POZOR, v této metodě nelze analyzovat plata", ""},
         {"counts never above 5", Curve{30, std::vector<float>(40, 3.0f)}, 1, 1, 1, {}, "Pracovní bod nebyl stanoven !", ""},
-        {"no activity", Tie, 1, 2, 0, {}, "Aktivita etalonu neni zadána !", "Nuklid : 2"},
+        {"no activity", Tie, 1, 2, 0, {}, "Aktivita etalonu není zadána !", "Nuklid : 2"},
         {"no record, question cancelled", Tie, 1, 0, 1, std::nullopt, "", ""},
     };
     for (const Case &c : cases) {
@@ -302,7 +302,7 @@ TEST_F(Analysis, FailuresLeaveTheWorkingPointAsTheCallerSetIt)
         t.dialogs->script.clear();
         EXPECT_EQ(s.foundWorkingPoint, -5);
         const auto messages = std::count_if(t.dialogs->shown.begin(), t.dialogs->shown.end(),
-                                            [](const auto &m) { return m.kind == "message"; });
+                                            [](const auto &m) { return m.kind == "notice"; });
         if (c.message.isEmpty()) {
             EXPECT_EQ(messages, 0);
         } else {
@@ -376,7 +376,7 @@ TEST_F(Analysis, NastavStoresTheMarkedVoltageAndTheDecayedEfficiency)
         EXPECT_NEAR(w.efficiency, c.efficiency, c.efficiency * 1e-4);
         EXPECT_EQ(r.efficiency, 0.4154f);
         EXPECT_EQ(r.mainHv, 1800);
-        EXPECT_EQ(t.dialogs->shown.back().title, QStringLiteral("VN hlavnního detektoru"));
+        EXPECT_EQ(t.dialogs->shown.back().title, QStringLiteral("VN hlavního detektoru"));
     }
     // The question itself, and Yes: AUTOMAT.CFG written.
     s.selectedStandard = 1;

@@ -109,7 +109,7 @@ TEST_F(Measure, ARangeOf50VoltsOrLessMeasuresNothing)
     t.ctx.state.cfg.hvAlpha4 = {500, 540};   // 0.4 V becomes 0
     MeasurePlateau(t.ctx, model);
     ASSERT_FALSE(t.dialogs->shown.empty());
-    EXPECT_EQ(t.dialogs->shown.back().text, QStringLiteral("Krok napětí je příliž malý, zvolte jiné VN-MIN  a VN-MAX."));
+    EXPECT_EQ(t.dialogs->shown.back().text, QStringLiteral("Krok napětí je příliš malý, zvolte jiné VN-MIN a VN-MAX."));
     EXPECT_EQ(t.dialogs->shown.back().title, QStringLiteral("Pozor"));
     EXPECT_EQ(sim->automaton().count(5), 0);
     EXPECT_EQ(menuStates.back(), MenuMode::Ready);

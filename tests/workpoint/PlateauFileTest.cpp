@@ -81,7 +81,7 @@ struct PlateauFiles : ::testing::Test {
     {
         QStringList out;
         for (const auto &m : t.dialogs->shown)
-            if (m.kind == "message")
+            if (m.kind == "message" || m.kind == "notice")
                 out << m.text;
         return out;
     }

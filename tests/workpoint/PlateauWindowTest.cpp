@@ -17,6 +17,7 @@
 #include <QLogValueAxis>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QCategoryAxis>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QScatterSeries>
@@ -78,11 +79,20 @@ TEST_F(Window, ShowsTheAnalysedPlateau)
     auto *counts = static_cast<QLineSeries *>(series()[0]);
     auto *line = static_cast<QLineSeries *>(series()[1]);
     auto *marker = static_cast<QScatterSeries *>(series()[2]);
-    EXPECT_EQ(counts->count(), 100);
+    // As many categories as points: the 15 points fill the axis, the 85 empty rows are not on it.
+    EXPECT_EQ(counts->count(), 15);
     EXPECT_EQ(counts->at(8), QPointF(8, 1000));
-    EXPECT_EQ(line->count(), 100);               // the line between the ends, 0 elsewhere
-    EXPECT_EQ(line->at(3).y(), 0);
-    EXPECT_NEAR(line->at(4).y(), 983.3, 0.1);
+    auto *axis = static_cast<QCategoryAxis *>(window->chartView()->chart()->axes(Qt::Horizontal).front());
+    EXPECT_EQ(axis->min(), -0.5);
+    EXPECT_EQ(axis->max(), 14.5);
+    EXPECT_EQ(axis->categoriesLabels().first(), QStringLiteral("630"));
+    for (const QString &label : axis->categoriesLabels())
+        EXPECT_NE(label.trimmed().remove(QChar(0x200B)), QStringLiteral("0"));
+    // The fitted line over the plateau (points 5 to 14) only: no walls down to 0 beside it.
+    ASSERT_EQ(line->count(), 10);
+    EXPECT_EQ(line->at(0).x(), 4);
+    EXPECT_NEAR(line->at(0).y(), 983.3, 0.1);
+    EXPECT_EQ(line->at(9).x(), 13);
     ASSERT_EQ(marker->count(), 1);
     EXPECT_EQ(marker->at(0), QPointF(8, 1000));  // the working point
     EXPECT_EQ(window->markerBar()->minimum(), 5);
@@ -112,6 +122,12 @@ TEST_F(Window, ShowsTheAnalysedPlateau)
     window->refreshNow();
     EXPECT_EQ(window->chartView()->chart()->axes(Qt::Vertical).front()->type(), QAbstractAxis::AxisTypeLogValue);
     EXPECT_EQ(static_cast<QLineSeries *>(series()[1])->count(), 10);
+
+    // A new plateau: an empty chart without a pile of labels.
+    window->run(QStringLiteral("novy"));
+    window->refreshNow();
+    EXPECT_EQ(static_cast<QLineSeries *>(series()[0])->count(), 0);
+    EXPECT_TRUE(axis->categoriesLabels().isEmpty());
 }
 
 TEST_F(Window, ToolbarFollowsServiceModeAndTheSeriesLock)
@@ -167,6 +183,22 @@ TEST_F(Window, ClosingOnlyMinimisesAndPrintingLeavesItNormal)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5).startsWith("%PDF"));
     EXPECT_GT(f.size(), 5000);
+}
+
+// "Tisk" proposes a PDF that can be written: the plateau file's own name in its folder, or the
+// program's name for a plateau of its own — never one built from the caption.
+TEST_F(Window, PrintingProposesThePlateauFilesPdf)
+{
+    analysed();
+    EXPECT_EQ(window->proposedPdf(), t.ctx.path("13120800.pdf"));
+    t.dialogs->script.push_back({QString(), MsgResult::Ok, t.ctx.path("STD 1.pla")});
+    window->run(QStringLiteral("uloz"));
+    EXPECT_EQ(window->proposedPdf(), t.ctx.path("STD 1.pdf"));
+    t.dialogs->script.push_back({QString(), MsgResult::Ok, std::nullopt});   // the dialog cancelled
+    window->run(QStringLiteral("tisk"));
+    ASSERT_EQ(t.dialogs->shown.back().kind, "print");
+    EXPECT_EQ(t.dialogs->shown.back().text, t.ctx.path("STD 1.pdf"));
+    EXPECT_EQ(t.dialogs->shown.back().title, "Tisk grafu");
 }
 
 TEST_F(Window, CtrlCCopiesTheSelectedRows)

@@ -45,6 +45,12 @@ public:
         errorShown = errorShown || icon == orva::MsgIcon::Error;
         return orva::StderrDialogs::message(text, title, icon, buttons, defaultButton);
     }
+    // The engine shows its failures without waiting; they mark the command all the same.
+    void notice(const QString &text, const QString &title, orva::MsgIcon icon) override
+    {
+        errorShown = errorShown || icon == orva::MsgIcon::Error;
+        orva::StderrDialogs::notice(text, title, icon);
+    }
 };
 
 // The longest time the service menu sends; a measurement sends at most 15000 s.

@@ -12,8 +12,10 @@
 #include "MethodRegistry.h"
 #include "Numbers.h"
 #include "ResultFiles.h"
+#include "ResultJournal.h"
 #include "QuietEvaluation.h"
 #include "ResultText.h"
+#include <QFileInfo>
 #include <cstdio>
 
 namespace {
@@ -35,6 +37,11 @@ private:
 };
 
 int usage() { return orva::cliUsage("evaluate"); }
+
+std::string shortest(double v)
+{
+    return orva::shortestText(v).toStdString();
+}
 
 void printIsoLines(const orva::EvaluationRecord &record)
 {
@@ -99,9 +106,17 @@ int run(const QStringList &argsIn)
     if (out.isEmpty()) {
         std::fwrite(result.constData(), 1, size_t(result.size()), stdout);
         std::fflush(stdout);
-    } else if (!orva::writeFileAtomically(out, result, &error)) {
-        orva::printStderr(QStringLiteral("error: ") + error);
-        return 1;
+    } else {
+        // The file it replaces, for the journal's account of what changed.
+        std::optional<QByteArray> before;
+        if (QByteArray old; QFileInfo::exists(out) && orva::readWholeFile(out, orva::kMaxResultFileBytes, old))
+            before = std::move(old);
+        const orva::journal::WriteOutcome written =
+            orva::writeResultFile(ctx, method, out, before, result, orva::ResultWriteKind::Evaluate);
+        if (!written.written) {
+            orva::printStderr(QStringLiteral("error: ") + written.error);
+            return 1;
+        }
     }
     if (iso)
         printIsoLines(record);

@@ -1,13 +1,15 @@
-// orva-cz export FILE --method N --out OUT.xlsx|OUT.pdf [--home DIR] [--iso11929]: loads a result
-// file as the window of method N would and writes its table as a spreadsheet workbook or its
-// printout as a PDF, for laboratories that file their results automatically. With --iso11929 the
-// table of the window's "ISO 11929" view goes out instead. Boxes go to stderr.
+// orva-cz export FILE --method N --out OUT.xlsx|OUT.pdf|OUT.csv|OUT.json [--home DIR] [--iso11929]:
+// loads a result file as the window of method N would and writes its table as a spreadsheet
+// workbook or its printout as a PDF, for laboratories that file their results automatically. With
+// --iso11929 the table of the window's "ISO 11929" view goes out instead. .csv and .json write the
+// records for a laboratory information system (LimsExport.h). Boxes go to stderr.
 #include "AppContext.h"
 #include "Cli.h"
 #include "ExportSheet.h"
 #include "Files.h"
 #include "HeadlessSeams.h"
 #include "Iso11929Report.h"
+#include "LimsExport.h"
 #include "MethodRegistry.h"
 #include "ResultFiles.h"
 #include "ResultOutput.h"
@@ -40,8 +42,9 @@ int run(const QStringList &argsIn)
     const int method = parsed.method;
     const QString suffix = QFileInfo(out).suffix().toLower();
     const bool pdf = suffix == QLatin1String("pdf");
+    const orva::LimsFormat lims = orva::limsFormatOf(out);
     const orva::MethodDescription *description = orva::methodDescription(method);
-    if (file.isEmpty() || !description || (!pdf && suffix != QLatin1String("xlsx")))
+    if (file.isEmpty() || !description || (!pdf && suffix != QLatin1String("xlsx") && lims == orva::LimsFormat::None))
         return usage();
 
     orva::AppContext ctx;
@@ -64,9 +67,24 @@ int run(const QStringList &argsIn)
     ctx.state.startPlanchet = int16_t(read.startPlanchet);
     if (description->afterLoad)
         description->afterLoad(table, ctx);
+    const orva::DetectionTargets targets(method, ctx.settings);
+    for (const QString &p : targets.problems())
+        orva::printStderr(QStringLiteral("warning: ") + p);
+    if (lims != orva::LimsFormat::None) {
+        const orva::LimsExport records = orva::limsRecords(*description, table, ctx.state.cfg, targets);
+        for (const QString &m : records.messages)
+            orva::printStderr(QStringLiteral("[evaluation] ") + m);
+        for (const QString &w : records.warnings)
+            orva::printStderr(QStringLiteral("warning: ") + w);
+        const QByteArray bytes = lims == orva::LimsFormat::Csv ? orva::limsCsv(records.records)
+                                                                : orva::limsJson(records.records);
+        if (!orva::writeFileAtomically(out, bytes, &error))
+            return fail(1, error);
+        return 0;
+    }
     // The view's rows: the method's results and the limits, as "Analýza dat" gives them.
     if (iso) {
-        const orva::Iso11929Report report = orva::iso11929Report(*description, table, ctx.state.cfg);
+        const orva::Iso11929Report report = orva::iso11929Report(*description, table, ctx.state.cfg, targets);
         for (const QString &m : report.messages)
             orva::printStderr(QStringLiteral("[evaluation] ") + m);
         table = report.table;
@@ -91,23 +109,27 @@ int run(const QStringList &argsIn)
 
 // Drawing the printout needs fonts, not a display.
 orva::CliRegistrar reg("export", &run, orva::CliApp::Gui, {
-    .synopsis = "FILE --method N --out OUT.xlsx|OUT.pdf [--home DIR] [--iso11929]",
-    .summary = "write a result table as a workbook or as its printout in PDF",
+    .synopsis = "FILE --method N --out OUT.xlsx|OUT.pdf|OUT.csv|OUT.json [--home DIR] [--iso11929]",
+    .summary = "write a result table as a workbook, its printout in PDF, or its LIMS records",
     .description =
         "Loads FILE as the window of method N would (a text result file or the method's older binary file, "
         "as evaluate does) and writes the table as an .xlsx workbook, as \"Do Excelu\" does, or its printout "
         "as a PDF (A4 landscape, margins from the folder's TISK.CFG, the caption the window shows after "
-        "loading the file). The output is replaced whole. It needs no display.",
+        "loading the file). OUT.csv and OUT.json write the LIMS records instead: one per sample row the method "
+        "evaluates that has ISO 11929 limits (planchet, sample, code, description, method, unit, y, u_y, k, "
+        "y_star, y_hash, y_best, u_best, lower, upper, alpha, beta, gamma, detected, target, target_met, "
+        "count_time_s), numbers in the shortest form with \".\"; CSV as RFC 4180 in UTF-8 with CR LF, JSON "
+        "an array of objects, one per line. The output is replaced whole. It needs no display.",
     .options = {
         {"--method N", "The method of the window FILE belongs to."},
-        {"--out OUT.xlsx|OUT.pdf", "The file written; its extension chooses the workbook or the PDF."},
+        {"--out OUT.xlsx|OUT.pdf|OUT.csv|OUT.json", "The file written; its extension chooses the workbook, the PDF or the LIMS records."},
         {"--iso11929", "The rows of the window's \"ISO 11929\" view instead of the table: the method's results beside the characteristic limits of ISO 11929."},
         {"--home DIR", "The program folder."},
     },
     .exits = {
         {"0", "written"},
         {"1", "FILE cannot be read or OUT cannot be written"},
-        {"2", "a usage error (also an OUT that is neither .xlsx nor .pdf), an unknown method, or an unreadable AUTOMAT.CFG or TISK.CFG"},
+        {"2", "a usage error (also an OUT that is none of .xlsx, .pdf, .csv, .json), an unknown method, or an unreadable AUTOMAT.CFG or TISK.CFG"},
     },
 });
 

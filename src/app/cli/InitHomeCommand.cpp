@@ -3,11 +3,32 @@
 #include "Cli.h"
 #include "DemoFolder.h"
 #include "HeadlessSeams.h"
+#include "DefaultConfig.h"
+#include "DemoSeries.h"
+#include "Files.h"
 #include "LockFile.h"
+#include "ResultText.h"
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 
 namespace {
+
+// The first series of the demonstration, ready in the window the program opens with. A result of
+// that name already in the folder is the laboratory's own and stays as it is.
+bool writeFirstSeries(const QString &dir, const orva::AutomatConfig &cfg, QString *error)
+{
+    const QString path = orva::demoFirstSeriesPath(dir, cfg);
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return true;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        *error = QStringLiteral("cannot create ") + QFileInfo(path).absolutePath();
+        return false;
+    }
+    return orva::writeFileAtomically(path, orva::encodeResultText(orva::demoFirstSeries(cfg), cfg.currentMethod, 1,
+                                                                  QStringLiteral("14.12.2026 08:00")),
+                                     error);
+}
 
 int run(const QStringList &argsIn)
 {
@@ -40,6 +61,10 @@ int run(const QStringList &argsIn)
         orva::printStderr(QStringLiteral("orva-cz: ") + r.message);
         return r.outcome == orva::DemoFolderOutcome::ConfigExists ? 2 : 1;
     }
+    if (QString error; !writeFirstSeries(dir, orva::defaultDemoConfig(), &error)) {
+        orva::printStderr(QStringLiteral("orva-cz: ") + error);
+        return 1;
+    }
     std::printf("%s\n", qPrintable(dir));
     return 0;
 }
@@ -49,8 +74,11 @@ orva::CliRegistrar reg("init-home", &run, orva::CliApp::Core, {
     .summary = "make a program folder with the demonstration configuration",
     .description =
         "Creates DIR (and its parents) and writes AUTOMAT.CFG with the demonstration configuration: no serial "
-        "port (port number 0, the demonstration mode), proportional detector, 16 planchets, 1024 channels, port "
-        "settings 9600,O,8,1 and the values the configuration dialogs show before anything is stored. An "
+        "port (port number 0, the demonstration mode), proportional detector, 32 positions and 16 planchets in a "
+        "table, 1024 channels, port settings 9600,O,8,1, alpha windows 400 to 1000 and beta windows 10 to 250, and "
+        "the constants of a laboratory that match the simulator's demonstration automaton. It also writes the "
+        "first series CSN_B/PRVNI.CSN (a uranium standard, a water sample and a background), unless a file of "
+        "that name is there. An "
         "ORVA-CZ.INI with its defaults is written unless DIR holds one; AUTOMAT.CFG gets the service password of "
         "that ORVA-CZ.INI, so the whole service menu opens in the demonstration. The folder's path is printed.\n\n"
         "An AUTOMAT.CFG already in DIR (in any letter case) is never overwritten.",

@@ -14,9 +14,7 @@
 #include "StartSeries.h"
 #include "Startup.h"
 #include "StopSignals.h"
-#include <QAction>
 #include <QFileInfo>
-#include <QPointer>
 #include <cstdio>
 
 namespace {
@@ -80,6 +78,19 @@ std::pair<int, int> rowsAndMeasured(const SampleTable &table, const RunDescripti
     return {rows, measured};
 }
 
+// What has been measured so far: the counts in the table and the plateau points. A question asked
+// again without any of it growing is a loop.
+qint64 measuredSoFar(const SampleTable &table, const RunDescription &d, const PlateauModel &plateau)
+{
+    qint64 n = 0;
+    for (int r = 1; r < table.rowCount(); ++r)
+        for (int k = 1; k <= 5; ++k)
+            n += d.countColumnBase + k < table.columnCount() && !table.text(r, d.countColumnBase + k).trimmed().isEmpty();
+    for (const PlateauPoint &p : plateau.points())
+        n += p.mainCount != 0 || p.guardCount != 0;
+    return n;
+}
+
 void print(const char *name, const QString &value)
 {
     std::printf("%s=%s\n", name, value.toUtf8().constData());
@@ -131,75 +142,85 @@ int run(const QStringList &argsIn)
     };
 
     // The settling of a proportional detector's voltage takes ten minutes: said before it starts,
-    // as the window the program shows for it says.
-    ctx.services.hvSettleWait = [wait = ctx.services.hvSettleWait](double seconds) {
-        printStderr(QStringLiteral("[Ustalování VN na proporcionálním detektoru] Čekejte prosím, vysoké napětí se "
-                                   "ustaluje... (%1 s)")
-                        .arg(qRound(seconds)));
-        wait(seconds);
+    // as the window the program shows for it says; a rule "... => Zrušit čekání" ends it, as its
+    // button does, and so does a stop.
+    ctx.services.hvSettleWait = [&dialogs, wait = ctx.services.hvSettleWait](double seconds) {
+        if (!dialogs.cancelsWait(QStringLiteral("Čekejte prosím, vysoké napětí se ustaluje... (%1 s)").arg(qRound(seconds)),
+                                 QStringLiteral("Ustalování VN na proporcionálním detektoru")))
+            wait(seconds);
     };
 
     PlateauModel plateau;
     MethodWindows windows(ctx);
     installSeriesHooks(ctx, windows.hooks(), plateau);
-    bool ran = false, completed = false;
-    windows.hooks().runSeries = [&](const MethodDescription &m, SampleTable &table) {
+    bool ran = false;
+    SeriesEnd end;
+    windows.hooks().runSeries = [&](const MethodDescription &m, SampleTable &table, const std::function<void()> &written) {
         ran = true;
-        completed = runSeriesFromWindow(ctx, m, table, &plateau);
+        end = runSeriesFromWindow(ctx, m, table, &plateau, written);
     };
     ctx.hooks = windows.runHooks();
     ctx.services.lockSeriesButtons = [&windows](SeriesLock mode) { windows.lockSeriesButtons(mode); };
+    ctx.services.stopSeries = [&windows] { windows.stopRunningSeries(); };
 
-    // SIGINT and SIGTERM from here on: before the start they keep the series from starting; during
-    // it they press "Stop měření" as soon as the window lets it (the command engine holds the
-    // button while it waits for an answer).
-    bool starting = false, stopPending = false;
-    QPointer<QAction> stop;
-    auto pressStop = [&] {
-        if (!stopPending || !starting || !stop || !stop->isEnabled())
-            return;
-        stopPending = false;
-        stop->trigger();
-    };
+    // SIGINT and SIGTERM from here on. The first presses "Stop měření" (before the start it keeps
+    // the series from starting): the run ends in order within the bound of the command under way.
+    // A second one abandons the run at once: every wait ends, nothing more is sent, the row is
+    // marked, the table saved and the port closed.
+    MethodWindow *w = nullptr;
     StopSignals stopSignals([&] {
-        printStderr(QStringLiteral("[signal] => Stop měření"));
-        stopPending = true;
-        pressStop();
+        const int received = StopSignals::received();
+        if (received >= 2 && !ctx.state.abandoning) {
+            printStderr(QStringLiteral("[signal] => Přerušit ihned"));
+            ctx.state.runState = RunState::Stopped;
+            ctx.state.abandoning = true;
+        } else if (received == 1) {
+            printStderr(QStringLiteral("[signal] => Stop měření"));
+            ctx.services.stopSeries();
+        }
     });
+    QString looping;
+    dialogs.watch([&] { return w ? measuredSoFar(w->table(), *runDescription, plateau) : 0; },
+                  [&](const QString &why) {
+                      looping = why;
+                      ctx.services.stopSeries();
+                  },
+                  [] { return StopSignals::received() > 0; });
 
     StartupView view;
     if (Main(ctx, view) == StartResult::Ended)
         return 2;
 
     // The method's window, opened as the menu opens it, but never shown: there is no one to see it.
-    MethodWindow *w = windows.window(parsed.method);
+    w = windows.window(parsed.method);
     if (!w)
         return refuse(QStringLiteral("method %1 has no window").arg(parsed.method));
     w->setWindowTitle(w->description().caption);
     ctx.state.cfg.currentMethod = int16_t(parsed.method);
     w->setInputs(std::make_unique<SeriesInputs>(dialogs, resultName.value_or(QString())));
-    stop = w->button(MethodWindow::Stop);
-    QObject::connect(stop, &QAction::changed, stop, pressStop);
 
-    if (!stopPending) {
+    if (StopSignals::received() == 0) {
         dialogs.chooseNextOpenFile(file);
         w->loadFile();
         if (w->resultPath() != file)
             return refuse(QStringLiteral("%1 cannot be loaded as a table of method %2").arg(parsed.file).arg(parsed.method));
     }
-    if (!stopPending) {
-        starting = true;
+    if (StopSignals::received() == 0 && looping.isEmpty()) {
         w->startMeasurement();
-        starting = false;
-        if (!ran)
+        if (!ran && StopSignals::received() == 0 && looping.isEmpty())
             return refuse(QStringLiteral("the series was not started"));
     }
+    if (!looping.isEmpty())
+        printStderr(QStringLiteral("error: ") + looping + QStringLiteral("; the series ends as failed"));
 
+    // Only what is true: the result file when the run wrote it, and the run state the series ended
+    // in (0 ran to its end, 2 ended early), whichever way it ended.
+    const bool completed = end.completed && looping.isEmpty();
     const auto [rows, measured] = rowsAndMeasured(w->table(), *runDescription);
-    print("ResultFile", ran ? ctx.state.resultFilePath : QString());
+    print("ResultFile", end.written ? ctx.state.resultFilePath : QString());
     print("Rows", QString::number(rows));
     print("Measured", QString::number(measured));
-    print("RunState", QString::number(int(ctx.state.runState)));
+    print("RunState", QString::number(int(completed ? RunState::Idle : RunState::Stopped)));
     std::fflush(stdout);
     ctx.port->close();
     return completed ? 0 : 3;
@@ -221,10 +242,17 @@ CliRegistrar reg("run-series", &run, CliApp::Widgets, {
         "rule a question gets its default button and an input box its offered text.\n\n"
         "  přepsat => Ne\n"
         "  stanovení VN => Ano\n"
-        "  První měřená miska => 1\n\n"
-        "At the end ResultFile, Rows (planchet rows of the table), Measured (rows with counts) and RunState are "
-        "printed as Name=value lines. SIGINT and SIGTERM press \"Stop měření\": the count is stopped, the "
-        "planchet returned, the row marked and the table saved.",
+        "  První měřená miska => 1\n"
+        "  ustaluje => Zrušit čekání\n\n"
+        "The settling wait of a proportional detector's voltage is printed as a box with the one button "
+        "\"Zrušit čekání\"; a rule answering it so ends the wait. The same question answered the same way for "
+        "the third time with nothing measured in between ends the run as failed, with one line saying why.\n\n"
+        "At the end ResultFile (empty when no result file was written), Rows (planchet rows of the table), "
+        "Measured (rows with counts) and RunState (0: the series ran to its end; 2: it ended early, whichever "
+        "way) are printed as Name=value lines. SIGINT and SIGTERM press \"Stop měření\" whatever the run is "
+        "doing: the count is stopped, the planchet returned, the row marked and the table saved, within the "
+        "bound of the command under way. A second signal abandons the run at once: nothing more is sent, the "
+        "row is marked, the table saved and the port closed.",
     .options = {
         {"--method N", "The method whose window measures."},
         {"--result NAME", "The result name; default the one the window proposes (ddmmhhnn and the method's suffix)."},
@@ -234,7 +262,7 @@ CliRegistrar reg("run-series", &run, CliApp::Widgets, {
     .exits = {
         {"0", "the series completed"},
         {"2", "a usage error, an unknown method, a FILE the window cannot load, an unreadable ANSWERS file or AUTOMAT.CFG, or a result name the window refuses"},
-        {"3", "the series ended early: stopped, a failed command, or the automaton not answering at the start"},
+        {"3", "the series ended early: stopped or a signal, a failed command, a question answered in a loop, or the automaton not answering at the start"},
     },
 });
 
