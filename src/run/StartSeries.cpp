@@ -45,7 +45,7 @@ SeriesEnd runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, 
             ctx.status->setStatusText(why);
             ctx.dialogs->message(why, QStringLiteral("ORVA"), MsgIcon::Error);
         }
-        return false;
+        return end;
     }
     AutomatCommand(ctx, CommandCode::InitMechanics);
     const int rows = table.rowCount() - 1;
