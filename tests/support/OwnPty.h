@@ -1,6 +1,7 @@
 #pragma once
 // A pseudo-terminal of the test's own, without a simulator behind it: its path for a port, and its
 // master side, which shows what a port sent.
+#include "DeviceLock.h"
 #include <QByteArray>
 #include <QString>
 #include <cstdlib>
@@ -17,6 +18,11 @@ struct OwnPty {
         master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
         if (master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0)
             path = QString::fromLocal8Bit(::ptsname(master));
+        // Terminal numbers are reused: a lock file left on this one by a program an earlier test
+        // killed names a holder that is gone. Taking it over and letting go removes it, so the
+        // test starts from a free device; a running holder's lock stays.
+        if (!path.isEmpty())
+            DeviceLock().acquire(path);
     }
     ~OwnPty()
     {
