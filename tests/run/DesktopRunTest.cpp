@@ -466,8 +466,9 @@ TEST(DesktopRun, AServiceMoveFaultMarksNoRow)
 }
 
 // While a series measures a standard row CurrentMethod holds the window's plateau code, and the
-// engine's wait for an answer holds that window's "Stop měření" then as well (the Po-210 and
-// aerosol codes 19 and 20 once reached no window: a Stop pressed there was lost).
+// engine's wait for an answer holds that window's "Stop měření" then as well: pressed during the
+// wait it is carried out after the answer, never lost (the Po-210 and aerosol codes 19 and 20 once
+// reached no window: a Stop pressed there broke into the command).
 TEST(DesktopRun, EveryStandardRowHoldsStopWhileACommandWaits)
 {
     for (const int m : {MethodAlpha4, MethodAlpha5, MethodBeta7612, MethodTrev, MethodPb210, MethodPo210, MethodAerosol,
@@ -477,11 +478,18 @@ TEST(DesktopRun, EveryStandardRowHoldsStopWhileACommandWaits)
         db.state().cfg.currentMethod = plateauCodeOf(m);
         QAction *stop = db.w->button(MethodWindow::Stop);
         ASSERT_TRUE(stop->isEnabled());
-        int lockedPolls = 0;
-        db.b.t.pump->onPoll = [&] { lockedPolls += !stop->isEnabled(); };
+        RunState whilePressed = RunState::Stopped;
+        db.b.t.pump->onPoll = [&] {
+            if (db.state().commandsRunning > 0 && whilePressed == RunState::Stopped) {
+                stop->trigger();
+                whilePressed = db.state().runState;
+            }
+        };
         EXPECT_EQ(AutomatCommandValue(db.b.t.ctx, CommandCode::MainHvScintillation, 910).result, CommandResult::Done);
         db.b.t.pump->onPoll = nullptr;
-        EXPECT_GT(lockedPolls, 0);
+        EXPECT_NE(whilePressed, RunState::Stopped) << "the command was not broken off";
+        EXPECT_TRUE(db.b.t.status->texts.contains(stopDeferredText()));
+        EXPECT_EQ(db.state().runState, RunState::Stopped) << "the stop came after it";
         EXPECT_TRUE(stop->isEnabled());
     }
 }
