@@ -42,7 +42,6 @@ void SeriesRun::status(const QString &text)
 
 void SeriesRun::save()
 {
-    keepRowNote();
     // Measuring on without a file to keep the counts in would lose the series: a save that
     // fails (its failure has been shown) ends the run in order.
     if (t_.saveTable && !t_.saveTable() && !ended_)
@@ -65,22 +64,8 @@ void SeriesRun::startRowNote(int row)
     table_.setText(row, d_.noteColumn, noteCell_);
 }
 
-void SeriesRun::keepRowNote()
-{
-    if (noteRow_ < 1 || noteRow_ >= table_.rowCount())
-        return;
-    // Text written over the note column meanwhile is kept as a note after the description.
-    const QString written = table_.text(noteRow_, d_.noteColumn);
-    if (written != noteCell_) {
-        const QString engineText = written;
-        table_.setText(noteRow_, d_.noteColumn, noteCell_);
-        addRowNote(engineText);
-    }
-}
-
 void SeriesRun::addRowNote(const QString &note)
 {
-    keepRowNote();
     noteCell_ = withRowNote(noteCell_, note, inputLengthLimit(d_.noteColumn));
     table_.setText(noteRow_, d_.noteColumn, noteCell_);
     appendCommLog(ctx_, LogDirection::ToAutomat,

@@ -52,10 +52,9 @@ private:
     void runError(const QString &description);
     void save();
     void select(int row);
-    // The note column of the run's row: the operator's description stays, and every note (the
-    // run's own, or a text the command engine wrote over the column) follows it and is logged.
+    // The note column of the run's row: the operator's description stays, and every note of the
+    // run follows it and is logged.
     void startRowNote(int row);
-    void keepRowNote();
     void addRowNote(const QString &note);
     bool isEr(int row) const;
     void status(const QString &text);
