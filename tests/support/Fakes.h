@@ -24,8 +24,9 @@ public:
 };
 
 // Every runEvents() advances the fake clock by 'pollStep' seconds (less when the wait's next look
-// is sooner) and runs 'onPoll' (the in-process simulator hooks in there); sleep() advances by the
-// whole pause.
+// is sooner) and runs 'onPoll', where a test does what events would do (a button pressed, a
+// timer's work); sleep() advances by the whole pause and, like the real pause, runs no events and
+// so no 'onPoll'.
 class FakePump : public EventPump {
 public:
     explicit FakePump(FakeClock &clock) : clock_(clock) {}
