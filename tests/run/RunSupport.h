@@ -2,6 +2,7 @@
 // A method window's table run against the in-process automaton: the table, the saves, the
 // evaluations and the conversation are all recorded.
 #include "ByteRecord.h"
+#include "Bytes.h"
 #include "Files.h"
 #include "MeasurePlanchet.h"
 #include "Numbers.h"
@@ -22,14 +23,6 @@ public:
     TableHooks(SampleTable &t, const AppState &state) : RecordingHooks(state), table(t) {}
     SampleTable &table;
 };
-
-inline QByteArray B(std::initializer_list<int> bytes)
-{
-    QByteArray out;
-    for (int b : bytes)
-        out.append(char(b));
-    return out;
-}
 
 // Frame with a 16-bit value, high byte first.
 inline QByteArray W(int code, int value) { return B({code, (value >> 8) & 0xFF, value & 0xFF}); }
