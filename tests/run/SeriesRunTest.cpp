@@ -130,6 +130,8 @@ TEST_P(WholeSeries, MeasuresWritesAndSavesEveryRowOfTheWindow)
     EXPECT_EQ(b.t.status->texts.contains("Měření ukončeno"), d.showEnded);
     // Locked at the start, unlocked at the end; the command engine's own lock never touches it.
     EXPECT_EQ(b.hooks->seriesLocks, (std::vector<bool>{true, false}));
+    // Every call reached the window, every row mark a row of its table.
+    EXPECT_EQ(b.hooks->refused, QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WholeSeries, ::testing::ValuesIn(Windows),
