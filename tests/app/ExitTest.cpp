@@ -1,6 +1,7 @@
 // The end of the program against the in-process automaton: the question, the configuration
 // written, the count stopped and both voltages taken down.
 #include "AppTestSupport.h"
+#include "Bytes.h"
 #include "ExitProcedure.h"
 #include "SimSupport.h"
 #include <QFile>
@@ -15,14 +16,6 @@ QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray B(std::initializer_list<int> bytes)
-{
-    QByteArray out;
-    for (int b : bytes)
-        out.append(char(b));
-    return out;
 }
 
 class ExitTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 // A method window's table run against the in-process automaton: the table, the saves, the
 // evaluations and the conversation are all recorded.
 #include "ByteRecord.h"
+#include "Bytes.h"
 #include "Files.h"
 #include "MeasurePlanchet.h"
 #include "Numbers.h"
@@ -14,22 +15,41 @@
 
 namespace orva::test {
 
-// The window side of the hooks for the runs that need no window: the run's row marks select the
-// table's current row, as they do in a method window. Like the windows' hooks, a call for a code
-// without a window reaches nothing (and is kept in 'refused').
+// The window side of the hooks for the runs that need no window, the table standing for the run's
+// method window: a row mark selects the row, as the window does, and colouring colours every cell
+// of the current row. Like the windows' hooks, a call for a code without a window reaches nothing,
+// and neither does a mark outside the table (both are kept in 'refused').
 class TableHooks : public RecordingHooks {
 public:
     TableHooks(SampleTable &t, const AppState &state) : RecordingHooks(state), table(t) {}
     SampleTable &table;
-};
+    void markCurrentRow(int row) override
+    {
+        const size_t before = markedRows.size();
+        RecordingHooks::markCurrentRow(row);
+        if (markedRows.size() > before)
+            table.setSelection({row, row, 1, 1});
+    }
+    void colourCurrentRow(int m, int32_t rgb) override
+    {
+        const size_t before = colouredRows.size();
+        RecordingHooks::colourCurrentRow(m, rgb);
+        if (colouredRows.size() == before)
+            return;
+        const QColor colour(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+        for (int c = 0; c < table.columnCount(); ++c)
+            table.setBackground(table.currentRow(), c, colour);
+    }
 
-inline QByteArray B(std::initializer_list<int> bytes)
-{
-    QByteArray out;
-    for (int b : bytes)
-        out.append(char(b));
-    return out;
-}
+protected:
+    bool rowInside(const char *call, int row) override
+    {
+        if (row < table.rowCount())
+            return RecordingHooks::rowInside(call, row);
+        refused << QStringLiteral("%1 for row %2 of %3").arg(QLatin1String(call)).arg(row).arg(table.rowCount() - 1);
+        return false;
+    }
+};
 
 // Frame with a 16-bit value, high byte first.
 inline QByteArray W(int code, int value) { return B({code, (value >> 8) & 0xFF, value & 0xFF}); }

@@ -33,9 +33,9 @@ void FakePump::runEvents(double maxSeconds)
 
 void FakePump::sleep(double seconds)
 {
+    // The real pause sleeps with the events held back: nothing the poll hook stands for (a
+    // button, a timer) gets through it.
     clock_.advance(std::max(0.0, seconds));
-    if (onPoll)
-        onPoll();
 }
 
 std::optional<ScriptedAnswer> ScriptedDialogs::next(const QString &text)
