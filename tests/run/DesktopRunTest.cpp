@@ -1,6 +1,7 @@
 // A series in the whole program as the user has it: the main window with its menus, the method,
 // plateau and spectrum windows wired as the desktop start-up wires them (offscreen), the in-process
 // automaton on the fake clock.
+#include "Bytes.h"
 #include "Desktop.h"
 #include "Link.h"
 #include "Protocol.h"
@@ -59,12 +60,6 @@ struct DesktopBench : SeriesBench {
         return int(b.t.dialogs->texts().filter(text).size());
     }
 };
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 
