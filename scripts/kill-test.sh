@@ -5,6 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 POINTS=${1:-60}
-cmake --build "${BUILD_DIR:-build}" --target test_app orva-cz orva-sim
+cmake --build "${BUILD_DIR:-build}" --target test_run_series orva-cz orva-sim
 QT_QPA_PLATFORM=offscreen ORVA_KILL_POINTS="$POINTS" \
-  "${BUILD_DIR:-build}/tests/app/test_app" --gtest_filter='CrashSafety.*'
+  "${BUILD_DIR:-build}/tests/app/test_run_series" --gtest_filter='CrashSafety.*'

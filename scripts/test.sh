@@ -13,7 +13,10 @@ scripts/build.sh
 desktop-file-validate packaging/org.example.orva_cz.desktop
 appstreamcli validate --pedantic --no-net "${BUILD_DIR:-build}/packaging/org.example.orva_cz.metainfo.xml"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)"
+ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)" -LE realtime
+# The real-time runs against the simulator on pseudo-terminals one at a time: their kill points and
+# time-outs are in real time, and two of them at once on a small machine would race each other.
+ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -L realtime
 # Again in the locales of the program's users, where the C library writes a decimal comma: every
 # test program refuses to run unless the locale really took effect (tests/support/LocalePass.cpp).
 # The package check and the real-time runs of the built programs (which pin their own numeric
@@ -40,4 +43,5 @@ if [ ! -f build-asan/build.ninja ]; then
 fi
 cmake --build build-asan --parallel "$(nproc)" --target "${asan_targets[@]}"
 # Executables left unbuilt stand in ctest's list as *_NOT_BUILT.
-ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" -E '_NOT_BUILT$'
+ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" -E '_NOT_BUILT$' -LE realtime
+ctest --test-dir build-asan --output-on-failure -E '_NOT_BUILT$' -L realtime --no-tests=ignore

@@ -24,7 +24,7 @@ namespace {
 // run ask of it.
 SpectrumView *installSpectrumView(AppContext &ctx, MainWindow &w, WindowHooks &hooks)
 {
-    auto *view = new SpectrumView(ctx, [](AppContext &c, const QString &path) { MeasurePlanchet(c, 1, path, nullptr); });
+    auto *view = new SpectrumView(ctx, &countPlanchetForSpectrum);
     w.addChildWindow(view);
     hooks.showSpectra = [view](const QString &path) { return view->showFile(path); };
     // A method window closing its repeat dialog as it goes may come after the view went at exit.
@@ -62,7 +62,6 @@ public:
             plateau_->setCommandLocked(locked);
     }
     void lockSeries(bool locked) override { windows_->lockSeries(locked); }
-    void setCurrentRowCell(int column, const QString &text) override { windows_->setCurrentRowCell(column, text); }
     void colourCurrentRow(int methodId, int32_t rgb) override { windows_->colourCurrentRow(methodId, rgb); }
 
 private:

@@ -48,9 +48,9 @@ void installDesktopCommands(MainWindow &w, AppContext &ctx, std::function<void()
         if (entry == ServiceEntry::MoveConveyor) {
             runDialog<PlanchetMoveDialog>(w, ctx);
             w.activateWindow();
-            return;
+            return QString();
         }
-        runServiceCommand(ctx, entry, [&w, &ctx](const QString &prompt, const QString &title, const QString &def) {
+        return runServiceCommand(ctx, entry, [&w, &ctx](const QString &prompt, const QString &title, const QString &def) {
             return TextInputDialog::ask(&w, prompt, title, def, 0, [&ctx] { ctx.tone->play(500, 100); });
         });
     };

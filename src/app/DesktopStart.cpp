@@ -11,6 +11,7 @@
 #include "SplashWindow.h"
 #include "Startup.h"
 #include "SystemPower.h"
+#include "Waits.h"
 #include <QApplication>
 #include "MethodRegistry.h"
 #include "MethodWindowsWidget.h"
@@ -25,13 +26,13 @@ namespace {
 
 class DesktopView : public StartupView {
 public:
-    DesktopView(MainWindow &w, QtDialogs &dialogs) : w_(w), dialogs_(dialogs) {}
+    DesktopView(AppContext &ctx, MainWindow &w, QtDialogs &dialogs) : ctx_(ctx), w_(w), dialogs_(dialogs) {}
     void showSplash() override
     {
         auto *splash = new SplashWindow;
         dialogs_.setSplash(splash);
         splash->showCentred();
-        QCoreApplication::processEvents();
+        letEventsRun(ctx_);   // painted before the start-up goes on
     }
     void showMainWindow() override
     {
@@ -46,6 +47,7 @@ public:
     void setWaitForOperatorChecked(bool checked) override { w_.setWaitForOperatorChecked(checked); }
 
 private:
+    AppContext &ctx_;
     MainWindow &w_;
     QtDialogs &dialogs_;
 };
@@ -79,7 +81,7 @@ int runDesktop(const QString &home, const QString &notice, const QString &result
         QTimer::singleShot(tone->queuedMs() + 50, qApp, [] { QCoreApplication::exit(0); });
     };
 
-    DesktopView view(w, *dialogs);
+    DesktopView view(ctx, w, *dialogs);
     const StartResult r = Main(ctx, view);
     if (SplashWindow *splash = dialogs->splash())
         splash->setStartupDone();

@@ -1,5 +1,6 @@
 #include "ExitProcedure.h"
 #include "ConfigFile.h"
+#include "HighVoltage.h"
 #include "Link.h"
 #include "Waits.h"
 
@@ -40,12 +41,7 @@ void finishExit(AppContext &ctx)
                 if (s.runState == RunState::Measuring)
                     StopMeasurement(ctx);
                 s.runState = RunState::Idle;
-                AutomatCommandValue(ctx, CommandCode::GuardHv, 10);
-                BusyWait(ctx, 1);
-                if (s.cfg.detector == DetectorProportional)
-                    AutomatCommandValue(ctx, CommandCode::MainHvProportional, 10);
-                else if (s.cfg.detector == DetectorScintillation)
-                    AutomatCommandValue(ctx, CommandCode::MainHvScintillation, 10);
+                voltagesDown(ctx);
             });
         }
     }

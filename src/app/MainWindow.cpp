@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include <utility>
 #include "AutomatonConfigDialog.h"
 #include "ConfigFile.h"
 #include "ExitProcedure.h"
@@ -174,7 +175,7 @@ void MainWindow::buildMenus()
     connectEntry(E::WorkingPoint, [this] { commands_.plateauWindow(); });
     for (E entry : {E::InitConveyor, E::MoveConveyor, E::ScintillationHv, E::MeasureTime, E::Start, E::Stop,
                     E::ProportionalHv, E::GuardHv})
-        connectEntry(entry, [this, entry] { commands_.serviceCommand(entry); });
+        connectEntry(entry, [this, entry] { serviceProblem_ = commands_.serviceCommand(entry); });
     connectEntry(E::DataTransfer, [this] { commands_.spectrumTransfer(); });
     connectEntry(E::ServiceWindow, [this] { commands_.serviceWindow(); });
     connectEntry(E::HvIntervals, [this] { commands_.intervalsDialog(); });
@@ -316,6 +317,7 @@ QMdiSubWindow *MainWindow::methodSubWindow(int methodId, bool create)
     QWidget *w = commands_.methodWindow ? commands_.methodWindow(methodId) : nullptr;
     if (!w) {
         auto *blank = new QLabel;
+        blank->setObjectName(QStringLiteral("blankMethodWindow"));
         blank->setAlignment(Qt::AlignCenter);
         blank->setAutoFillBackground(true);
         QPalette pal = blank->palette();
@@ -324,6 +326,8 @@ QMdiSubWindow *MainWindow::methodSubWindow(int methodId, bool create)
         w = blank;
     }
     sub = mdi_->addSubWindow(w);
+    // A window kept from an earlier switch-off was hidden with it.
+    w->show();
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->resize(640, 400);
     methodWindows_[methodId] = sub;
@@ -371,11 +375,20 @@ void MainWindow::openMethodWindow(int methodId)
 
 void MainWindow::closeMethodWindow(int methodId)
 {
-    if (QMdiSubWindow *sub = methodWindows_.value(methodId)) {
-        sub->hide();
-        sub->close();
+    // A method switched off loses its window, whatever the window's own close button does (a
+    // method window only minimises itself); its widget, with its table, is kept for a later open.
+    QMdiSubWindow *sub = methodWindows_.take(methodId);
+    if (!sub)
+        return;
+    if (QWidget *w = sub->widget()) {
+        w->hide();
+        mdi_->removeSubWindow(w);
+        w->setParent(nullptr);
+        if (w->objectName() == QLatin1String("blankMethodWindow"))
+            w->deleteLater();
     }
-    methodWindows_.remove(methodId);
+    mdi_->removeSubWindow(sub);
+    sub->deleteLater();
 }
 
 void MainWindow::tileWindows()
@@ -433,9 +446,10 @@ void MainWindow::runServiceItem(ServiceEntry entry, const std::function<void()> 
         // The menu is not opened again by itself: an open menu would swallow the next shortcut
         // the operator types. Alt+E opens it.
         activateWindow();
-        // "SERVIS" tells that the service menu is in use; the working point and the data transfer
-        // leave it for their window.
-        setStatusText(QStringLiteral("SERVIS"));
+        // "SERVIS" tells that the service menu is in use (and what went wrong with the item); the
+        // working point and the data transfer leave it for their window.
+        const QString problem = std::exchange(serviceProblem_, QString());
+        setStatusText(problem.isEmpty() ? QStringLiteral("SERVIS") : QStringLiteral("SERVIS: ") + problem);
     }
 }
 

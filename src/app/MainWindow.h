@@ -83,6 +83,7 @@ private:
     void buildMenus();
     void buildStatusBar();
     void runServiceItem(ServiceEntry entry, const std::function<void()> &fn);
+    QString serviceProblem_;   // what went wrong with the service command just run
     // A series runs: the command is refused with a tone (a box would stall the run's waits).
     bool refusedDuringSeries();
     void serviceMenuClosed();

@@ -1,4 +1,5 @@
 #include "PowerWatch.h"
+#include "HighVoltage.h"
 #include "Link.h"
 #include "Numbers.h"
 #include "TextCodec.h"
@@ -25,24 +26,12 @@ void PowerWatch::setLongTimerEnabled(bool on)
         timer_.setEnabled(on);
 }
 
-int upsTickWindow(int currentMethod)
-{
-    switch (currentMethod) {
-    case 1: case 11: return MethodAlpha4;
-    case 3: case 13: return MethodAlpha5;
-    case 5: case 15: return MethodBeta7612;
-    case 6: case 16: return MethodTrev;
-    case 8: case 18: return MethodBetaAlfa;
-    case 9: case 19: return MethodPo210;
-    default: return 0;
-    }
-}
-
 void PowerWatch::upsTick()
 {
     const bool mains = ctx_.power->onMains();
-    if (!mains && ctx_.state.runState != RunState::Idle && timer_.isEnabled())
-        if (const int window = upsTickWindow(ctx_.state.cfg.currentMethod))
+    // Only the row a series measures is coloured; a service count outside a series has none.
+    if (!mains && ctx_.state.seriesRunning && ctx_.state.runState != RunState::Idle && timer_.isEnabled())
+        if (const int window = windowOfCode(ctx_.state.cfg.currentMethod))
             ctx_.hooks->colourCurrentRow(window, BatteryRowColour);
     setLongTimerEnabled(!mains);
 }
@@ -101,6 +90,9 @@ void ShutdownCountdown::end()
     s.runState = RunState::Idle;
     AutomatCommand(ctx_, CommandCode::MovePlanchet, 0, 0);
     BusyWait(ctx_, 1);
+    // The detector is not left at its working voltage on a supply that is running down.
+    s.runState = RunState::Idle;
+    voltagesDown(ctx_);
     ctx_.services.exitProgram();
 }
 

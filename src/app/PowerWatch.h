@@ -35,15 +35,13 @@ private:
     bool failed_ = false;
 };
 
-// The window of the method whose row UpsTick colours, by CurrentMethod (0: none).
-int upsTickWindow(int currentMethod);
-
 // The line PowerFailure appends to the communication log (with its line end).
 QString powerFailureLogLine(const QDateTime &when);
 
 // ShutdownCountdown: one tick a second shows the seconds left; when the count falls below 0
-// the measurement is stopped, the planchet put back and the program ended (no question, no
-// AUTOMAT.CFG written). The end waits while a command is still on the line.
+// the measurement is stopped, the planchet put back, both voltages taken down to 10 V and the
+// program ended (no question, no AUTOMAT.CFG written). The end waits while a command is still on
+// the line.
 class ShutdownCountdown {
 public:
     explicit ShutdownCountdown(AppContext &ctx) : ctx_(ctx) {}

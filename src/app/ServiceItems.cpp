@@ -33,60 +33,66 @@ std::optional<int> askValue(AppContext &ctx, const AskValue &ask, const QString 
     return wholeAnswer(ctx, answer);
 }
 
-// The main voltage of one detector kind.
-void askMainHv(AppContext &ctx, const AskValue &ask, const QString &prompt, int16_t &detectorHv, HvCommand command)
+// The main voltage of one detector kind; a voltage the detector does not take is refused and
+// leaves the configured one as it was.
+QString askMainHv(AppContext &ctx, const AskValue &ask, const QString &prompt, int16_t &detectorHv, HvCommand command,
+                  CommandCode code)
 {
     const auto v = askValue(ctx, ask, prompt, kHvTitle, formatNumber(detectorHv, QStringLiteral("###0")));
     if (!v)
-        return;
-    ctx.state.cfg.mainHv = detectorHv = int16_t(*v);
-    setMainHv(ctx, command, *v);
+        return {};
+    const CommandOutcome out = setMainHv(ctx, command, *v);
+    if (out.result != CommandResult::OutOfRange)
+        ctx.state.cfg.mainHv = detectorHv = int16_t(*v);
+    return outcomeText(out, code);
 }
 
 } // namespace
 
-void runServiceCommand(AppContext &ctx, ServiceEntry entry, const AskValue &ask)
+QString runServiceCommand(AppContext &ctx, ServiceEntry entry, const AskValue &ask)
 {
     AppState &s = ctx.state;
+    if (entry != ServiceEntry::Stop)
+        freshCommandStart(s);
     switch (entry) {
     case ServiceEntry::InitConveyor:
-        AutomatCommand(ctx, CommandCode::InitMechanics);
-        break;
+        return outcomeText(AutomatCommand(ctx, CommandCode::InitMechanics), CommandCode::InitMechanics);
     case ServiceEntry::ScintillationHv:
-        askMainHv(ctx, ask, QStringLiteral("VN hlavního SCINTI. detektoru"), s.cfg.scintillationHv, HvCommand::Op4);
-        break;
+        return askMainHv(ctx, ask, QStringLiteral("VN hlavního SCINTI. detektoru"), s.cfg.scintillationHv, HvCommand::Op4,
+                         CommandCode::MainHvScintillation);
     case ServiceEntry::MeasureTime: {
         const auto v = askValue(ctx, ask, QStringLiteral("Čas měření"), QStringLiteral("čas měření [s]"),
                                 QString::number(s.cfg.serviceMeasureTime));
         if (!v)
-            return;
+            return {};
         s.measureTime = s.cfg.serviceMeasureTime = cfgrule::serviceMeasureTime(*v);
-        AutomatCommandValue(ctx, CommandCode::MeasureTime, s.measureTime);
-        break;
+        return outcomeText(AutomatCommandValue(ctx, CommandCode::MeasureTime, s.measureTime), CommandCode::MeasureTime);
     }
-    case ServiceEntry::Start:
-        AutomatCommand(ctx, CommandCode::Start);
+    case ServiceEntry::Start: {
+        const CommandOutcome out = AutomatCommand(ctx, CommandCode::Start);
         s.runState = RunState::Measuring;
-        break;
+        return outcomeText(out, CommandCode::Start);
+    }
     case ServiceEntry::Stop:
         if (s.runState == RunState::Measuring)
             StopMeasurement(ctx);
         s.runState = RunState::Idle;
-        break;
+        return {};
     case ServiceEntry::ProportionalHv:
-        askMainHv(ctx, ask, QStringLiteral("VN hlavního PROPOR. detektoru"), s.cfg.proportionalHv, HvCommand::Op1);
-        break;
+        return askMainHv(ctx, ask, QStringLiteral("VN hlavního PROPOR. detektoru"), s.cfg.proportionalHv, HvCommand::Op1,
+                         CommandCode::MainHvProportional);
     case ServiceEntry::GuardHv: {
         const auto v = askValue(ctx, ask, QStringLiteral("VN ACO-sondy"), kHvTitle,
                                 formatNumber(s.guardHvSet, QStringLiteral("###0")));
         if (!v)
-            return;
-        s.cfg.guardHv = int16_t(*v);
-        setGuardHv(ctx, *v);
-        break;
+            return {};
+        const CommandOutcome out = setGuardHv(ctx, *v);
+        if (out.result != CommandResult::OutOfRange)
+            s.cfg.guardHv = int16_t(*v);
+        return outcomeText(out, CommandCode::GuardHv);
     }
     default:
-        break;
+        return {};
     }
 }
 
@@ -110,6 +116,7 @@ const std::array<ServiceOption, 11> &serviceOptions()
 
 void ServiceMode::switchOn()
 {
+    freshCommandStart(ctx_.state);
     AutomatCommand(ctx_, CommandCode::ServiceModeOn);
     if (ctx_.state.linkUp)
         on_ = true;
@@ -117,6 +124,7 @@ void ServiceMode::switchOn()
 
 void ServiceMode::switchOff()
 {
+    freshCommandStart(ctx_.state);
     AutomatCommand(ctx_, CommandCode::ServiceModeOff);
     if (ctx_.state.linkUp)
         on_ = false;
@@ -131,11 +139,17 @@ bool ServiceMode::optionEnabled(int option) const
 
 void ServiceMode::send(int option)
 {
-    if (optionEnabled(option))
-        AutomatCommand(ctx_, serviceOptions()[size_t(option)].command);
+    if (!optionEnabled(option))
+        return;
+    freshCommandStart(ctx_.state);
+    AutomatCommand(ctx_, serviceOptions()[size_t(option)].command);
 }
 
-void ServiceMode::chamber(ChamberStep step) { ChamberCommand(ctx_, step); }
+void ServiceMode::chamber(ChamberStep step)
+{
+    freshCommandStart(ctx_.state);
+    ChamberCommand(ctx_, step);
+}
 
 void ServiceMode::close() { ctx_.state.runState = RunState::Idle; }
 
@@ -143,6 +157,7 @@ int planchetChoices(const AppContext &ctx) { return ctx.state.cfg.changerCapacit
 
 void movePlanchet(AppContext &ctx, int planchet)
 {
+    freshCommandStart(ctx.state);
     ctx.state.currentPlanchet = int16_t(planchet);
     AutomatCommand(ctx, CommandCode::MovePlanchet, planchet, 0);
 }

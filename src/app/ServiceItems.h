@@ -15,8 +15,10 @@ using AskValue = std::function<QString(const QString &prompt, const QString &tit
 
 // The service-menu entries that send one command (conveyor initialisation, the three voltages, the
 // measuring time, start and stop); other entries do nothing here. A value that holds no whole
-// number from 0 to 32767 is refused with a message and nothing is sent.
-void runServiceCommand(AppContext &ctx, ServiceEntry entry, const AskValue &ask);
+// number from 0 to 32767, or a voltage the detector or the method does not allow, is refused with
+// a message and nothing is sent. Each item starts afresh after a stop or a fault. Returns what went
+// wrong (empty when the command was answered, or nothing was sent).
+QString runServiceCommand(AppContext &ctx, ServiceEntry entry, const AskValue &ask);
 
 // The options of the service window and the command each sends.
 struct ServiceOption {

@@ -12,7 +12,10 @@ void fillMissingCommands(ShellCommands &c, AppContext &ctx)
         if (!*slot)
             *slot = na;
     if (!c.serviceCommand)
-        c.serviceCommand = [&ctx](ServiceEntry) { notYetAvailable(ctx); };
+        c.serviceCommand = [&ctx](ServiceEntry) {
+            notYetAvailable(ctx);
+            return QString();
+        };
 }
 
 } // namespace orva

@@ -16,8 +16,9 @@ struct ShellCommands {
     std::function<void()> qualityControl;        // "Kontrola &kvality"
     // "S&ervis"
     std::function<void()> plateauWindow;         // WorkingPoint
-    // InitConveyor .. GuardHv but DataTransfer (the voltages and the measuring time ask for a value)
-    std::function<void(ServiceEntry entry)> serviceCommand;
+    // InitConveyor .. GuardHv but DataTransfer (the voltages and the measuring time ask for a value);
+    // returns what went wrong, empty when nothing did
+    std::function<QString(ServiceEntry entry)> serviceCommand;
     std::function<void()> spectrumTransfer;      // DataTransfer
     std::function<void()> serviceWindow;         // ServiceWindow
     std::function<void()> intervalsDialog;       // HvIntervals

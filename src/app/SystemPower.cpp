@@ -36,16 +36,25 @@ bool SystemPower::read() const
         return st.ACLineStatus != 0;   // 1 on mains, 255 unknown: only 0 means battery
     return true;
 #else
+    // An uninterruptible supply the kernel knows that is discharging is the failure the watch is
+    // for; otherwise a mains supply that is online means mains, whatever a battery says; a
+    // battery that powers a device (a wireless mouse or keyboard: scope "Device") never counts.
+    bool upsDischarging = false, mainsOnline = false, systemBatteryDischarging = false;
     const QDir dir(root_);
     for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString base = dir.filePath(name) + QLatin1Char('/');
-        // A laptop's own battery or an uninterruptible supply the kernel knows (type "UPS").
         const QString type = firstLine(base + QStringLiteral("type"));
-        if ((type == QLatin1String("Battery") || type == QLatin1String("UPS"))
-            && firstLine(base + QStringLiteral("status")) == QLatin1String("Discharging"))
-            return false;
+        const bool discharging = firstLine(base + QStringLiteral("status")) == QLatin1String("Discharging");
+        if (type == QLatin1String("UPS"))
+            upsDischarging |= discharging;
+        else if (type == QLatin1String("Mains"))
+            mainsOnline |= firstLine(base + QStringLiteral("online")) == QLatin1String("1");
+        else if (type == QLatin1String("Battery") && firstLine(base + QStringLiteral("scope")) != QLatin1String("Device"))
+            systemBatteryDischarging |= discharging;
     }
-    return true;
+    if (upsDischarging)
+        return false;
+    return mainsOnline || !systemBatteryDischarging;
 #endif
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Whether the computer runs on mains: Windows asks the system power status, Linux reads the
-// power supplies under /sys/class/power_supply (on mains unless a battery or a UPS is discharging).
+// power supplies under /sys/class/power_supply (or the folder given, for a test): on battery when
+// a UPS discharges, or when no mains supply is online and the computer's own battery discharges;
+// a peripheral's battery (scope "Device") never counts.
 #include <QElapsedTimer>
 #include "Seams.h"
 

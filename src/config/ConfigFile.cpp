@@ -443,4 +443,15 @@ bool isServicePasswordOk(const AppContext &ctx)
     return stored == expected.leftJustified(5, u' ');
 }
 
+bool efficiencyStorable(AppContext &ctx, double efficiency)
+{
+    if (std::isfinite(efficiency) && efficiency > 0 && efficiency <= 1)
+        return true;
+    ctx.dialogs->message(QStringLiteral("Vypočtená účinnost ") + formatNumber(efficiency, QStringLiteral("##0.0000"))
+                             + QStringLiteral(" [1/(Bq.s)] není možná (musí být větší než 0 a nejvýše 1).\r")
+                             + QStringLiteral("Do konfigurace se nezapíše, zkontrolujte aktivitu a datum etalonu."),
+                         QStringLiteral("Pozor"), MsgIcon::Warning);
+    return false;
+}
+
 } // namespace orva

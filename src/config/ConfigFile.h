@@ -96,6 +96,10 @@ void setUncertaintyHeading(AppContext &ctx, int n);
 // The configured password (5 characters) against the one in ORVA-CZ.INI.
 bool isServicePasswordOk(const AppContext &ctx);
 
+// Whether a standard's efficiency [1/(Bq.s)] may go into its record: a number above 0 and at most
+// 1 (counts per decay). Otherwise the operator is told why and nothing is to be stored.
+bool efficiencyStorable(AppContext &ctx, double efficiency);
+
 // Texts of the boxes.
 namespace cfgtext {
 inline constexpr const char *ioError = "Došlo k chybě při čtení/zápisu souboru AUTOMAT.CFG";

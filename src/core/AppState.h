@@ -1,6 +1,7 @@
 #pragma once
 // The one record of run-time state, shared by every part of the program.
 #include "AutomatConfig.h"
+#include "MethodCodes.h"
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -8,19 +9,6 @@
 #include <cstdint>
 
 namespace orva {
-
-enum MethodId : int16_t {
-    MethodAlpha4 = 1, MethodRadium = 2, MethodAlpha5 = 3, MethodAlphaEk = 4, MethodBeta7612 = 5,
-    MethodTrev = 6, MethodPb210 = 7, MethodBetaAlfa = 8, MethodPo210 = 9, MethodAerosol = 10,
-    MethodBeta7613 = 12, MethodGeneralAlpha = 13, MethodGeneralBeta = 14
-};
-
-// The twelve methods whose windows measure a series; a standard row puts a plateau code (19 and
-// up) into CurrentMethod instead, which is none of them.
-constexpr bool isSeriesMethod(int code)
-{
-    return code >= MethodAlpha4 && code <= MethodGeneralBeta && code != MethodAlphaEk && code != 11;
-}
 
 // RunState: every wait and every step after a command ends when it sees Stopped.
 enum class RunState : int16_t { Idle = 0, Measuring = 1, Stopped = 2, EndedFromPc = 4 };
@@ -54,7 +42,8 @@ struct AppState {
     int16_t repeatCount = 0;
     int16_t mainHvSet = 0;
     int16_t guardHvSet = 0;
-    CountSet lastCounts;
+    // The demonstration's made-up ImpAco: on a plateau each point adds to the one before.
+    int32_t demoCount = 0;
     QByteArray receiveBuffer;
     QByteArray lastFrame;
     QString resultFilePath;

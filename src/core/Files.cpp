@@ -161,4 +161,11 @@ QByteArray joinLinesCp1250(const QStringList &lines)
     return out;
 }
 
+QString commLogPath(const QString &resultFilePath, const QString &home)
+{
+    if (resultFilePath.size() >= 4)
+        return resultFilePath.left(resultFilePath.size() - 4) + QStringLiteral(".KOM");
+    return QDir(home).filePath(QStringLiteral("KOMAUTO.KOM"));
+}
+
 } // namespace orva

@@ -39,6 +39,10 @@ constexpr qint64 kMaxScratchOutputBytes = qint64(1) << 30;
 // nothing at all: the caller's open reports that), else the message.
 QString unreadableFileReason(const QString &path, qint64 maxBytes);
 
+// The communication log of a result file: its path with the last four characters replaced by
+// ".KOM"; without a result path (fewer than four characters) KOMAUTO.KOM in the program folder.
+QString commLogPath(const QString &resultFilePath, const QString &home);
+
 // Text lines ended by CR LF, in code page 1250.
 QByteArray joinLinesCp1250(const QStringList &lines);
 

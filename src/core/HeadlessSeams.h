@@ -41,7 +41,6 @@ public:
     void markCurrentRow(int) override {}
     void lockButtons(bool) override {}
     void lockSeries(bool) override {}
-    void setCurrentRowCell(int, const QString &) override {}
     void colourCurrentRow(int, int32_t) override {}
 };
 

@@ -146,9 +146,6 @@ public:
     // The series lock of the window whose series runs: every toolbar button but "Stop měření", and
     // the grid.
     virtual void lockSeries(bool locked) = 0;
-    // Writes a text into a cell of the current row of the current method window's table (the row
-    // the run selected): failure texts and the "Er" mark.
-    virtual void setCurrentRowCell(int column, const QString &text) = 0;
     // Colours every cell of the current row of that method's window (RGB, red in the low byte).
     virtual void colourCurrentRow(int methodId, int32_t rgb) = 0;
 };

@@ -1,5 +1,6 @@
 #include "Link.h"
 #include "Numbers.h"
+#include "VoltageLimits.h"
 #include "Waits.h"
 #include <climits>
 
@@ -97,6 +98,11 @@ private:
     Answer waitForAnswer();
     void waitMeasurementEnd();
     void waitStatusByte();
+    void decodeStatus(uint8_t status)
+    {
+        if (DecodeMechanicsStatus(ctx_, status))
+            mechanicsFault_ = status;
+    }
     void waitFurtherByte();
     void drainAbandonedBlock();
 
@@ -105,6 +111,8 @@ private:
     const CommandCode code_;
     const int p1_, p2_;
     CommandResult result_ = CommandResult::Done;
+    QString failureText_;
+    std::optional<uint8_t> mechanicsFault_;
     bool lost_ = false;
 };
 
@@ -113,9 +121,20 @@ CommandOutcome Engine::run()
     const auto outcome = [this] {
         if (result_ == CommandResult::Done && s_.runState == RunState::Stopped)
             result_ = CommandResult::Stopped;
-        return CommandOutcome{result_, s_.receiveBuffer};
+        return CommandOutcome{result_, s_.receiveBuffer, failureText_, mechanicsFault_};
     };
     s_.attemptCount = 0;
+    if (const std::optional<HvTarget> target = hvTarget(code_)) {
+        // A voltage the detector or the method does not allow is never sent.
+        const QString why = voltageRefusal(s_, *target, p1_ * 256 + p2_);
+        if (!why.isEmpty()) {
+            status(why);
+            appendCommLog(ctx_, LogDirection::ToAutomat, why);
+            box(why, QStringLiteral("Pozor"), MsgIcon::Warning);
+            result_ = CommandResult::OutOfRange;
+            return CommandOutcome{result_, {}, {}, {}};
+        }
+    }
     for (;;) {
         // An abandoned run sends nothing more and ends with what it has.
         if (s_.abandoning) {
@@ -223,7 +242,10 @@ CommandOutcome Engine::run()
         }
         if (!transfer())
             s_.receiveBuffer = readAll();
-        logAnswer(s_.receiveBuffer);
+        // A request that has no answer (the chamber's) logs what came only: its silence is no
+        // missing answer.
+        if (s_.expectedLength > 0 || !s_.receiveBuffer.isEmpty())
+            logAnswer(s_.receiveBuffer);
 
         const AnswerAction a =
             interpretAnswer(code_, s_.receiveBuffer, s_.attemptCount, s_.cfg.detector, s_.expectedLength, s_.measureTime);
@@ -345,9 +367,7 @@ void Engine::failure()
     defaultCursor();
     progressVisible(false);
     closePort();
-    const int m = s_.cfg.currentMethod;
-    if (m == 1 || m == 2 || m == 3 || m == 5)
-        ctx_.hooks->setCurrentRowCell(3, failureText(code_));
+    failureText_ = failureText(code_);
     box(QStringLiteral("Nastala chyba v proceduře komunikace s automatem ORVA !") + u'\r', QStringLiteral("ORVA"));
 }
 
@@ -432,7 +452,7 @@ void Engine::waitStatusByte()
         return;
     if (arrived) {
         s_.receiveBuffer = s_.receiveBuffer.mid(1);
-        DecodeMechanicsStatus(ctx_, uint8_t(s_.receiveBuffer[0]));
+        decodeStatus(uint8_t(s_.receiveBuffer[0]));
         success();
         return;
     }
@@ -451,7 +471,7 @@ void Engine::waitStatusByte()
     }
     s_.receiveBuffer = readAll();
     logAnswer(s_.receiveBuffer);
-    DecodeMechanicsStatus(ctx_, uint8_t(s_.receiveBuffer[0]));
+    decodeStatus(uint8_t(s_.receiveBuffer[0]));
     success();
 }
 
@@ -541,6 +561,29 @@ CommandOutcome AutomatCommand(AppContext &ctx, CommandCode code, int p1, int p2)
     // Others (the end of the program) must know whether a command is on the line.
     const LineHeld held(ctx);
     return Engine(ctx, code, p1, p2).run();
+}
+
+void freshCommandStart(AppState &s)
+{
+    if (s.commandsRunning == 0 && !s.seriesRunning)
+        s.runState = RunState::Idle;
+}
+
+QString outcomeText(const CommandOutcome &out, CommandCode code)
+{
+    const QString number = QString::number(int(code));
+    switch (out.result) {
+    case CommandResult::Done:
+    case CommandResult::Demo: return {};
+    case CommandResult::NoLink: return QStringLiteral("Automat neodpovídá, spojení není navázáno.");
+    case CommandResult::NoAnswer: return QStringLiteral("Nepřišla žádná odpověď na příkaz č.:") + number;
+    case CommandResult::Failed: return QStringLiteral("Chyba komunikace s automatem (příkaz č.:") + number + u')';
+    case CommandResult::Refused: return QStringLiteral("Automat měření nezahájil, komora není vyčerpána.");
+    case CommandResult::Stopped: return QStringLiteral("Příkaz č.:") + number + QStringLiteral(" byl zastaven.");
+    case CommandResult::EndedFromPc: return QStringLiteral("Měření bylo ukončeno z PC.");
+    case CommandResult::OutOfRange: return QStringLiteral("Vysoké napětí je mimo povolený rozsah, nebylo nastaveno.");
+    }
+    return {};
 }
 
 CommandOutcome AutomatCommandValue(AppContext &ctx, CommandCode code, int value)

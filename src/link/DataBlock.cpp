@@ -58,66 +58,63 @@ QVector<int32_t> demoRaw(const AppState &s, const RandomSource &random)
 
 // A failed write leaves the previous file whole; the counts in memory are what matters, so the
 // run goes on and the reason is returned for the status text.
-QString writeSpectrumFile(AppContext &ctx, const QVector<int32_t> &raw)
+QString writeSpectrumFile(AppContext &ctx, const CountSet &c, const QVector<int32_t> &raw)
 {
     const AppState &s = ctx.state;
     QString error;
     writeFileAtomically(ctx.path(QStringLiteral("SPEKTRUM.TXT")),
-                        spectrumFileText(s.measureTime, s.lastCounts.impHlav, s.lastCounts.impVedl, s.cfg.mainHv,
-                                         s.cfg.guardHv, raw),
-                        &error);
+                        spectrumFileText(s.measureTime, c.impHlav, c.impVedl, s.cfg.mainHv, s.cfg.guardHv, raw), &error);
     return error;
 }
 
 // The 1024-channel spectrum from the given raw channels (zeros, or the demonstration shape);
 // returns why SPEKTRUM.TXT could not be written (empty when written). 'saturated' is set when a
 // channel's sum was held at the largest count.
-QString buildSpectrum1024(AppContext &ctx, QVector<int32_t> raw, const RandomSource &random, bool *saturated = nullptr)
+QString buildSpectrum1024(AppContext &ctx, const CountSet &c, QVector<int32_t> raw, const RandomSource &random,
+                          bool *saturated = nullptr)
 {
     if (ctx.state.cfg.portNumber == 0)
         raw = demoRaw(ctx.state, random);
     const bool held = fillSpectrumFromRaw(ctx.state, raw);
     if (saturated)
         *saturated = held;
-    return writeSpectrumFile(ctx, raw);
+    return writeSpectrumFile(ctx, c, raw);
 }
 
 // The counts stay on the status bar; a file that could not be written is added after them.
-void showCounts(AppContext &ctx, bool demo, const QString &fileError)
+void showCounts(AppContext &ctx, bool demo, const CountSet &c, const QString &fileError)
 {
-    const AppState &s = ctx.state;
-    QString text = countsStatusText(demo, s.lastCounts, s.measureTime);
+    QString text = countsStatusText(demo, c, ctx.state.measureTime);
     if (!fileError.isEmpty())
         text += QStringLiteral("   ") + fileError;
     ctx.status->setStatusText(text);
 }
 
-void fabricate(AppContext &ctx, const RandomSource &random)
+CountSet fabricate(AppContext &ctx, const RandomSource &random)
 {
     AppState &s = ctx.state;
-    CountSet &c = s.lastCounts;
     const int limit = s.channels1024() ? 15 : 11;
     const double dice = std::floor(6 * random() + 1);
     if (s.cfg.currentMethod < limit) {
-        c = CountSet{};
-        c.impAco = int32_t(dice * s.measureTime);
+        s.demoCount = int32_t(dice * s.measureTime);
     } else {
         const double lo = s.plateauMin, hi = s.plateauMax;
         const double third = (hi - lo) / 3;
         const bool middle = s.mainHvSet >= lo + third && s.mainHvSet <= lo + 2 * third;
         const double add = middle ? dice * s.measureTime / 5 : dice * s.measureTime;
-        c.impAco = int32_t(c.impAco + roundHalfEven(add));
+        s.demoCount = int32_t(s.demoCount + roundHalfEven(add));
     }
     const QString code = s.currentSampleCode.left(3).toUpper();
     if (code == QLatin1String("KCL") || code == QLatin1String("URA"))
-        c.impAco *= 100;
+        s.demoCount *= 100;
+    CountSet c;
+    c.impAco = s.demoCount;
     c.impVedl = int32_t(std::floor(10 * random() + 1));
     c.impHlav = c.impAco - c.impVedl;
     c.time = s.measureTime;
-    const int32_t aco = c.impAco;
-    const QString fileError = buildSpectrum1024(ctx, QVector<int32_t>(Raw1024, 0), random);
-    c.impAco = aco;
-    showCounts(ctx, true, fileError);
+    const QString fileError = buildSpectrum1024(ctx, c, QVector<int32_t>(Raw1024, 0), random);
+    showCounts(ctx, true, c, fileError);
+    return c;
 }
 
 } // namespace
@@ -154,18 +151,9 @@ std::optional<DecodedBlock> decodeBlock(const QByteArray &bytes, bool channels10
 
 ChannelRange discriminatorWindow(int m, const AutomatConfig &cfg, bool channels1024)
 {
-    auto win = [&](WindowIndex i) { return ChannelRange{cfg.windows[i].lower, cfg.windows[i].upper}; };
-    switch (m) {
-    case 1: case 9: return win(WinAlpha4);
-    case 3: case 8: case 10: case 13: return win(WinAlpha5);
-    case 5: case 7: case 12: case 14: return win(WinBeta);
-    case 6: return win(WinTrev);
-    case 19: case 21: return win(WinAlpha4Plateau);
-    case 20: case 23: case 33: return win(WinAlpha5Plateau);
-    case 25: case 27: case 44: return win(WinBetaPlateau);
-    case 26: return win(WinTrevPlateau);
-    default: return ChannelRange{1, channels1024 ? 1024 : 256};
-    }
+    if (const std::optional<WindowIndex> i = discriminatorOfCode(m))
+        return ChannelRange{cfg.windows[*i].lower, cfg.windows[*i].upper};
+    return ChannelRange{1, channels1024 ? 1024 : 256};
 }
 
 CountSum countOfSum(float sum)
@@ -239,7 +227,7 @@ int countedQuarters(const QByteArray &block)
     return n < 2 ? 0 : uint8_t(block[n - 2]) * 256 + uint8_t(block[n - 1]);
 }
 
-bool ParseDataBlock(AppContext &ctx, const QByteArray &bytesIn, const RandomSource &randomIn)
+std::optional<CountSet> ParseDataBlock(AppContext &ctx, const QByteArray &bytesIn, const RandomSource &randomIn)
 {
     RandomSource random = randomIn ? randomIn : RandomSource([] { return QRandomGenerator::global()->generateDouble(); });
     AppState &s = ctx.state;
@@ -247,19 +235,16 @@ bool ParseDataBlock(AppContext &ctx, const QByteArray &bytesIn, const RandomSour
     QByteArray bytes = bytesIn;
     if (bytes.isEmpty()) {
         if (s.cfg.portNumber != 0)
-            return false;   // silence on a real line is a failed transfer, never made-up counts
+            return std::nullopt;   // silence on a real line is a failed transfer, never made-up counts
         ctx.tone->play(500, 100);
-        fabricate(ctx, random);
-        return true;
+        return fabricate(ctx, random);
     }
     if (!mode1024 && bytes.size() > Block256Length)
         bytes = bytes.right(Block256Length);   // stray bytes before the block
     const std::optional<DecodedBlock> block = decodeBlock(bytes, mode1024);
     if (!block)
-        return false;   // a short or overlong block changes nothing
-    CountSet &c = s.lastCounts;
-    if (mode1024)
-        c = CountSet{};
+        return std::nullopt;   // a short or overlong block changes nothing
+    CountSet c;
     c.impHlav = block->impHlav;
     c.impVedl = block->impVedl;
     s.cfg.detector = int16_t(block->detector);
@@ -269,7 +254,7 @@ bool ParseDataBlock(AppContext &ctx, const QByteArray &bytesIn, const RandomSour
     bool saturated = false;
     if (mode1024) {
         ctx.services.updateDetectorCaption();
-        fileError = buildSpectrum1024(ctx, block->channels, random, &saturated);
+        fileError = buildSpectrum1024(ctx, c, block->channels, random, &saturated);
     } else {
         s.spectrum.fill(0, 1024);
         for (int ch = 0; ch < 256; ++ch)
@@ -283,8 +268,8 @@ bool ParseDataBlock(AppContext &ctx, const QByteArray &bytesIn, const RandomSour
         appendCommLog(ctx, LogDirection::FromAutomat, saturatedSumText());
         fileError = fileError.isEmpty() ? saturatedSumText() : saturatedSumText() + QStringLiteral("   ") + fileError;
     }
-    showCounts(ctx, false, fileError);
-    return true;
+    showCounts(ctx, false, c, fileError);
+    return c;
 }
 
 } // namespace orva

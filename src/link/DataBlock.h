@@ -58,9 +58,10 @@ QString countsStatusText(bool demo, const CountSet &c, int measureTime);
 // Random numbers in [0, 1) for the demonstration data; empty = the system generator.
 using RandomSource = std::function<double()>;
 
-// False when nothing could be decoded: on a real port an empty, short or overlong block is a
-// failed transfer (counts, spectrum and SPEKTRUM.TXT stay as they were); only the demonstration
-// mode (port 0) makes up data for an empty block (with a beep).
-bool ParseDataBlock(AppContext &ctx, const QByteArray &block, const RandomSource &random = {});
+// The counts of the block (with the counted time); the spectrum goes into AppState and
+// SPEKTRUM.TXT. Nothing when nothing could be decoded: on a real port an empty, short or overlong
+// block is a failed transfer (spectrum and SPEKTRUM.TXT stay as they were); only the
+// demonstration mode (port 0) makes up data for an empty block (with a beep).
+std::optional<CountSet> ParseDataBlock(AppContext &ctx, const QByteArray &block, const RandomSource &random = {});
 
 } // namespace orva

@@ -3,6 +3,7 @@
 // measurement cycles and the stop. Outcomes are returned and left in AppState, never thrown.
 #include "AppContext.h"
 #include "Protocol.h"
+#include <optional>
 
 namespace orva {
 
@@ -28,23 +29,38 @@ enum class CommandResult {
     Refused,       // the automaton did not start the count (chamber not evacuated); RunState 0
     Stopped,       // RunState 2: a stop request, or the automaton broke off (lid, detector, mechanics)
     EndedFromPc,   // a count whose end byte never came, ended from here; RunState 4
+    OutOfRange,    // a high voltage outside the detector's range: refused, nothing was sent
 };
 
 struct CommandOutcome {
     CommandResult result = CommandResult::Done;
     QByteArray answer;   // what came back; for Transfer the data block
+    // The failure handling ran: the text a run notes in the row it measures ("PC-ORVA (...)").
+    QString failureText;
+    // The status byte after a mechanics command named a fault (the row is the run's to mark "Er").
+    std::optional<uint8_t> mechanicsFault;
     bool done() const { return result == CommandResult::Done; }
 };
+
+// What went wrong, for the status text of a command the operator gave (empty when it was sent
+// and answered, or in demonstration mode).
+QString outcomeText(const CommandOutcome &out, CommandCode code);
+
+// A command the operator gives outside a series (a service item, the plateau window's voltages,
+// the transfer) starts afresh: a stop, a mechanics fault or a missing answer before left RunState
+// 2, which would end its link test at once. Nothing changes while a series runs or a command is
+// still on the line.
+void freshCommandStart(AppState &s);
 
 // One command of the automaton; see Protocol.h for the frames.
 CommandOutcome AutomatCommand(AppContext &ctx, CommandCode code, int p1 = 0, int p2 = 0);
 // Convenience: the 16-bit value split into high and low byte.
 CommandOutcome AutomatCommandValue(AppContext &ctx, CommandCode code, int value);
 
-void DecodeMechanicsStatus(AppContext &ctx, uint8_t status);
+// Status text, the fault box and the stop of a serious fault; true when the byte names a fault.
+bool DecodeMechanicsStatus(AppContext &ctx, uint8_t status);
 
 bool DetectDetector(AppContext &ctx);
-void ShortCountMeasurement(AppContext &ctx);
 void StopMeasurement(AppContext &ctx);
 
 // One line of the communication log (KOMAUTO.KOM or the .KOM beside the result file).
@@ -63,9 +79,10 @@ namespace orva {
 // be sent). PortNumber < 1 leaves LinkUp 0; otherwise LinkUp is 1 until a test says otherwise.
 LockOutcome configurePort(AppContext &ctx, int inputBufferSize = 21000);
 
-// The port dialog's OK: new port number and settings text, the port reconfigured (the device used
-// so far let go, the new one claimed and opened for a real port), AUTOMAT.CFG written. Each step
-// goes on when the one before failed; a device another program holds is said in a box.
+// The port dialog's OK: the old device closed, the new port number and settings text, the device
+// used so far let go and the new one claimed, AUTOMAT.CFG written, then the link test on the new
+// port (which leaves a real port open). Each step goes on when the one before failed; a device
+// another program holds is said in a box, and nothing is sent to it.
 void applyPortChoice(AppContext &ctx, int portNumber, const QString &settings);
 
 // "Volba portu RS232" of the menu: the port dialog, and when it changed the port or its settings

@@ -23,33 +23,37 @@ LockOutcome configurePort(AppContext &ctx, int inputBufferSize)
 void applyPortChoice(AppContext &ctx, int portNumber, const QString &settings)
 {
     AppState &s = ctx.state;
+    // The old device is let go first, whatever happens next.
+    ctx.port->close();
     s.cfg.portNumber = int16_t(portNumber);
     s.cfg.portSettings = settings;
-    ctx.port->close();
     ctx.port->setSettings(settings);
     ctx.port->setPortNumber(portNumber);   // the device used so far is let go when it changes
+    LockOutcome claim;
     if (portNumber > 0) {
-        const LockOutcome claim = ctx.port->claimDevice();
-        const QString device = ctx.settings.portDevice(portNumber);
+        claim = ctx.port->claimDevice();
         if (claim.refused()) {
             s.linkUp = false;
-            ctx.dialogs->message(deviceRefusedText(portNumber, device, claim), QStringLiteral("ORVA"), MsgIcon::Error);
-        } else {
-            if (claim.result == LockResult::TakenOver)
-                ctx.status->setStatusText(deviceTakenOverText(portNumber, device, claim.holder));
-            ctx.port->open();
+            ctx.status->showLinkIndicators(false, true);
+            ctx.dialogs->message(deviceRefusedText(portNumber, ctx.settings.portDevice(portNumber), claim),
+                                 QStringLiteral("ORVA"), MsgIcon::Error);
         }
     }
     writeConfig(ctx);
+    if (claim.refused())
+        return;
+    // A stop or a missing answer on the old line must not keep the new one dead: the link test
+    // runs on the new port (opening it), and the indicators and the status follow it.
+    freshCommandStart(s);
+    LinkRefresh(ctx);
+    if (claim.result == LockResult::TakenOver)
+        ctx.status->setStatusText(deviceTakenOverText(portNumber, ctx.settings.portDevice(portNumber), claim.holder));
 }
 
 void choosePort(AppContext &ctx)
 {
-    const int port = ctx.state.cfg.portNumber;
-    const QString settings = ctx.state.cfg.portSettings;
+    // The dialog's OK applies the choice and tests the link on the new port (applyPortChoice).
     ctx.services.showPortDialog();
-    if (ctx.state.cfg.portNumber != port || ctx.state.cfg.portSettings != settings)
-        LinkRefresh(ctx);
 }
 
 } // namespace orva

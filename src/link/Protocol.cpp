@@ -15,7 +15,7 @@ struct CommandRow {
 // Mechanics and service commands with a fixed three-byte frame [byte, 0, 0].
 constexpr CommandRow FixedCommands[] = {
     {CommandCode::Transfer, 7, "Přenos dat z automatu do PC"},
-    {CommandCode::InitMechanics, 112, "Inicializace mechaniky"},
+    {CommandCode::InitMechanics, InitFrameByte, "Inicializace mechaniky"},
     {CommandCode::MechanicsState, 126, "Stav mechaniky"},
     {CommandCode::ServiceModeOn, 125, "Zapnutí servisního módu"},
     {CommandCode::ServiceModeOff, 126, "Vypnutí servisního módu"},
@@ -74,9 +74,9 @@ QByteArray buildFrame(CommandCode code, int p1, int p2)
     case CommandCode::MeasureTime:
     case CommandCode::MainHvScintillation: return three(int(code), p1, p2);
     case CommandCode::Start:
-    case CommandCode::StartQuiet: return three(5, 0, 0);
-    case CommandCode::Stop: return QByteArray(1, char(6));
-    case CommandCode::MovePlanchet: return three(113, p1, 0);
+    case CommandCode::StartQuiet: return three(StartAcknowledge, 0, 0);
+    case CommandCode::Stop: return QByteArray(1, char(StopByte));
+    case CommandCode::MovePlanchet: return three(MoveFrameByte, p1, 0);
     default:
         if (const CommandRow *r = fixedRow(code))
             return three(r->frameByte, 0, 0);
@@ -116,13 +116,32 @@ int expectedAnswerLength(CommandCode code, int adcChannels)
 
 bool answerMayHaveSecondByte(CommandCode code)
 {
+    return isStart(code) || code == CommandCode::InitMechanics || code == CommandCode::MovePlanchet
+        || isServiceStep(code);
+}
+
+bool setsValue(CommandCode code)
+{
     switch (code) {
-    case CommandCode::Start:
-    case CommandCode::StartQuiet:
-    case CommandCode::InitMechanics:
-    case CommandCode::MovePlanchet: return true;
-    default: return int(code) >= 13 && int(code) <= 22;
+    case CommandCode::MainHvProportional:
+    case CommandCode::GuardHv:
+    case CommandCode::MeasureTime:
+    case CommandCode::MainHvScintillation: return true;
+    default: return false;
     }
+}
+
+bool isStart(CommandCode code) { return code == CommandCode::Start || code == CommandCode::StartQuiet; }
+
+bool isServiceStep(CommandCode code)
+{
+    return int(code) >= int(CommandCode::DrawerOut) && int(code) <= int(CommandCode::ConveyorStep);
+}
+
+uint8_t commandByte(CommandCode code)
+{
+    const QByteArray frame = buildFrame(code, 0, 0);
+    return frame.isEmpty() ? 0 : uint8_t(frame[0]);
 }
 
 namespace {
@@ -158,42 +177,43 @@ bool plausibleBlock(const QByteArray &answer, int expectedLength, int askedSecon
     return askedSeconds <= 0 || quarters <= 4 * (askedSeconds + 1);
 }
 
-AnswerAction interpretAnswer(CommandCode command, const QByteArray &answer, int attempt, int detector, int expectedLength,
+AnswerAction interpretAnswer(CommandCode code, const QByteArray &answer, int attempt, int detector, int expectedLength,
                              int askedSeconds)
 {
-    const int code = int(command);
     AnswerAction a;
     const int n = int(answer.size());
-    if (code >= 1 && code <= 4) {
-        if (!isByte(answer, code))
+    if (setsValue(code)) {
+        if (!isByte(answer, commandByte(code)))
             return retryOrFail(attempt > 4);
         a.linkUp = true;
-        a.statusText = code == 3 ? QStringLiteral("Čas nastaven.") : QStringLiteral("VN nastaveno.");
+        a.statusText = code == CommandCode::MeasureTime ? QStringLiteral("Čas nastaven.") : QStringLiteral("VN nastaveno.");
         return a;
     }
-    if (code == 5 || code == 55) {
-        const bool boxes = code == 5;
-        if (isByte(answer, 5)) {
+    if (isStart(code)) {
+        const bool boxes = code == CommandCode::Start;
+        if (isByte(answer, StartAcknowledge)) {
             a.verdict = Verdict::WaitMeasurementEnd;
             a.statusText = QStringLiteral("START - Přišla odpověď.");
             a.linkUp = true;
             a.runState = RunState::Measuring;
             return a;
         }
-        if (n == 2 && uint8_t(answer[0]) == 5) {
-            const int d = uint8_t(answer[1]);
+        // [5, reason]: the automaton did not start the count.
+        if (n == 2 && uint8_t(answer[0]) == StartAcknowledge) {
+            const int reason = uint8_t(answer[1]);
             a.verdict = Verdict::Return;
             a.linkUp = true;
             a.closePort = true;
-            if (d == 3) {
+            if (reason == StartDetectorRemoved) {
                 a.boxText = QStringLiteral("Byl odebrán detektor, měření bude ukončeno.");
                 a.boxTitle = QStringLiteral("Chyba!");
                 a.runState = RunState::Stopped;
                 return a;
             }
-            if (d <= 2 && d == detector)
+            const bool namesDetector = reason <= StartLastDetectorKind;
+            if (namesDetector && reason == detector)
                 return retryOrFail(attempt > 3);
-            if (d <= 2) {
+            if (namesDetector) {
                 const QString text = QStringLiteral("Byl změněn detektor, start musí být opakován.");
                 if (boxes) {
                     a.closeSplash = true;
@@ -203,16 +223,16 @@ AnswerAction interpretAnswer(CommandCode command, const QByteArray &answer, int 
                     a.statusText = text;
                 }
                 a.runState = RunState::Stopped;
-                a.detector = int16_t(d);
+                a.detector = int16_t(reason);
                 return a;
             }
-            if (d == 4) {
-                a.detector = 0;
+            if (reason == StartChamberNotEvacuated) {
+                a.detector = DetectorNone;
                 a.statusText = QStringLiteral("Byl změněn detektor na polovodičový, start nebyl proveden z důvodu nevyčerpání komory.");
                 a.runState = RunState::Idle;
                 return a;
             }
-            if (d == detector + 4) {
+            if (reason == detector + StartLidOpenOffset) {
                 const QString text = QStringLiteral("Je otevřené víko, měření nebylo nastartováno!");
                 if (boxes) {
                     a.boxText = text;
@@ -231,7 +251,7 @@ AnswerAction interpretAnswer(CommandCode command, const QByteArray &answer, int 
         w.quietWait = true;
         return w;
     }
-    if (code == 7) {
+    if (code == CommandCode::Transfer) {
         // A block that does not read as one is sent for again, as a short one is.
         if (n < expectedLength || !plausibleBlock(answer, expectedLength, askedSeconds)) {
             AnswerAction r = retryOrFail(attempt > 4);
@@ -242,37 +262,46 @@ AnswerAction interpretAnswer(CommandCode command, const QByteArray &answer, int 
         a.linkUp = true;
         return a;
     }
-    // A mechanics acknowledgement with its status byte already behind it.
-    const bool ackWithStatus = n == 2 && (code == 8 || code == 9 || (code >= 13 && code <= 22))
-        && (code >= 13 || uint8_t(answer[0]) == (code == 8 ? 112 : 113));
-    if (code == 8) {
-        if (!isByte(answer, 112) && !ackWithStatus)
+    const bool mechanics = code == CommandCode::InitMechanics || code == CommandCode::MovePlanchet;
+    // A mechanics acknowledgement with its status byte already behind it (the service steps
+    // acknowledge with any byte).
+    const bool ackWithStatus = n == 2 && (mechanics || isServiceStep(code))
+        && (isServiceStep(code) || uint8_t(answer[0]) == commandByte(code));
+    if (code == CommandCode::InitMechanics) {
+        if (!isByte(answer, commandByte(code)) && !ackWithStatus)
             return retryOrFail(attempt >= 5);
         a.verdict = Verdict::WaitStatusByte;
         a.linkUp = true;
         a.statusText = QStringLiteral("Přišla odpověď.");
         return a;
     }
-    if (code == 9) {
-        if (!isByte(answer, 113) && !ackWithStatus)
+    if (code == CommandCode::MovePlanchet) {
+        if (!isByte(answer, commandByte(code)) && !ackWithStatus)
             return retryOrFail(attempt > 3);
         a.verdict = Verdict::WaitStatusByte;
         return a;
     }
-    if (code == 11 || code == 12) {
+    if (code == CommandCode::ServiceModeOn || code == CommandCode::ServiceModeOff) {
         if (n < 1)
             return retryOrFail(attempt > 4);
         a.linkUp = true;
         return a;
     }
-    if (code >= 13 && code <= 22) {
+    if (isServiceStep(code)) {
         if (n != 1 && !ackWithStatus)
             return retryOrFail(attempt > 4);
         a.linkUp = true;
         a.verdict = Verdict::WaitFurtherByte;
         return a;
     }
-    return a;   // 10, 23, 24 and anything else: the caller reads ReceiveBuffer
+    if (code == CommandCode::ChamberEvacuate || code == CommandCode::ChamberFill) {
+        // Sent; the automaton does not confirm it (what it may send is in the answer).
+        a.statusText = (code == CommandCode::ChamberEvacuate ? QStringLiteral("Vyčerpání komory")
+                                                             : QStringLiteral("Napuštění komory"))
+            + QStringLiteral(": požadavek odeslán, automat jej nepotvrzuje.");
+        return a;
+    }
+    return a;   // the state question and anything else: the caller reads the answer
 }
 
 QString failureText(CommandCode code)
@@ -290,10 +319,10 @@ EndOfMeasurement interpretMeasurementEnd(const QByteArray &answer)
     if (answer.size() != 1)
         return e;
     const int b = uint8_t(answer[0]);
-    if (b == 15) {
+    if (b == CountEnded) {
         e.statusText = QStringLiteral("Měření bylo úspěšně ukončeno...");
         e.runState = RunState::Idle;
-    } else if (b == 14) {
+    } else if (b == CountBrokenOff) {
         e.boxText = QStringLiteral("Měření bylo přerušeno ...,");
         e.boxTitle = QStringLiteral("Pozor...");
         e.stopIfMeasuring = true;
@@ -304,22 +333,6 @@ EndOfMeasurement interpretMeasurementEnd(const QByteArray &answer)
         e.runState = RunState::Stopped;
     }
     return e;
-}
-
-int lockedWindowMethod(int m, bool statusByteWait)
-{
-    if (m == 1 || m == 11) return 1;
-    if (m == 3 || m == 13) return 3;
-    if (m == 5 || m == 15) return 5;
-    if (m == 6 || m == 16) return 6;
-    if (m == 7 || m == 17) return 7;
-    if (m == 8 || m == 18) return 8;
-    if (m == 9 || m == 19) return 9;
-    if (statusByteWait)
-        return 0;
-    if (m == 33) return 13;
-    if (m == 14 || m == 44) return 14;
-    return 0;
 }
 
 QString mechanicsBits(uint8_t status)
@@ -353,13 +366,6 @@ QString mechanicsFaultText(uint8_t status)
             text += u'E' + QString::number(pos) + QString::fromUtf8(descriptions[pos - 1]) + u',';
     }
     return text;
-}
-
-QString commLogPath(const QString &resultFilePath, const QString &home)
-{
-    if (resultFilePath.size() >= 4)
-        return resultFilePath.left(resultFilePath.size() - 4) + QStringLiteral(".KOM");
-    return QDir(home).filePath(QStringLiteral("KOMAUTO.KOM"));
 }
 
 QString commLogBytes(const QByteArray &bytes)

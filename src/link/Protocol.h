@@ -2,6 +2,7 @@
 // The automaton's protocol as pure functions: frames, status texts, expected answer lengths, what
 // an answer means, the log line, the mechanics status byte. The command engine only sequences them.
 #include "AppState.h"
+#include "Files.h"
 #include "Seams.h"
 #include <QByteArray>
 #include <QDateTime>
@@ -41,6 +42,20 @@ enum class CommandCode : int {
     StartQuiet = 55,           // as Start, problems in the status text only
 };
 constexpr int Block256Length = 1036;
+// Bytes of the protocol besides the command codes.
+constexpr uint8_t StopByte = 6;                  // the stop, one byte
+constexpr uint8_t InitFrameByte = 112;           // 'p': the mechanics initialisation, echoed as its acknowledgement
+constexpr uint8_t MoveFrameByte = 113;           // 'q': the planchet move, echoed likewise
+constexpr uint8_t StartAcknowledge = 5;          // the start's frame byte, echoed alone when the count starts
+// The second byte of a start the automaton refused, [5, reason]:
+constexpr uint8_t StartLastDetectorKind = 2;     // 0..2: the detector fitted now (repeat the start with it)
+constexpr uint8_t StartDetectorRemoved = 3;
+constexpr uint8_t StartChamberNotEvacuated = 4;  // a semiconductor detector whose chamber is not evacuated
+constexpr uint8_t StartLidOpenOffset = 4;        // Detector + 4: the lid is open
+// The byte that ends a count.
+constexpr uint8_t CountEnded = 15;
+constexpr uint8_t CountBrokenOff = 14;           // the automaton broke it off
+
 constexpr int Block1024Length = 16396;
 
 // Frame of a command code; empty for codes without a frame of their own (23, 24 resend LastFrame)
@@ -57,6 +72,13 @@ int expectedAnswerLength(CommandCode code, int adcChannels);
 // acknowledgement followed by its status byte (codes 8, 9, 13..22). A UART hands such a pair over
 // in one read or in two, a character or so apart.
 bool answerMayHaveSecondByte(CommandCode code);
+
+// Command groups the engine treats alike.
+bool setsValue(CommandCode code);      // 1..4: a voltage or the time, answered by its own code
+bool isStart(CommandCode code);        // 5, 55
+bool isServiceStep(CommandCode code);  // 13..22: one step of the mechanics, its status byte shown in brackets
+// The first byte of a command's frame (what 1..4, 8 and 9 are acknowledged with); 0 without a frame.
+uint8_t commandByte(CommandCode code);
 // How long the engine waits after the first byte of such an answer for the second before judging
 // it: SecondByteGapCharacters character times at the line's speed (start, data, parity and stop
 // bits); 9600,O,8,1 when the settings cannot be read. 4 characters are 4.6 ms at 9600,O,8,1.
@@ -122,17 +144,12 @@ struct EndOfMeasurement {
 };
 EndOfMeasurement interpretMeasurementEnd(const QByteArray &answer);
 
-// Windows whose second toolbar button the engine disables while it waits, by CurrentMethod
-// (the first matching row counts); 0 = none. The status-byte wait uses the rows up to Po-210 only.
-int lockedWindowMethod(int currentMethod, bool statusByteWait = false);
-
 // Mechanics status byte: the eight bits most significant first and the fault text.
 QString mechanicsBits(uint8_t status);
 QString mechanicsFaultText(uint8_t status);
 
 // Communication log.
 enum class LogDirection { ToAutomat, FromAutomat };
-QString commLogPath(const QString &resultFilePath, const QString &home);
 QString commLogBytes(const QByteArray &bytes);
 QString commLogLine(LogDirection dir, const QString &body, const QDateTime &when);   // with CR and CR LF
 

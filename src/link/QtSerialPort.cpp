@@ -40,6 +40,8 @@ bool QtSerialPort::open()
         return false;
     }
     port_.setPortName(device);
+    // What went wrong with the device before (it went away) says nothing about this opening.
+    port_.clearError();
     if (!port_.open(QIODevice::ReadWrite)) {
         error_ = port_.errorString();
         return false;

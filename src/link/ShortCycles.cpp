@@ -1,3 +1,4 @@
+#include "CountStep.h"
 #include "DataBlock.h"
 #include "Link.h"
 #include "Waits.h"
@@ -12,13 +13,13 @@ void menuAfterFailure(AppContext &ctx)
 
 } // namespace
 
-void DecodeMechanicsStatus(AppContext &ctx, uint8_t status)
+bool DecodeMechanicsStatus(AppContext &ctx, uint8_t status)
 {
     AppState &s = ctx.state;
     const QString faults = mechanicsFaultText(status);
     if (faults.isEmpty()) {
         ctx.status->setStatusText(QStringLiteral("Automat je připraven."));
-        return;
+        return false;
     }
     // A planchet missing on its own only marks the row; every other fault stops the run.
     if (mechanicsBits(status) != QLatin1String("01000000")) {
@@ -29,11 +30,7 @@ void DecodeMechanicsStatus(AppContext &ctx, uint8_t status)
             StopMeasurement(ctx);
         s.runState = RunState::Stopped;
     }
-    // Every method's row is marked, so that no method counts an empty position as its sample.
-    if (isSeriesMethod(s.cfg.currentMethod)) {
-        ctx.hooks->setCurrentRowCell(1, QStringLiteral("Er"));
-        ctx.hooks->setCurrentRowCell(3, faults);
-    }
+    return true;
 }
 
 bool DetectDetector(AppContext &ctx)
@@ -63,22 +60,20 @@ bool DetectDetector(AppContext &ctx)
     return false;
 }
 
-void ShortCountMeasurement(AppContext &ctx)
+CountOutcome ShortCountMeasurement(AppContext &ctx)
 {
     AppState &s = ctx.state;
-    s.measureTime = int16_t(s.requestedTime);   // cut to 16 bits
-    AutomatCommandValue(ctx, CommandCode::MeasureTime, s.measureTime);
-    if (s.runState != RunState::Stopped)
-        AutomatCommand(ctx, CommandCode::StartQuiet);
-    if (s.runState != RunState::Stopped) {
-        BusyWait(ctx, 0.25);
-        ParseDataBlock(ctx, AutomatCommand(ctx, CommandCode::Transfer).answer);
-    }
-    if (s.runState != RunState::Stopped) {
+    CountSteps steps;
+    steps.seconds = int16_t(s.requestedTime);   // cut to 16 bits
+    steps.afterTime = 0;
+    steps.start = CommandCode::StartQuiet;
+    const CountOutcome out = CountOnce(ctx, steps);
+    if (out.counted()) {
         s.measureTime = 0;
-        return;
+        return out;
     }
     menuAfterFailure(ctx);
+    return out;
 }
 
 void StopMeasurement(AppContext &ctx)

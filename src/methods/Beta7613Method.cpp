@@ -84,7 +84,6 @@ MethodRecord beta7613Record()
             .extension = ".BER",
             .folderCheck = 10,
             .offer = &AutomatConfig::offerBeta7613,
-            .runCode = 32,
         },
         .window = window(),
         .run = run(),

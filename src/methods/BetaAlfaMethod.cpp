@@ -151,7 +151,6 @@ MethodRecord betaAlfaRecord()
             .extension = ".ABM",
             .folderCheck = 8,
             .offer = &AutomatConfig::offerBetaAlfa,
-            .runCode = 28,
         },
         .window = window(),
         .run = run(),

@@ -41,7 +41,6 @@ MethodRecord generalBetaRecord()
             .folder = "VSEOB_MERENI_BETA",
             .extension = ".VMB",
             .folderCheck = 13,
-            .runCode = 44,
         },
         .window = window(),
         .run = generalRun(false),

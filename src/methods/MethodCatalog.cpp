@@ -29,16 +29,6 @@ QStringList resultFolders()
     return folders;
 }
 
-int16_t mapStoredMethod(int16_t stored)
-{
-    if (stored < 1)
-        return 1;
-    for (const MethodRecord &r : methodRecords())
-        if (r.catalogue.runCode != 0 && r.catalogue.runCode == stored)
-            return int16_t(r.catalogue.id);
-    return stored;
-}
-
 bool *offerFlag(AutomatConfig &cfg, int id)
 {
     const MethodCatalogEntry *m = methodInfo(id);

@@ -16,10 +16,6 @@ bool methodHasWindow(int id);
 // The result folders in the order the start-up checks them.
 QStringList resultFolders();
 
-// A stored CurrentMethod back to a MethodId: <1 gives 1; a code a window's run leaves there
-// gives its method; anything else stays.
-int16_t mapStoredMethod(int16_t stored);
-
 // The availability flag a method carries (TREV, Pb-210, ...); nullptr when it has none.
 bool *offerFlag(AutomatConfig &cfg, int id);
 

@@ -24,8 +24,6 @@ struct MethodCatalogEntry {
     const char *extension = "";       // result extension with its dot; "" when the method has none
     int folderCheck = 0;              // place in the start-up folder check (1 first)
     bool AutomatConfig::*offer = nullptr;   // the availability flag the method carries, if any
-    int16_t runCode = 0;              // what CurrentMethod holds while the window's run measures a
-                                      // standard, mapped back at start-up; 0: none
 };
 
 struct MethodRecord {

@@ -1,4 +1,5 @@
 #include "MethodRegistry.h"
+#include "MethodCodes.h"
 
 namespace orva {
 
@@ -27,8 +28,10 @@ std::vector<MethodRecord> build()
                                   generalBetaRecord()};
     for (MethodRecord &r : all) {
         completeWindow(r);
-        if (r.run)
+        if (r.run) {
             r.run->methodId = r.catalogue.id;
+            r.run->plateauCode = plateauCodeOf(r.catalogue.id);
+        }
     }
     return all;
 }

@@ -25,11 +25,6 @@ public:
         if (MethodWindow *w = current())
             w->setRunLock(locked);
     }
-    void setCurrentRowCell(int column, const QString &text) override
-    {
-        if (MethodWindow *w = current())
-            w->setCurrentRowCell(column, text);
-    }
     void colourCurrentRow(int methodId, int32_t rgb) override
     {
         if (MethodWindow *w = windows_.existing(methodId))
@@ -37,7 +32,8 @@ public:
     }
 
 private:
-    MethodWindow *current() const { return windows_.existing(mapStoredMethod(ctx_.state.cfg.currentMethod)); }
+    // The window of CurrentMethod, a plateau code of its series included.
+    MethodWindow *current() const { return windows_.existing(windowOfCode(ctx_.state.cfg.currentMethod)); }
     const MethodWindows &windows_;
     const AppContext &ctx_;
 };

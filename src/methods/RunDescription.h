@@ -1,7 +1,7 @@
 #pragma once
 // How the series run of each method window differs from the common sequence. The run itself is
 // written once; everything a window does its own way is a field here, given by the method's record.
-#include "HighVoltage.h"
+#include "HvCommand.h"
 #include <QString>
 #include <QStringList>
 
@@ -67,9 +67,15 @@ struct RunDescription {
     bool saveBeforeFinal = false;     // SaveTable once more before the final evaluation
     bool continueOnError = false;     // a run error leaves RunState as it is
     bool errorBox = false;            // a run error is shown in a box titled "Chyba..."
+    // What a failed command leaves in the row it was measuring.
+    bool notesCommandFailure = false; // the failure text ("PC-ORVA (...)") into column 3
 
     // --- working point ---
-    int plateauCode = 0;              // 0: no standard rows are measured
+    int standardRecord = 0;           // the record of the standard table the run takes its
+                                      // voltages from (1..6); 0: it keeps the present ones
+    bool minimizePlateauAtEnd = false;   // the plateau window goes away when the series ends
+    int plateauCode = 0;              // plateauCodeOf(methodId), filled in with it; 0: the run
+                                      // measures no standard rows
     QStringList standardCodes{};        // codes on row 1 that suppress the dialogue
     QString plateauExtension{};
     HvPrompt prompt = HvPrompt::Standard;

@@ -3,7 +3,6 @@
 #include "EvaluationCommon.h"
 #include "Files.h"
 #include "MethodRegistry.h"
-#include "Protocol.h"
 #include "QuietEvaluation.h"
 #include "ResultFiles.h"
 #include "RowNote.h"

@@ -19,9 +19,10 @@ void HvSettleCountdown::tick()
     frame_ = 0;
 }
 
-void HvSettleWait(AppContext &ctx)
+SettleEnd HvSettleWait(AppContext &ctx)
 {
     ctx.services.hvSettleWait(HvSettleCountdown::totalSeconds());
+    return ctx.stopRequested() ? SettleEnd::Stopped : SettleEnd::Settled;
 }
 
 } // namespace orva

@@ -26,8 +26,13 @@ private:
     QString label_ = QStringLiteral("Zbývá ");
 };
 
+enum class SettleEnd {
+    Settled,   // the wait ran out, or the operator cut it short ("Zrušit čekání")
+    Stopped,   // a stop request ended it: the run ends
+};
+
 // Shows the modal wait window (a services slot); without a window the wait of the same length runs
 // on the clock, letting events through and ending early on a stop request.
-void HvSettleWait(AppContext &ctx);
+SettleEnd HvSettleWait(AppContext &ctx);
 
 } // namespace orva

@@ -1,15 +1,17 @@
 #include "HvSettleWaitDialog.h"
 #include "AppContext.h"
+#include "Waits.h"
 #include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace orva {
 
@@ -69,10 +71,6 @@ HvSettleWaitDialog::HvSettleWaitDialog(QWidget *parent) : QDialog(parent)
     layout->addWidget(minutes_);
     layout->addWidget(cancel, 0, Qt::AlignCenter);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    timer_ = new QTimer(this);
-    timer_->setInterval(HvSettleCountdown::TickMs);
-    connect(timer_, &QTimer::timeout, this, &HvSettleWaitDialog::tick);
-    timer_->start();
     adjustSize();
     setFixedSize(size());
     if (QScreen *screen = QGuiApplication::primaryScreen())
@@ -81,20 +79,39 @@ HvSettleWaitDialog::HvSettleWaitDialog(QWidget *parent) : QDialog(parent)
 
 void HvSettleWaitDialog::tick()
 {
+    if (countdown_.finished())
+        return;
     picture_->setPixmap(hourglass(countdown_.frame()));
     countdown_.tick();
     minutes_->setText(countdown_.label());
-    if (countdown_.finished()) {
-        timer_->stop();
+    if (countdown_.finished())
         accept();
+}
+
+void HvSettleWaitDialog::showElapsed(double seconds)
+{
+    const auto due = static_cast<long long>(std::floor(seconds * 1000 / HvSettleCountdown::TickMs));
+    while (ticks_ < due && !countdown_.finished()) {
+        tick();
+        ++ticks_;
     }
 }
 
 void installHvSettleWaitDialog(AppContext &ctx, QWidget *parent)
 {
-    ctx.services.hvSettleWait = [parent](double) {
+    ctx.services.hvSettleWait = [&ctx, parent = QPointer<QWidget>(parent)](double) {
         HvSettleWaitDialog dialog(parent);
-        dialog.exec();
+        dialog.show();   // modal: the other windows take no input meanwhile
+        // The countdown follows the clock, looked at every tick, and closes the window when it
+        // runs out; "Zrušit čekání" closes it sooner, and a stop ends the wait as every wait.
+        WaitRules rules;
+        rules.wakeEvery = HvSettleCountdown::TickMs / 1000.0;
+        const Stopwatch watch(*ctx.clock);
+        waitUntil(ctx, NoLimit, [&] {
+            dialog.showElapsed(watch.elapsed());
+            return dialog.isHidden();
+        }, rules);
+        dialog.hide();
     };
 }
 

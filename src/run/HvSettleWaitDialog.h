@@ -1,10 +1,10 @@
 #pragma once
 // "Ustalování VN na proporcionálním detektoru": a modal ten-minute wait the operator may cut short.
+// The wait that shows it moves the countdown on with the clock.
 #include "HvSettle.h"
 #include <QDialog>
 
 class QLabel;
-class QTimer;
 
 namespace orva {
 
@@ -14,13 +14,15 @@ public:
     explicit HvSettleWaitDialog(QWidget *parent = nullptr);
     const HvSettleCountdown &countdown() const { return countdown_; }
     QLabel *minutesLabel() const { return minutes_; }
-    void tick();   // one timer step (public for tests)
+    void tick();   // one countdown step; the last one accepts the dialog
+    // Catches up with 'seconds' since the window appeared: one step per tick time passed.
+    void showElapsed(double seconds);
 
 private:
     HvSettleCountdown countdown_;
+    long long ticks_ = 0;
     QLabel *minutes_ = nullptr;
     QLabel *picture_ = nullptr;
-    QTimer *timer_ = nullptr;
 };
 
 // Installs the dialog as the settle wait of the series run.

@@ -3,63 +3,13 @@
 #include "Link.h"
 #include "DataBlock.h"
 #include "Numbers.h"
-#include "SampleTable.h"
 #include "Waits.h"
 
 namespace orva {
 
 namespace {
 
-bool stopped(const AppContext &ctx) { return ctx.state.runState == RunState::Stopped; }
-
 void status(AppContext &ctx, const QString &text) { ctx.status->setStatusText(text); }
-
-// A command that failed after its retries, or a start the automaton refused (the chamber not
-// ready), ends the measurement like a stop: what is under the detector, or the block of an
-// earlier count, is never this row's.
-void stopOnFailure(AppContext &ctx, const CommandOutcome &out)
-{
-    if (out.result == CommandResult::Failed || out.result == CommandResult::Refused)
-        ctx.state.runState = RunState::Stopped;
-}
-
-// One counting of MeasureTime seconds; false when the measurement is abandoned.
-bool countOnce(AppContext &ctx)
-{
-    AppState &s = ctx.state;
-    s.runState = RunState::Idle;
-    stopOnFailure(ctx, AutomatCommandValue(ctx, CommandCode::MeasureTime, s.measureTime));
-    if (stopped(ctx)) {
-        ctx.services.applyMenuState(MenuMode::Ready);
-        return false;
-    }
-    BusyWait(ctx, 0.25);
-    if (s.cfg.detector != DetectorNone) {
-        s.runState = RunState::Idle;
-        stopOnFailure(ctx, AutomatCommand(ctx, CommandCode::Start));
-        ctx.tone->play(500, 100);
-    }
-    if (stopped(ctx)) {
-        ctx.services.applyMenuState(MenuMode::Ready);
-        return false;
-    }
-    BusyWait(ctx, 0.25);
-    const CommandOutcome transfer = AutomatCommand(ctx, CommandCode::Transfer);
-    // A transfer abandoned by a stop or a failure (a line that kept sending) brings nothing to
-    // decode, and a block that cannot be decoded leaves the previous counts in place: never this
-    // row's. A block that counted no time comes from an automaton that restarted during the
-    // count: its zeros were not measured either.
-    // (The demonstration mode, port 0, makes its data up and has nothing of this to check.)
-    const bool realPort = s.cfg.portNumber > 0;
-    const bool failed = realPort && !transfer.done();
-    const bool nothingCounted = realPort && s.cfg.detector != DetectorNone && countedQuarters(transfer.answer) == 0;
-    if (stopped(ctx) || failed || nothingCounted || !ParseDataBlock(ctx, transfer.answer)) {
-        s.runState = RunState::Stopped;
-        ctx.services.applyMenuState(MenuMode::Ready);
-        return false;
-    }
-    return true;
-}
 
 // True when a channel's sum was held at the largest count.
 bool addSpectrum(std::array<int32_t, 1024> &column, const QVector<int32_t> &spectrum, bool replace)
@@ -97,27 +47,60 @@ void reportHeldSum(AppContext &ctx)
     appendCommLog(ctx, LogDirection::FromAutomat, saturatedSumText());
 }
 
+// One counting of 'seconds'. A count that does not end with its own block ends the measurement
+// like a stop: what is under the detector, or the block of an earlier count, is never this row's.
+CountOutcome countPart(AppContext &ctx, int seconds)
+{
+    CountSteps steps;
+    steps.seconds = seconds;
+    steps.noStartWithoutDetector = true;
+    steps.idleBeforeCommands = true;
+    steps.tone = true;
+    const CountOutcome out = CountOnce(ctx, steps);
+    if (!out.counted())
+        ctx.services.applyMenuState(MenuMode::Ready);
+    return out;
+}
+
+PlanchetOutcome notCounted(PlanchetEnd end, const CommandOutcome &command = {})
+{
+    PlanchetOutcome out;
+    out.end = end;
+    out.command = command;
+    return out;
+}
+
+PlanchetOutcome partFailed(const CountOutcome &part)
+{
+    return notCounted(part.end == CountEnd::Stopped ? PlanchetEnd::Stopped : PlanchetEnd::Failed, part.command);
+}
+
 } // namespace
 
-PlanchetCounted MeasurePlanchet(AppContext &ctx, int repeatIndex, const QString &spectrumPath,
-                                const SampleTable *table)
+PlanchetOutcome MeasurePlanchet(AppContext &ctx, int repeatIndex, const QString &spectrumPath,
+                                bool skipFaultedPlanchet)
 {
-    PlanchetCounted out;
     AppState &s = ctx.state;
     if (s.currentPlanchet < 1)
         s.currentPlanchet = 1;
-    s.lastCounts = CountSet{};
-    if (repeatIndex == 1)
-        stopOnFailure(ctx, AutomatCommand(ctx, CommandCode::MovePlanchet, s.currentPlanchet, 0));
+    CommandOutcome move;
+    if (repeatIndex == 1) {
+        move = AutomatCommand(ctx, CommandCode::MovePlanchet, s.currentPlanchet, 0);
+        // A move that failed after its retries, or the automaton refused: nothing is under the detector.
+        if (move.result == CommandResult::Failed || move.result == CommandResult::Refused)
+            s.runState = RunState::Stopped;
+    }
     BusyWait(ctx, 0.25);
-    if (stopped(ctx)) {
+    if (s.runState == RunState::Stopped) {
         if (s.cfg.detector != DetectorNone)
             ctx.services.applyMenuState(MenuMode::Ready);
-        return out;
+        const bool failed = move.result != CommandResult::Done && move.result != CommandResult::Demo
+            && move.result != CommandResult::Stopped;
+        return notCounted(failed ? PlanchetEnd::Failed : PlanchetEnd::Stopped, move);
     }
     // A planchet the mechanics failed on is not counted.
-    if (table && isSeriesMethod(s.cfg.currentMethod) && table->code(table->currentRow()).trimmed() == "ER")
-        return out;
+    if (skipFaultedPlanchet && move.mechanicsFault)
+        return notCounted(PlanchetEnd::NotCounted, move);
 
     if (repeatIndex == 1) {
         const QString waitText = QStringLiteral("Čekejte prosím, ustalují se podmínky pro měření ...");
@@ -130,50 +113,62 @@ PlanchetCounted MeasurePlanchet(AppContext &ctx, int repeatIndex, const QString 
             return elapsed >= s.cfg.measureInterval;
         });
         if (end == WaitEnd::Stopped)
-            return out;
+            return notCounted(PlanchetEnd::Stopped);
     }
 
+    PlanchetOutcome out;
+    out.command = move;   // what the move reported goes with the counts
+    bool endedFromPc = false;
     // Repeats beyond the fifth have no spectrum place; they count into the last one.
     auto &column = s.repeatSpectra[qBound(1, repeatIndex, 5) - 1];
     if (s.requestedTime <= MaxCountingPart) {
-        s.measureTime = int16_t(s.requestedTime);
-        if (!countOnce(ctx))
-            return out;
+        const CountOutcome part = countPart(ctx, int(s.requestedTime));
+        if (!part.counted())
+            return partFailed(part);
         addSpectrum(column, ctx.state.spectrum, true);
+        out.counts = part.counts;
+        endedFromPc = part.endedFromPc;
     } else {
         s.timeChunkCount = int16_t(qMax<int32_t>(1, s.requestedTime / MaxCountingPart));
         const int remainder = int(s.requestedTime % MaxCountingPart);
-        CountSet sums;
         bool held = false;
-        s.lastCounts = CountSet{};
         column.fill(0);
         for (s.timeChunkIndex = 1; s.timeChunkIndex <= s.timeChunkCount; ++s.timeChunkIndex) {
-            s.measureTime = MaxCountingPart;
-            if (!countOnce(ctx))
-                return out;
+            const CountOutcome part = countPart(ctx, MaxCountingPart);
+            if (!part.counted())
+                return partFailed(part);
             held |= addSpectrum(column, ctx.state.spectrum, false);
-            held |= addCountSet(sums, s.lastCounts);
+            held |= addCountSet(out.counts, part.counts);
+            endedFromPc |= part.endedFromPc;
         }
         s.measureTime = int16_t(remainder);
         if (remainder >= 1) {
-            if (!countOnce(ctx))
-                return out;
+            const CountOutcome part = countPart(ctx, remainder);
+            if (!part.counted())
+                return partFailed(part);
             held |= addSpectrum(column, ctx.state.spectrum, false);
-            held |= addCountSet(sums, s.lastCounts);
+            held |= addCountSet(out.counts, part.counts);
+            endedFromPc |= part.endedFromPc;
         }
-        s.lastCounts = sums;
         if (held)
             reportHeldSum(ctx);
     }
+    out.end = endedFromPc ? PlanchetEnd::EndedFromPc : PlanchetEnd::Counted;
 
     if (s.cfg.saveSpectra && !spectrumPath.isEmpty()) {
         // A file that cannot be written leaves the counts in memory; the run goes on, and says so.
-        if (!saveSpectrumFile(spectrumPath, spectrumRecordFromState(s), &out.spectrumNotWritten)) {
+        if (!saveSpectrumFile(spectrumPath, spectrumRecordFromState(s, out.counts), &out.spectrumNotWritten)) {
             status(ctx, out.spectrumNotWritten);
             appendCommLog(ctx, LogDirection::ToAutomat, out.spectrumNotWritten);
         }
     }
     return out;
+}
+
+std::optional<CountSet> countPlanchetForSpectrum(AppContext &ctx, const QString &spectrumPath)
+{
+    const PlanchetOutcome out = MeasurePlanchet(ctx, 1, spectrumPath, false);
+    return out.counted() ? std::optional<CountSet>(out.counts) : std::nullopt;
 }
 
 void ChamberCommand(AppContext &ctx, ChamberStep step)

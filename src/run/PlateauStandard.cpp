@@ -1,6 +1,7 @@
 #include "PlateauStandard.h"
 #include "AppContext.h"
 #include "ConfigFile.h"
+#include "Link.h"
 #include "HighVoltage.h"
 #include "HvSettle.h"
 #include "MeasurePlateau.h"
@@ -52,7 +53,8 @@ QString runPlateauPath(const AppContext &ctx, const RunDescription &d)
     return QDir(ctx.home).filePath(formatDateTime(ctx.clock->now(), QStringLiteral("ddmmhhnn")) + d.plateauExtension);
 }
 
-void MeasurePlateauStandard(AppContext &ctx, const RunDescription &d, SampleTable &table, int row, PlateauModel &model)
+WorkingPointEnd MeasurePlateauStandard(AppContext &ctx, const RunDescription &d, SampleTable &table, int row,
+                                       PlateauModel &model)
 {
     AppState &s = ctx.state;
     status(ctx, QStringLiteral("Probíhá měření standardu na misce č.:") + formatNumber(row, QStringLiteral("#0")));
@@ -73,7 +75,24 @@ void MeasurePlateauStandard(AppContext &ctx, const RunDescription &d, SampleTabl
     s.measureTime = int16_t(std::clamp<int64_t>(int64_t(table.readNumberCell(row, 4)), 0, 32767));
     s.repeatIndex = 1;
 
-    MeasurePlateau(ctx, model);
+    const QString path = runPlateauPath(ctx, d);
+    const auto ended = [&] {
+        // The plateau is kept for the operator to look at or load later; the series ends.
+        SavePlateau(ctx, model, path);
+        model.setRunLocked(false);
+        s.runState = RunState::Stopped;
+        return WorkingPointEnd::Ended;
+    };
+    const ScanOutcome scan = MeasurePlateau(ctx, model);
+    // A plateau cut short (a stop, a failed count, a count rate too high, a range refused) gives
+    // no working point: what an analysis would find in it, nobody measured.
+    if (scan.end == ScanEnd::Stopped || scan.end == ScanEnd::Failed || scan.end == ScanEnd::RateTooHigh
+        || scan.end == ScanEnd::OutOfRange) {
+        if (scan.end == ScanEnd::Failed)
+            status(ctx, QStringLiteral("Měření plata na misce č.:") + formatNumber(row, QStringLiteral("#0")) +
+                            QStringLiteral(" se nezdařilo, měření končí..."));
+        return ended();
+    }
     s.foundWorkingPoint = 0;
     s.wpCounts = 0;
     s.wpEfficiency = 0;
@@ -83,34 +102,37 @@ void MeasurePlateauStandard(AppContext &ctx, const RunDescription &d, SampleTabl
     table.setText(row, d.standardEfficiencyColumn, formatSingle(s.wpEfficiency, QStringLiteral("0.00E+00")));
     model.setRunLocked(false);
 
-    const QString path = runPlateauPath(ctx, d);
     if (s.foundWorkingPoint == 0 || (d.noWorkingPointAtMin && s.foundWorkingPoint == s.plateauMin)) {
         ctx.dialogs->notice(QStringLiteral("Pracovní bod nebyl stanoven, měření končí..."), QStringLiteral("Pozor..."),
                             MsgIcon::Error);
-        SavePlateau(ctx, model, path);
-        s.runState = RunState::Stopped;
-    } else {
-        s.cfg.mainHv = s.foundWorkingPoint;
-        s.mainHvSet = s.foundWorkingPoint;
-        if (d.plateauTrevColumn > 0)
-            writeVzoColumn(table, d.plateauTrevColumn, formatSingle(s.cfg.trevEfficiency, QStringLiteral("#0.00")));
-        const bool proportional = s.cfg.detector == DetectorProportional;
-        setMainHv(ctx, d.plateauMainProportionalOnly && !proportional ? HvCommand::None : d.plateauMain,
-                  s.foundWorkingPoint);
-        if (d.plateauGuard == PlateauGuard::WithRecord) {
-            MeasureSecondaryWorkingPoint(ctx, model);
-            model.setChartTitle(QStringLiteral("Vedlejší kanál : ") + leadingBlank(int(s.cfg.guardHv)) + QStringLiteral(" [V]"));
-            AnalysePlateau(ctx, model, true);
-            if (s.selectedStandard >= 1 && s.selectedStandard <= 6)
-                s.cfg.standards[size_t(s.selectedStandard - 1)].secondaryHv = s.cfg.guardHv;
-            writeConfig(ctx);
-        } else if (d.plateauGuard == PlateauGuard::Proportional && proportional) {
-            MeasureSecondaryWorkingPoint(ctx, model);
-        }
-        SavePlateau(ctx, model, path);
-        ctx.services.minimizePlateauWindow();
-        ctx.services.tileWindows();
+        return ended();
     }
+    s.cfg.mainHv = s.foundWorkingPoint;
+    s.mainHvSet = s.foundWorkingPoint;
+    if (d.plateauTrevColumn > 0)
+        writeVzoColumn(table, d.plateauTrevColumn, formatSingle(s.cfg.trevEfficiency, QStringLiteral("#0.00")));
+    const bool proportional = s.cfg.detector == DetectorProportional;
+    const CommandOutcome main = setMainHv(ctx, d.plateauMainProportionalOnly && !proportional ? HvCommand::None : d.plateauMain,
+                                          s.foundWorkingPoint);
+    // Counting the series at a voltage that was not set would give rows nobody can use.
+    if (main.result != CommandResult::Done && main.result != CommandResult::Demo)
+        return ended();
+    if (d.plateauGuard == PlateauGuard::WithRecord) {
+        // The record gets the guard voltage only from a search that found one.
+        if (!MeasureSecondaryWorkingPoint(ctx, model).ranThrough())
+            return ended();
+        model.setChartTitle(QStringLiteral("Vedlejší kanál : ") + leadingBlank(int(s.cfg.guardHv)) + QStringLiteral(" [V]"));
+        AnalysePlateau(ctx, model, true);
+        if (s.selectedStandard >= 1 && s.selectedStandard <= 6)
+            s.cfg.standards[size_t(s.selectedStandard - 1)].secondaryHv = s.cfg.guardHv;
+        writeConfig(ctx);
+    } else if (d.plateauGuard == PlateauGuard::Proportional && proportional) {
+        if (!MeasureSecondaryWorkingPoint(ctx, model).ranThrough())
+            return ended();
+    }
+    SavePlateau(ctx, model, path);
+    ctx.services.minimizePlateauWindow();
+    ctx.services.tileWindows();
 
     if (d.plateauSettleText) {
         if (!stopped(ctx)) {
@@ -121,6 +143,7 @@ void MeasurePlateauStandard(AppContext &ctx, const RunDescription &d, SampleTabl
     } else if (s.cfg.detector == DetectorProportional && !stopped(ctx)) {
         HvSettleWait(ctx);
     }
+    return stopped(ctx) ? WorkingPointEnd::Ended : WorkingPointEnd::Ready;
 }
 
 } // namespace orva

@@ -2,6 +2,7 @@
 // A plateau standard row of a series (STA in the alpha windows, STB in the beta windows): the
 // detector's plateau measured on the planchet, analysed, the working point set, the guard voltage
 // found where the window needs it, and the plateau stored beside the result file.
+#include "StartWorkingPoint.h"
 #include <QString>
 
 namespace orva {
@@ -20,9 +21,10 @@ int matchStandardRecord(const AutomatConfig &cfg, const QString &description, in
 // result path the day, month, hour and minute ("ddmmhhnn") + the extension in the program folder.
 QString runPlateauPath(const AppContext &ctx, const RunDescription &d);
 
-// The row with CurrentMethod holding the window's plateau code. Leaves RunState 2 when no working
-// point was found (the plateau is stored all the same).
-void MeasurePlateauStandard(AppContext &ctx, const RunDescription &d, SampleTable &table, int row,
-                            PlateauModel &model);
+// The row with CurrentMethod holding the window's plateau code. A scan cut short is not analysed;
+// without a working point (or with a scan cut short) the plateau is stored all the same and the
+// series ends.
+WorkingPointEnd MeasurePlateauStandard(AppContext &ctx, const RunDescription &d, SampleTable &table, int row,
+                                       PlateauModel &model);
 
 } // namespace orva

@@ -1,5 +1,6 @@
 #include "SeriesRun.h"
 #include "AppContext.h"
+#include "HighVoltage.h"
 #include "CellEditing.h"
 #include "HvSettle.h"
 #include "Link.h"
@@ -41,7 +42,6 @@ void SeriesRun::status(const QString &text)
 
 void SeriesRun::save()
 {
-    keepRowNote();
     // Measuring on without a file to keep the counts in would lose the series: a save that
     // fails (its failure has been shown) ends the run in order.
     if (t_.saveTable && !t_.saveTable() && !ended_)
@@ -64,22 +64,8 @@ void SeriesRun::startRowNote(int row)
     table_.setText(row, d_.noteColumn, noteCell_);
 }
 
-void SeriesRun::keepRowNote()
-{
-    if (noteRow_ < 1 || noteRow_ >= table_.rowCount())
-        return;
-    // The command engine writes its failure and fault texts over the column of the current row.
-    const QString written = table_.text(noteRow_, d_.noteColumn);
-    if (written != noteCell_) {
-        const QString engineText = written;
-        table_.setText(noteRow_, d_.noteColumn, noteCell_);
-        addRowNote(engineText);
-    }
-}
-
 void SeriesRun::addRowNote(const QString &note)
 {
-    keepRowNote();
     noteCell_ = withRowNote(noteCell_, note, inputLengthLimit(d_.noteColumn));
     table_.setText(noteRow_, d_.noteColumn, noteCell_);
     appendCommLog(ctx_, LogDirection::ToAutomat,
@@ -201,8 +187,7 @@ void SeriesRun::runCommon()
     const QString extension = aerosol ? QStringLiteral(".SPA") : QStringLiteral(".SPK");
     int row = s.startPlanchet;
     if (row > 1) {
-        RunHvDialogue(ctx_, d_, table_, false, plateau_);
-        if (s.runState == RunState::Stopped) {
+        if (RunHvDialogue(ctx_, d_, table_, false, plateau_) == WorkingPointEnd::Ended) {
             lastRow_ = 0;
             endSteps(false);
             return;
@@ -216,11 +201,8 @@ void SeriesRun::runCommon()
         if (d_.planchetEveryRow)
             s.currentPlanchet = int16_t(row);
         const QString code = table_.code(row).trimmed();
-        if (row == 1 && !d_.isStandard(code)) {
-            RunHvDialogue(ctx_, d_, table_, true, plateau_);
-            if (s.runState == RunState::Stopped)
-                break;   // refused: nothing is measured
-        }
+        if (row == 1 && !d_.isStandard(code) && RunHvDialogue(ctx_, d_, table_, true, plateau_) == WorkingPointEnd::Ended)
+            break;   // refused: nothing is measured
         try {
             if (d_.measuresStandards() && d_.isStandard(code))
                 standardRow(row, code);
@@ -299,11 +281,9 @@ void SeriesRun::runBetaAlfa()
             s.cfg.mainHv = s.cfg.scintillationHv;
         else if (s.cfg.detector == DetectorProportional)
             s.cfg.mainHv = s.cfg.proportionalHv;
-        if (row == 1 || row == n + 2) {
-            setMainHv(ctx_, HvCommand::ByDetector, s.cfg.mainHv);
-            setGuardHv(ctx_, s.cfg.guardHv);
-            if (s.cfg.detector == DetectorProportional && s.runState != RunState::Stopped)
-                HvSettleWait(ctx_);
+        if ((row == 1 || row == n + 2) && !setBlockVoltages()) {
+            table_.setBackground(row, 0, QColor());
+            break;
         }
         const QString code = table_.code(row).trimmed();
         try {
@@ -323,6 +303,22 @@ void SeriesRun::runBetaAlfa()
             break;
     }
     endSteps(row > n && s.runState != RunState::Stopped);
+}
+
+bool SeriesRun::setBlockVoltages()
+{
+    AppState &s = ctx_.state;
+    const auto sent = [](const CommandOutcome &o) {
+        return o.result == CommandResult::Done || o.result == CommandResult::Demo;
+    };
+    // A block measured at a voltage that was not set would be worth nothing: the series ends.
+    if (!sent(setMainHv(ctx_, HvCommand::ByDetector, s.cfg.mainHv)) || !sent(setGuardHv(ctx_, s.cfg.guardHv))) {
+        s.runState = RunState::Stopped;
+        return false;
+    }
+    if (s.cfg.detector == DetectorProportional && s.runState != RunState::Stopped)
+        return HvSettleWait(ctx_) == SettleEnd::Settled;
+    return s.runState != RunState::Stopped;
 }
 
 void SeriesRun::measureRow(int row, const QString &code, const QString &spectrumExtension)
@@ -363,32 +359,44 @@ void SeriesRun::measureRow(int row, const QString &code, const QString &spectrum
 
     for (int k = 1; k <= repeats; ++k) {
         s.repeatIndex = int16_t(k);
-        const PlanchetCounted counted = MeasurePlanchet(ctx_, k, spectrumPath, &table_);
-        keepRowNote();
-        if (!counted.spectrumNotWritten.isEmpty())
-            spectrumNotWritten(counted.spectrumNotWritten);
-        if (s.runState == RunState::Stopped) {
+        const PlanchetOutcome out = MeasurePlanchet(ctx_, k, spectrumPath, true);
+        markRow(row, out.command);
+        if (!out.spectrumNotWritten.isEmpty())
+            spectrumNotWritten(out.spectrumNotWritten);
+        // A planchet the mechanics failed on was not counted: its row gets no counts.
+        if (out.end == PlanchetEnd::NotCounted)
+            return;
+        if (!out.counted()) {
             interrupted(row, k);
             return;
         }
-        // A planchet the mechanics failed on was not counted: its row gets no counts.
-        if (isEr(row))
-            return;
-        if (s.runState == RunState::EndedFromPc && d_.pcEndNote) {
+        if (out.end == PlanchetEnd::EndedFromPc && d_.pcEndNote) {
             addRowNote(QStringLiteral("POZOR, měření přerušeno z PC t[s]=") + formatNumber(s.measureTime, "###0"));
             s.runState = RunState::Idle;
         }
         const int column = d_.countColumnBase + k;
         if (d_.clearCountColumn)
             table_.setText(row, column, QString());
-        table_.setText(row, column, formatNumber(s.lastCounts.impAco, "####0"));
-        s.countTotal += float(s.lastCounts.impAco);
+        table_.setText(row, column, formatNumber(out.counts.impAco, "####0"));
+        s.countTotal += float(out.counts.impAco);
     }
     table_.setText(row, d_.totalColumn, formatSingle(s.countTotal, d_.totalFormat));
     if (d_.perRowEvalCodes.contains(code) && t_.evaluate) {
         // An evaluation abandoned by the operator ends the series in order.
         if (!t_.evaluate(table_, ctx_, EvaluationRequest::afterRow(row)))
             s.runState = RunState::Stopped;
+    }
+}
+
+void SeriesRun::markRow(int row, const CommandOutcome &command)
+{
+    // Every method marks a planchet the mechanics failed on, so that none counts an empty
+    // position as its sample; the texts follow the operator's description as notes.
+    if (command.mechanicsFault) {
+        table_.setText(row, 1, QStringLiteral("Er"));
+        addRowNote(mechanicsFaultText(*command.mechanicsFault));
+    } else if (!command.failureText.isEmpty() && d_.notesCommandFailure) {
+        addRowNote(command.failureText);
     }
 }
 
@@ -465,10 +473,12 @@ void SeriesRun::endSteps(bool evaluate)
         save();
     }
     if (lastRow_ < 1 || !isEr(lastRow_)) {
-        AutomatCommand(ctx_, CommandCode::MovePlanchet, 0, 0);
-        // A mechanics fault on the way back marks the row: the file must say so too.
-        if (lastRow_ >= 1 && isEr(lastRow_))
+        const CommandOutcome back = AutomatCommand(ctx_, CommandCode::MovePlanchet, 0, 0);
+        // A fault on the way back marks the row: the file must say so too.
+        if (lastRow_ >= 1 && (back.mechanicsFault || !back.failureText.isEmpty())) {
+            markRow(lastRow_, back);
             save();
+        }
     }
     ctx_.hooks->lockSeries(false);
     ctx_.services.lockSeriesButtons(SeriesLock::Unlock);
@@ -485,7 +495,7 @@ void SeriesRun::endSteps(bool evaluate)
         status(QStringLiteral("Výsledky jsou vyhodnoceny"));
     }
     ctx_.status->setBusyCursor(false);
-    if (d_.methodId == 1 || d_.methodId == 9 || d_.methodId == 13 || d_.methodId == 14)
+    if (d_.minimizePlateauAtEnd)
         ctx_.services.minimizePlateauWindow();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The series run of a method window: every row from the start planchet on is counted, written and
 // saved; at the end the planchet goes back, the window is unlocked and the table evaluated.
+#include "Link.h"
 #include "MethodDescription.h"
 #include "PlateauModel.h"
 #include "RunDescription.h"
@@ -39,7 +40,9 @@ private:
     bool prepare();                    // steps before the row loop; false: leave at once
     int firstPlanchet();
     void lock();
+    bool setBlockVoltages();           // BETA-ALFA: the voltages of a block; false: the series ends
     void measureRow(int row, const QString &code, const QString &spectrumExtension);
+    void markRow(int row, const CommandOutcome &command);
     void interrupted(int row, int repeat);
     void spectrumNotWritten(const QString &why);
     void standardRow(int row, const QString &code);
@@ -49,10 +52,9 @@ private:
     void runError(const QString &description);
     void save();
     void select(int row);
-    // The note column of the run's row: the operator's description stays, and every note (the
-    // run's own, or a text the command engine wrote over the column) follows it and is logged.
+    // The note column of the run's row: the operator's description stays, and every note of the
+    // run follows it and is logged.
     void startRowNote(int row);
-    void keepRowNote();
     void addRowNote(const QString &note);
     bool isEr(int row) const;
     void status(const QString &text);

@@ -1,5 +1,6 @@
 #include "StartSeries.h"
 #include "AppContext.h"
+#include "CountStep.h"
 #include "Evaluations.h"
 #include "Link.h"
 #include "MethodDescription.h"
@@ -25,7 +26,7 @@ SeriesEnd runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, 
     ctx.services.lockSeriesButtons(SeriesLock::Lock);
     ctx.services.applyMenuState(MenuMode::Locked);
     s.requestedTime = 1;
-    ShortCountMeasurement(ctx);
+    const CountOutcome test = ShortCountMeasurement(ctx);
     if (s.cfg.portNumber > 0 && !s.linkUp) {
         // The automaton is off or not connected: said so, and the window is ready again.
         ctx.services.lockSeriesButtons(SeriesLock::Unlock);
@@ -34,6 +35,16 @@ SeriesEnd runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, 
         ctx.status->setStatusText(QStringLiteral("Komunikace nenavázána !"));
         ctx.dialogs->message(QStringLiteral("ORVA nekomunikuje, měření nebylo zahájeno."), QStringLiteral("ORVA"),
                              MsgIcon::Error);
+        return end;
+    }
+    if (!test.counted()) {
+        // An automaton that cannot count (the chamber not ready, a block it cannot send) would
+        // fail every row: nothing starts, and the operator is told why.
+        if (test.end == CountEnd::Failed) {
+            const QString why = QStringLiteral("Zkušební měření se nezdařilo, měření nebylo zahájeno.");
+            ctx.status->setStatusText(why);
+            ctx.dialogs->message(why, QStringLiteral("ORVA"), MsgIcon::Error);
+        }
         return end;
     }
     AutomatCommand(ctx, CommandCode::InitMechanics);

@@ -1,5 +1,6 @@
 #include "StartWorkingPoint.h"
 #include "AppContext.h"
+#include "HighVoltage.h"
 #include "HvSettle.h"
 #include "Link.h"
 #include "DataBlock.h"
@@ -8,6 +9,7 @@
 #include "PlateauAnalysis.h"
 #include "PlateauFile.h"
 #include "PlateauReset.h"
+#include "PlateauStandard.h"
 #include "RunDescription.h"
 #include "SampleTable.h"
 #include "SpectrumCommands.h"
@@ -21,19 +23,6 @@ namespace {
 const QString NoHvTitle = QStringLiteral("Pozor...");
 const QString NoWorkingPoint = QStringLiteral("Pracovní bod nebyl stanoven, měření končí...");
 
-int standardRecordFor(int method)
-{
-    switch (method) {
-    case 1: case 2: case 9: return 2;
-    case 3: case 10: return 1;
-    case 5: case 7: return 3;
-    case 6: return 4;
-    case 13: return 5;
-    case 14: return 6;
-    default: return 0;
-    }
-}
-
 void mainHvByDetector(AppState &s)
 {
     if (s.cfg.detector == DetectorScintillation)
@@ -42,11 +31,23 @@ void mainHvByDetector(AppState &s)
         s.cfg.mainHv = s.cfg.proportionalHv;
 }
 
-void guardAndWait(AppContext &ctx)
+// A voltage that was not set (refused, failed, no answer) ends the series: counting at a voltage
+// the detector does not have would give rows nobody can use.
+bool sent(AppContext &ctx, const CommandOutcome &out)
 {
-    setGuardHv(ctx, ctx.state.cfg.guardHv);
+    if (out.result == CommandResult::Done || out.result == CommandResult::Demo)
+        return true;
+    ctx.state.runState = RunState::Stopped;
+    return false;
+}
+
+bool guardAndWait(AppContext &ctx)
+{
+    if (!sent(ctx, setGuardHv(ctx, ctx.state.cfg.guardHv)))
+        return false;
     if (ctx.state.cfg.detector == DetectorProportional && ctx.state.runState != RunState::Stopped)
-        HvSettleWait(ctx);
+        return HvSettleWait(ctx) == SettleEnd::Settled;
+    return ctx.state.runState != RunState::Stopped;
 }
 
 void writeSampleConstant(AppContext &ctx, const RunDescription &d, SampleTable &table)
@@ -145,9 +146,7 @@ bool workingPointFromFile(AppContext &ctx, const RunDescription &d, SampleTable 
             return true;
         }
     }
-    setMainHv(ctx, d.fileMain, s.foundWorkingPoint);
-    guardAndWait(ctx);
-    if (!d.sampleConstantBeforeQuestion)
+    if (sent(ctx, setMainHv(ctx, d.fileMain, s.foundWorkingPoint)) && guardAndWait(ctx) && !d.sampleConstantBeforeQuestion)
         writeSampleConstant(ctx, d, table);
     return true;
 }
@@ -174,7 +173,8 @@ void settle(AppContext &ctx, const RunDescription &d, bool onRow1)
 
 void SelectStandardEntry(AppState &s)
 {
-    const int record = standardRecordFor(s.cfg.currentMethod);
+    const RunDescription *d = runDescriptionFor(s.cfg.currentMethod);
+    const int record = d ? d->standardRecord : 0;
     if (record > 0) {
         const StandardRecord &r = s.cfg.standards[record - 1];
         s.cfg.proportionalHv = r.mainHv;
@@ -184,17 +184,17 @@ void SelectStandardEntry(AppState &s)
     mainHvByDetector(s);
 }
 
-void RunHvDialogue(AppContext &ctx, const RunDescription &d, SampleTable &table, bool onRow1, PlateauModel &plateau)
+WorkingPointEnd RunHvDialogue(AppContext &ctx, const RunDescription &d, SampleTable &table, bool onRow1,
+                            PlateauModel &plateau)
 {
     AppState &s = ctx.state;
+    const auto end = [&s] { return s.runState == RunState::Stopped ? WorkingPointEnd::Ended : WorkingPointEnd::Ready; };
     if (d.prompt == HvPrompt::Automatic) {
         mainHvByDetector(s);
         s.foundWorkingPoint = s.cfg.mainHv;
-        setMainHv(ctx, HvCommand::Op1, s.cfg.mainHv);
-        guardAndWait(ctx);
-        if (s.runState != RunState::Stopped)
+        if (sent(ctx, setMainHv(ctx, HvCommand::Op1, s.cfg.mainHv)) && guardAndWait(ctx))
             settle(ctx, d, onRow1);
-        return;
+        return end();
     }
     for (;;) {
         s.cfg.mainHv = s.cfg.detector == DetectorScintillation ? s.cfg.scintillationHv
@@ -203,8 +203,7 @@ void RunHvDialogue(AppContext &ctx, const RunDescription &d, SampleTable &table,
                                                       MsgButtons::YesNoCancel);
         if (answer == MsgResult::Yes) {
             s.foundWorkingPoint = s.cfg.mainHv;
-            setMainHv(ctx, d.yesMain, s.cfg.mainHv);
-            if (d.yesGuardAndWait)
+            if (sent(ctx, setMainHv(ctx, d.yesMain, s.cfg.mainHv)) && d.yesGuardAndWait)
                 guardAndWait(ctx);
             break;
         }
@@ -221,23 +220,14 @@ void RunHvDialogue(AppContext &ctx, const RunDescription &d, SampleTable &table,
     ctx.services.minimizePlateauWindow();
     if (s.runState != RunState::Stopped)
         settle(ctx, d, onRow1);
-}
-
-int MatchStandardRecord(const AutomatConfig &cfg, const QString &description, int recordsCompared)
-{
-    const QString key = description.left(20).toUpper();
-    const int n = qMin(recordsCompared, int(cfg.standards.size()));
-    for (int k = 0; k < n; ++k)
-        if (cfg.standards[size_t(k)].name.toUpper() == key)
-            return k + 1;
-    return 0;
+    return end();
 }
 
 bool RunSpectrumStandardRow(AppContext &ctx, const RunDescription &d, SampleTable &table, int row)
 {
     AppState &s = ctx.state;
     ctx.status->setStatusText(QStringLiteral("Probíhá měření standardu na misce č.:") + formatNumber(row, "#0"));
-    const int record = MatchStandardRecord(s.cfg, table.text(row, 3), 6);
+    const int record = matchStandardRecord(s.cfg, table.text(row, 3), 6);
     s.selectedStandard = int16_t(record > 0 ? record : 1);
     // The standard lies on this row's planchet, not on the one measured before.
     s.currentPlanchet = d.planchetFromHeader ? int16_t(leadingNumber(table.text(row, 0))) : int16_t(row);

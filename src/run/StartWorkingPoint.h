@@ -15,16 +15,18 @@ struct RunDescription;
 // Chooses the method's record of the standard table and takes its voltages.
 void SelectStandardEntry(AppState &s);
 
+// How a working point at the start of a series or on a standard row ended.
+enum class WorkingPointEnd {
+    Ready,   // the voltages are set (or, with a negative working point from a file, left as they were)
+    Ended,   // refused, stopped, not found, or a voltage could not be set: the series ends (RunState 2)
+};
+
 // The high-voltage dialogue (or, in the aerosol window, the voltages set without asking), then the
 // settle text and wait. onRow1: the dialogue runs because row 1 holds no standard (not because
 // the series starts further down). A working point taken from a plateau file is loaded into
-// 'plateau' and analysed there. Leaves RunState 2 when the operator refused.
-void RunHvDialogue(AppContext &ctx, const RunDescription &d, SampleTable &table, bool onRow1, PlateauModel &plateau);
-
-// The record of the standard table a standard row names: its description (column 3), upper-cased
-// and cut to 20 characters, equal to a record name (upper-cased) among the first 'recordsCompared'
-// records; 0 when none is.
-int MatchStandardRecord(const AutomatConfig &cfg, const QString &description, int recordsCompared);
+// 'plateau' and analysed there.
+WorkingPointEnd RunHvDialogue(AppContext &ctx, const RunDescription &d, SampleTable &table, bool onRow1,
+                            PlateauModel &plateau);
 
 // A spectrum-standard row ("SPE"): the operator measures the standard in the spectrum window; its
 // counts (and in the general windows the efficiency) go into the row, then the voltage settles.

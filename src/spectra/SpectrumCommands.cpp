@@ -3,6 +3,7 @@
 #include "ConfigFile.h"
 #include "DataBlock.h"
 #include "HighVoltage.h"
+#include "CountStep.h"
 #include "Link.h"
 #include "Numbers.h"
 #include "Waits.h"
@@ -23,16 +24,23 @@ SpectrumRecord TransferSpectrum(AppContext &ctx)
     s.spectrum.fill(0);
     if (s.cfg.adcChannels == 4096)
         s.cfg.adcChannels = 1024;
-    ParseDataBlock(ctx, AutomatCommand(ctx, CommandCode::Transfer).answer);
+    freshCommandStart(s);
+    const CountOutcome fetched = FetchCounts(ctx);
     s.runState = RunState::Idle;
-    SpectrumRecord r = spectrumRecordFromState(s);
+    SpectrumRecord r = spectrumRecordFromState(s, fetched.counts);
     r.spectra = {};
+    if (!fetched.counted()) {
+        // The spectrum of an earlier transfer is not this one's: the window shows none.
+        s.spectrum.fill(0);
+        status(ctx, QStringLiteral("Přenos dat z automatu se nezdařil, spektrum nebylo načteno."));
+        return r;
+    }
     for (int c = 0; c < SpectrumChannels && c < s.spectrum.size(); ++c)
         r.spectra[0][size_t(c)] = s.spectrum[c];
     return r;
 }
 
-StartOutcome StartSpectrumMeasurement(AppContext &ctx, const SpectrumBoxes &boxes, const MeasureOnePlanchet &measure)
+SpectrumStart StartSpectrumMeasurement(AppContext &ctx, const SpectrumBoxes &boxes, const MeasureOnePlanchet &measure)
 {
     AppState &s = ctx.state;
     // A new start outside a series' standard: an earlier stop is done with.
@@ -42,17 +50,26 @@ StartOutcome StartSpectrumMeasurement(AppContext &ctx, const SpectrumBoxes &boxe
         ctx.dialogs->notice(QStringLiteral("Pro tento detektor není tato metoda vhodná !"), QStringLiteral("Pozor"),
                             MsgIcon::Warning);
         s.runState = RunState::Stopped;
-        return StartOutcome::Refused;
+        return {};
     }
+    // A voltage that was refused or not set: nothing is counted at a voltage the detector lacks.
+    const auto notSet = [&](const CommandOutcome &out) -> std::optional<SpectrumStart> {
+        if (out.result == CommandResult::Done || out.result == CommandResult::Demo)
+            return std::nullopt;
+        s.runState = RunState::Stopped;
+        return SpectrumStart{out.result == CommandResult::OutOfRange ? StartOutcome::Refused : StartOutcome::Stopped, {}};
+    };
     if (s.cfg.detector == DetectorScintillation) {
-        setMainHv(ctx, HvCommand::Op4, boxes.mainHv);
+        if (const auto end = notSet(setMainHv(ctx, HvCommand::Op4, boxes.mainHv)))
+            return *end;
         if (!stopped(ctx)) {
             status(ctx, QStringLiteral("VN na hlavním detektoru U=") + formatNumber(boxes.mainHv, QStringLiteral("###0")) +
                             QStringLiteral(" [V] se ustaluje, čekejte prosím "));
             waitUntil(ctx, s.cfg.hvSettleTime, {});
         }
     }
-    setGuardHv(ctx, boxes.guardHv);
+    if (const auto end = notSet(setGuardHv(ctx, boxes.guardHv)))
+        return *end;
     if (s.resultFilePath.size() < 3)
         s.resultFilePath = ctx.path(QStringLiteral("SERVIS.SRV"));
     s.cfg.mainHv = int16_t(boxes.mainHv);
@@ -63,8 +80,10 @@ StartOutcome StartSpectrumMeasurement(AppContext &ctx, const SpectrumBoxes &boxe
     for (auto &spectrum : s.repeatSpectra)
         spectrum.fill(0);
     const QString path = s.resultFilePath.left(qMax<qsizetype>(0, s.resultFilePath.size() - 4)) + QStringLiteral(".SPK");
-    measure(ctx, path);
-    return stopped(ctx) ? StartOutcome::Stopped : StartOutcome::Measured;
+    const std::optional<CountSet> counts = measure(ctx, path);
+    if (!counts || stopped(ctx))
+        return {StartOutcome::Stopped, {}};
+    return {StartOutcome::Measured, *counts};
 }
 
 double standardEfficiency(double counts, float activityKbq, int measureTime)
@@ -80,13 +99,18 @@ bool StandardWorkingPoint(AppContext &ctx, int64_t integralOfSpectrum1, const Sp
     s.standardCounts = float(integralOfSpectrum1);
     const int record = s.selectedStandard;
     if (record < 1 || record > int(s.cfg.standards.size())) {
-        if (!fileMode)
-            ctx.dialogs->notice(QStringLiteral("Není definovaný etalon, asi jste v servisním režimu."),
-                                QStringLiteral("ORVA"), MsgIcon::Warning);
+        // Said in the status and in a box alike; a loaded spectrum says so too.
+        const QString why = fileMode ? QStringLiteral("Není definovaný etalon, účinnost spektra ze souboru nelze stanovit.")
+                                     : QStringLiteral("Není definovaný etalon, asi jste v servisním režimu.");
+        status(ctx, why);
+        ctx.dialogs->notice(why, QStringLiteral("ORVA"), MsgIcon::Warning);
         return false;
     }
     StandardRecord &standard = s.cfg.standards[size_t(record - 1)];
     const double efficiency = standardEfficiency(double(integralOfSpectrum1), standard.activity, boxes.measureTime);
+    // A plainly wrong efficiency goes nowhere, not even into the measured one.
+    if (!efficiencyStorable(ctx, efficiency))
+        return false;
     s.cfg.measuredAlphaEfficiency = float(efficiency);
     const QString cr = QStringLiteral("\r");
     const QString question =

@@ -1,15 +1,18 @@
 #pragma once
 // What the spectrum window does with the automaton, the state and the configuration: the transfer
 // of the service menu, "START", "Pr.bod", "STOP", "Zavřít", and the spectrum standard of a series.
+#include "AppState.h"
 #include "SpectrumFile.h"
 #include <functional>
+#include <optional>
 
 namespace orva {
 
 class AppContext;
 
 // Service menu "&4-Přenos dat do PC": the data block fetched and decoded; RunState 0 afterwards.
-// The record holds the transferred spectrum as spectrum 1 and the decoded values.
+// The record holds the transferred spectrum as spectrum 1 and the decoded values; a block that
+// could not be fetched or decoded gives an empty record and says so in the status text.
 SpectrumRecord TransferSpectrum(AppContext &ctx);
 
 // The values of the window's boxes.
@@ -19,17 +22,22 @@ struct SpectrumBoxes {
     int guardHv = 0;
 };
 
-// The one-planchet measurement of the run (MeasurePlanchet with repeat 1) into the spectrum path.
-using MeasureOnePlanchet = std::function<void(AppContext &ctx, const QString &spectrumPath)>;
+// The one-planchet measurement of the run (MeasurePlanchet with repeat 1) into the spectrum path:
+// its counts, nothing when the planchet was not counted.
+using MeasureOnePlanchet = std::function<std::optional<CountSet>(AppContext &ctx, const QString &spectrumPath)>;
 
 enum class StartOutcome {
-    Refused,    // the detector does not suit the method: nothing was sent
-    Stopped,    // stopped on the way; the spectrum is what was counted until then
+    Refused,    // the detector does not suit the method, or a voltage was refused: nothing counted
+    Stopped,    // stopped or failed on the way: no counts
     Measured
+};
+struct SpectrumStart {
+    StartOutcome outcome = StartOutcome::Refused;
+    CountSet counts;   // of the planchet measured
 };
 // "START" up to the measured spectrum: the voltages set and settled, one planchet measured with
 // its spectrum saved beside the result file (SERVIS.SPK without one).
-StartOutcome StartSpectrumMeasurement(AppContext &ctx, const SpectrumBoxes &boxes, const MeasureOnePlanchet &measure);
+SpectrumStart StartSpectrumMeasurement(AppContext &ctx, const SpectrumBoxes &boxes, const MeasureOnePlanchet &measure);
 
 // "Pr.bod" after "Integrál": StandardCounts from the integral of spectrum 1; with a selected
 // standard its efficiency, the question and, on Yes, the standard record written to AUTOMAT.CFG,

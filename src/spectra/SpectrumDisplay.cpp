@@ -1,5 +1,6 @@
 #include "SpectrumDisplay.h"
 #include "AutomatConfig.h"
+#include "MethodCodes.h"
 #include "Numbers.h"
 #include <algorithm>
 #include <cmath>
@@ -104,17 +105,10 @@ std::array<QString, SpectrumCount> integralLabels(const Spectra &s, const Spectr
 
 IntegralBounds openingIntegralWindow(int currentMethod, const AutomatConfig &cfg)
 {
-    int index = -1;
-    switch (currentMethod) {
-    case 19: case 21: index = WinAlpha4Plateau; break;
-    case 20: case 23: case 33: index = WinAlpha5Plateau; break;
-    case 25: case 27: case 44: index = WinBetaPlateau; break;
-    case 26: index = WinTrevPlateau; break;
-    default: break;
-    }
-    if (index < 0)
+    const std::optional<WindowIndex> index = plateauDiscriminatorOfCode(currentMethod);
+    if (!index)
         return {1, SpectrumChannels};
-    const DiscriminatorWindow &w = cfg.windows[size_t(index)];
+    const DiscriminatorWindow &w = cfg.windows[size_t(*index)];
     return {w.lower, w.upper};
 }
 

@@ -53,14 +53,14 @@ std::optional<SpectrumRecord> readSpectrumRecord(const QByteArray &bytes, QStrin
     return out;
 }
 
-SpectrumRecord spectrumRecordFromState(const AppState &s)
+SpectrumRecord spectrumRecordFromState(const AppState &s, const CountSet &counts)
 {
     SpectrumRecord r;
     r.measureTime = s.measureTime;
     r.spectra = s.repeatSpectra;
-    r.impAco = s.lastCounts.impAco;
-    r.impVedl = s.lastCounts.impVedl;
-    r.impHlav = s.lastCounts.impHlav;
+    r.impAco = counts.impAco;
+    r.impVedl = counts.impVedl;
+    r.impHlav = counts.impHlav;
     r.mainHv = s.cfg.mainHv;
     r.guardHv = s.cfg.guardHv;
     return r;

@@ -10,6 +10,7 @@
 namespace orva {
 
 struct AppState;
+struct CountSet;
 
 constexpr int SpectrumChannels = 1024;
 constexpr int SpectrumCount = 5;
@@ -46,8 +47,9 @@ void writeSpectrumRecord(const SpectrumRecord &record, QByteArray &bytes);
 // nullopt with 'why' when the bytes are too few to hold a record; surplus bytes are ignored.
 std::optional<SpectrumRecord> readSpectrumRecord(const QByteArray &bytes, QString *why = nullptr);
 
-// What a counting leaves in the state: the repeat spectra, LastCounts, MeasureTime and the voltages.
-SpectrumRecord spectrumRecordFromState(const AppState &s);
+// A counting's record: its counts with what it left in the state (the repeat spectra, MeasureTime
+// and the voltages).
+SpectrumRecord spectrumRecordFromState(const AppState &s, const CountSet &counts);
 
 // The message of a spectrum file that is missing or not named as one.
 QString spectrumNotFoundText();

@@ -371,7 +371,7 @@ void SpectrumView::openStandard()
 {
     standardOpen_ = true;
     prepareOpening(SpectrumMode::Measurement);
-    SpectrumRecord r = spectrumRecordFromState(ctx_.state);
+    SpectrumRecord r = spectrumRecordFromState(ctx_.state, CountSet{});
     r.spectra = {};
     display(r, QStringLiteral("Spektrum"));
     present();
@@ -571,22 +571,22 @@ void SpectrumView::start()
         return;
     busy_ = true;
     updateButtons();
-    const StartOutcome out = StartSpectrumMeasurement(ctx_, boxes(), measure_);
+    const SpectrumStart out = StartSpectrumMeasurement(ctx_, boxes(), measure_);
     busy_ = false;
     updateButtons();
-    if (out == StartOutcome::Refused)
+    if (out.outcome == StartOutcome::Refused)
         return;
     const SpectrumBoxes typed = boxes();
     {
         const QSignalBlocker block(checks_[0]);
         checks_[0]->setChecked(true);
     }
-    display(spectrumRecordFromState(ctx_.state), windowTitle());
+    display(spectrumRecordFromState(ctx_.state, out.counts), windowTitle());
     // The boxes keep what was typed: the efficiency needs the whole counting time.
     timeBox_->setText(QString::number(typed.measureTime));
     mainBox_->setText(QString::number(typed.mainHv));
     guardBox_->setText(QString::number(typed.guardHv));
-    if (out == StartOutcome::Measured)
+    if (out.outcome == StartOutcome::Measured)
         workingPoint();
 }
 

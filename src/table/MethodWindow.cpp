@@ -293,7 +293,7 @@ void MethodWindow::startMeasurement()
     stopPending_ = false;
     ctx_.state.seriesRunning = false;
     showExpectedEnd();
-    if (d_.methodId == 1 || d_.methodId == 13)
+    if (d_.methodId == MethodAlpha4 || d_.methodId == MethodGeneralAlpha)
         ctx_.state.runEntered = false;
 }
 
@@ -367,11 +367,6 @@ void MethodWindow::markCurrentRow(int row)
     table_.setSelection({row, row, 1, 1});
     view_->showCurrentFromTable();
     view_->scrollTo(view_->model()->index(std::max(0, row - 1), 0));
-}
-
-void MethodWindow::setCurrentRowCell(int column, const QString &text)
-{
-    table_.setText(table_.currentRow(), column, text);
 }
 
 void MethodWindow::colourCurrentRow(int rgb)

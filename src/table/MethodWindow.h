@@ -77,7 +77,6 @@ public slots:
     void markCurrentRow(int row);
     // A command holds the line: "Stop měření" pressed meanwhile waits for its end (RunHooks).
     void lockButtons(bool locked);
-    void setCurrentRowCell(int column, const QString &text);
     // Every cell of the current row in one colour (RGB, red in the low byte).
     void colourCurrentRow(int rgb);
 

@@ -1,4 +1,5 @@
 #include "RepeatSelection.h"
+#include "MethodCodes.h"
 #include "Numbers.h"
 #include <cmath>
 
@@ -71,7 +72,7 @@ int repeatPlanchetNumber(const SampleTable &table, int row, const RepeatColumns 
 QString repeatSpectrumPath(const QString &resultFilePath, int planchet, int methodId)
 {
     QString ext = QStringLiteral(".SPK");
-    if (methodId == 8 || methodId == 10)
+    if (methodId == MethodBetaAlfa || methodId == MethodAerosol)
         ext = planchet % 2 != 0 ? QStringLiteral(".SPB") : QStringLiteral(".SPA");
     return resultFilePath.left(std::max<qsizetype>(0, resultFilePath.size() - 4)) + u'_'
         + formatNumber(planchet, QStringLiteral("00")) + ext;

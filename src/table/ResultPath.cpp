@@ -24,12 +24,12 @@ QString resultFileName(int methodId, const QString &typed, const QString &extens
 {
     QString name = typed;
     switch (methodId) {
-    case 8: case 10: case 13: case 14:
+    case MethodBetaAlfa: case MethodAerosol: case MethodGeneralAlpha: case MethodGeneralBeta:
         name = SanitizeFileName(name) + extension;
         break;
     default:
         if (!name.contains(extension, Qt::CaseInsensitive)) {
-            name.replace(u'.', methodId == 6 ? u' ' : u'_');
+            name.replace(u'.', methodId == MethodTrev ? u' ' : u'_');
             name += extension;
         }
         break;

@@ -20,7 +20,9 @@ int hvScanStep(int minimum, int maximum, int step);
 struct HvScanResult {
     int step = 0;             // the step used (the dU box shows it)
     bool badLimits = false;   // no positive step: the limits message, nothing sent
+    bool refused = false;     // a limit outside the detector's range: its message, nothing sent
     int points = 0;           // points counted
+    bool failed = false;      // a command or a count failed: the scan ended at that point
 };
 
 // Ends with RunState 2 (also when the scan ran through). Points beyond the 100th are shown in the

@@ -31,8 +31,13 @@ bool withinLine(float count, float line)
 const QString Cr = QStringLiteral("\r");
 const QString Tab = QStringLiteral("\t");
 
+QString methodName(int method)
+{
+    return method < 1 ? QStringLiteral("nedefinovaná") : QString::number(method);
+}
+
 QString reportText(const PlateauArray &u, const PlateauArray &e, int start, int end, int k, float relativeSlope,
-                   bool guard, int guardHv)
+                   bool guard, int guardHv, int method)
 {
     auto v = [](float x) { return formatSingle(x, QStringLiteral("####0")); };
     QString t = QStringLiteral("Parametry plata:") + Cr + Cr;
@@ -47,30 +52,34 @@ QString reportText(const PlateauArray &u, const PlateauArray &e, int start, int 
     if (guard)
         t += Cr + QStringLiteral("VN ved.detektoru") + Tab + ": " + formatNumber(guardHv, QStringLiteral("####0")) +
              QStringLiteral("  [V] ");
+    // Which method's rules (fit window, short plateau, guard voltage) the analysis followed.
+    t += Cr + QStringLiteral("Analyzováno pro metodu") + Tab + ": " + methodName(method);
     t += Cr + Cr + QStringLiteral("Chcete vypočítané parametry zapsat do CFG ?");
     return t;
 }
 
 // The guard voltage from the secondary columns: the row before the first row after row 1 whose
-// count reaches the test rate.
-void guardFromTable(AppContext &ctx, PlateauModel &model)
+// count reaches the test rate; 0 when none does.
+int16_t guardFromTable(const AppContext &ctx, PlateauModel &model)
 {
-    AppState &s = ctx.state;
+    const AppState &s = ctx.state;
     model.setChartTitle(QStringLiteral("Vedlejší kanál : ") + QStringLiteral(" 0") + QStringLiteral(" [V]"));
     const int time = s.cfg.secondaryTestTime;
     if (time <= 0)
-        return;
+        return 0;
     const double threshold = guardCountThreshold(s.cfg);
     int r = 1;
     for (; r <= PlateauCapacity; ++r)
         if (r > 1 && double(TextToNumber(model.text(r, ColGuardCount))) >= threshold)
             break;
+    int16_t guard = 0;
     if (r <= PlateauCapacity)
-        s.cfg.guardHv = int16_t(roundHalfEven(double(TextToNumber(model.text(r - 1, ColGuardHv)))));
-    model.setChartTitle(QStringLiteral("    Vedlejší kanál : ") + leadingBlank(int(s.cfg.guardHv)) +
+        guard = int16_t(roundHalfEven(double(TextToNumber(model.text(r - 1, ColGuardHv)))));
+    model.setChartTitle(QStringLiteral("    Vedlejší kanál : ") + leadingBlank(int(guard)) +
                         QStringLiteral(" [V] / N : ") + model.text(r - 1, ColGuardCount) +
                         QStringLiteral("  [Imp]  /  t : ") + formatNumber(time, QStringLiteral("00")) +
                         QStringLiteral(" s     "));
+    return guard;
 }
 
 } // namespace
@@ -209,6 +218,14 @@ PlateauFit fitPlateau(const PlateauArray &u, const PlateauArray &n, int plateauS
     return fit;
 }
 
+int pointSpacing(const PlateauArray &u)
+{
+    for (int i = 1; i < PlateauCapacity; ++i)
+        if (u[size_t(i)] > 0 && u[size_t(i + 1)] > 0)
+            return int(roundHalfEven(double(u[size_t(i + 1)] - u[size_t(i)])));
+    return 0;
+}
+
 int efficiencyCheckedIndex(const PlateauArray &efficiency, int k, int start)
 {
     const float v = efficiency[size_t(k)];
@@ -225,8 +242,7 @@ PlateauAnalysis AnalysePlateau(AppContext &ctx, PlateauModel &model, bool offer)
     AppState &s = ctx.state;
     UserDialogs &ui = *ctx.dialogs;
     PlateauAnalysis out;
-    const int method = s.cfg.currentMethod;
-    if (method == MethodBetaAlfa) {
+    if (s.cfg.currentMethod == MethodBetaAlfa) {
         ui.notice(QStringLiteral("POZOR, v této metodě nelze analyzovat plata, VN se stanovuje u metod BETA a ALFA samostatně."),
                   QString(), MsgIcon::Warning);
         return out;
@@ -240,7 +256,14 @@ PlateauAnalysis AnalysePlateau(AppContext &ctx, PlateauModel &model, bool offer)
     }
     model.setText(0, ColMainCount, QStringLiteral("N[Imp]"));
 
-    const PlateauFit fit = fitPlateau(u, n, s.plateauStep, s.cfg.detector, method);
+    // The plateau's own method and the spacing of its own points, not those configured now: the
+    // fit window in points depends on both.
+    const int method = model.method().value_or(s.cfg.currentMethod);
+    const int spacing = pointSpacing(u);
+    const int step = spacing > 0 ? spacing : s.plateauStep;
+    out.method = method;
+    out.step = step;
+    const PlateauFit fit = fitPlateau(u, n, step, s.cfg.detector, method);
     for (int c = 1; c <= PlateauCapacity; ++c) {
         const auto &slope = fit.windowSlope[size_t(c)];
         model.setText(c, ColSlope, slope ? formatSingle(*slope, QStringLiteral("##0.000000")) : QString());
@@ -298,7 +321,7 @@ PlateauAnalysis AnalysePlateau(AppContext &ctx, PlateauModel &model, bool offer)
         return out;
     }
     const float activity = float(*now);
-    const float perBq = (record == 3 || record == 6) ? 2.0f * activity * 1000.0f : activity * 1000.0f;
+    const float perBq = countsPerDecay(record) * activity * 1000.0f;
     PlateauArray e{};
     for (int i = 1; i <= PlateauCapacity; ++i)
         e[size_t(i)] = n[size_t(i)] / float(s.measureTime) / perBq;
@@ -315,12 +338,10 @@ PlateauAnalysis AnalysePlateau(AppContext &ctx, PlateauModel &model, bool offer)
         ui.notice(QStringLiteral("POZOR, délka plata je příliš malá, kontaktujte firmu TAREX."), QStringLiteral("Trasa č.:"),
                   MsgIcon::Warning);
 
-    s.cfg.guardHv = 0;
     const bool guard = hasGuardResult(method);
-    if (guard)
-        guardFromTable(ctx, model);
+    out.guardHv = guard ? guardFromTable(ctx, model) : int16_t(0);
 
-    const QString report = reportText(u, e, start, end, k, relativeSlope, guard, s.cfg.guardHv);
+    const QString report = reportText(u, e, start, end, k, relativeSlope, guard, out.guardHv, method);
 
     PlateauMarkerBar bar = model.marker();
     bar.left = QStringLiteral(" ") + leadingBlank(double(u[size_t(start)])) + QStringLiteral(" V");
@@ -330,13 +351,20 @@ PlateauAnalysis AnalysePlateau(AppContext &ctx, PlateauModel &model, bool offer)
     model.setMarker(bar);
     setPlateauMarkerRange(ctx, model, start, end, k);
 
-    if (offer && ui.message(report, QString(), MsgIcon::Information, MsgButtons::YesNo, 1) == MsgResult::Yes) {
+    // Offered results change the record and the guard voltage only on "Ano"; a plainly wrong
+    // efficiency is never stored.
+    if (offer && ui.message(report, QString(), MsgIcon::Information, MsgButtons::YesNo, 1) == MsgResult::Yes
+        && efficiencyStorable(ctx, e[size_t(k)])) {
+        s.cfg.guardHv = out.guardHv;
         rec.efficiency = e[size_t(k)];
         rec.plateauLength = u[size_t(end)] - u[size_t(start)];
         rec.relativeSlope = relativeSlope;
         rec.mainHv = int16_t(roundHalfEven(double(u[size_t(k)])));
         rec.secondaryHv = s.cfg.guardHv;
         writeConfig(ctx);
+        out.stored = true;
+    } else if (!offer) {
+        s.cfg.guardHv = out.guardHv;
     }
     s.wpEfficiency = e[size_t(k)];
     s.wpCounts = n[size_t(k)];

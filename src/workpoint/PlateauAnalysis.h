@@ -42,8 +42,11 @@ struct PlateauFit {
     float line(float u) const { return slope * u + intercept; }
 };
 
-// Steps 3 to 12 of the analysis: window, flattest window, plateau ends, middle point.
+// Window, flattest window, plateau ends, middle point. plateauStep: the spacing of the points.
 PlateauFit fitPlateau(const PlateauArray &u, const PlateauArray &n, int plateauStep, int detector, int method);
+
+// The voltage step of a curve: the spacing of its first two points; 0 without two points.
+int pointSpacing(const PlateauArray &u);
 
 // Going down from k to start, the first point whose efficiency differs from that at k by 10 % or
 // more moves k to three points above it (at most point 100).
@@ -52,13 +55,20 @@ int efficiencyCheckedIndex(const PlateauArray &efficiency, int k, int start);
 // What one analysis found, for the callers that report it.
 struct PlateauAnalysis {
     bool found = false;        // a working point was set
+    int method = 0;            // the method the plateau was analysed as
+    int step = 0;              // the voltage step of its points
     int start = 0, end = 0, workingIndex = 0;
     float startHv = 0, endHv = 0, relativeSlope = 0;
+    int16_t guardHv = 0;       // the guard voltage from the secondary columns (0: none)
+    bool stored = false;       // the operator let the results go into AUTOMAT.CFG
 };
 
-// The whole analysis on the model's points with AppState (MeasureTime, PlateauStep, Detector,
-// CurrentMethod, the selected standard, the secondary test constants). offer: ask whether the
-// results go into AUTOMAT.CFG. FoundWorkingPoint is left as the caller set it when none is found.
+// The whole analysis on the model's points with AppState (MeasureTime, Detector, the selected
+// standard, the secondary test constants). The plateau is analysed as its own method (the
+// model's; CurrentMethod when it has none) with the step of its own points, so that the same
+// plateau always gives the same working point. offer: ask whether the results go into
+// AUTOMAT.CFG; the record and GuardHv change only on "Ano" (without an offer GuardHv is the
+// analysis' own). FoundWorkingPoint is left as the caller set it when none is found.
 PlateauAnalysis AnalysePlateau(AppContext &ctx, PlateauModel &model, bool offer);
 
 } // namespace orva

@@ -2,11 +2,13 @@
 #include "AppContext.h"
 #include "ConfigFile.h"
 #include "HighVoltage.h"
+#include "Link.h"
 #include "Numbers.h"
 #include "PlateauAnalysis.h"
 #include "PlateauModel.h"
 #include "PlateauReset.h"
 #include "StandardDecay.h"
+#include "VoltageLimits.h"
 
 namespace orva {
 
@@ -43,20 +45,28 @@ void plateauAnalyse(AppContext &ctx, PlateauModel &model)
         s.measureTime = s.plateauTime;
     // A working point of an earlier analysis must not be offered for this plateau.
     s.foundWorkingPoint = 0;
-    AnalysePlateau(ctx, model, true);
+    const PlateauAnalysis a = AnalysePlateau(ctx, model, true);
     const int method = s.cfg.currentMethod;
     if (s.foundWorkingPoint > 0 && method != MethodBetaAlfa && method != 0) {
         if (ui.message(QStringLiteral("Chcete nastavit VN na detektor VN=") +
                            formatNumber(s.foundWorkingPoint, QStringLiteral("###0")) + QStringLiteral(" V ?"),
-                       QStringLiteral("Dotaz..."), MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes)
+                       QStringLiteral("Dotaz..."), MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes) {
+            freshCommandStart(s);
             setMainHv(ctx, HvCommand::ByDetector, s.foundWorkingPoint);
+        }
     }
-    s.guardHvSet = s.cfg.guardHv;
-    if (s.guardHvSet > 0 &&
+    // The guard voltage this analysis found (whether or not its results were stored); the stored
+    // one when it found none.
+    const int16_t guard = a.found ? a.guardHv : s.cfg.guardHv;
+    if (guard > 0 &&
         ui.message(QStringLiteral("Chcete nastavit VN na vedlejší detektor VN=") +
-                       formatNumber(s.guardHvSet, QStringLiteral("###0")) + QStringLiteral(" V ?"),
-                   QStringLiteral("Dotaz..."), MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes)
-        setGuardHv(ctx, s.guardHvSet);
+                       formatNumber(guard, QStringLiteral("###0")) + QStringLiteral(" V ?"),
+                   QStringLiteral("Dotaz..."), MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes) {
+        freshCommandStart(s);
+        const CommandOutcome out = setGuardHv(ctx, guard);
+        if (out.result == CommandResult::Done || out.result == CommandResult::Demo)
+            s.cfg.guardHv = guard;
+    }
 }
 
 WorkingPointSetting plateauSetWorkingPoint(AppContext &ctx, PlateauModel &model)
@@ -70,14 +80,15 @@ WorkingPointSetting plateauSetWorkingPoint(AppContext &ctx, PlateauModel &model)
     }
     if (s.plateauTime > 0)
         s.measureTime = s.plateauTime;
-    s.mainHvSet = s.cfg.mainHv;
-    s.guardHvSet = s.cfg.guardHv;
+    // The marked voltage; nothing is changed before the operator says "Ano".
+    const int16_t volts = s.cfg.mainHv;
     if (s.selectedStandard < 1)
         s.selectedStandard = 1;
     const int record = qMin<int>(s.selectedStandard, 6);
-    StandardRecord &rec = s.cfg.standards[size_t(record - 1)];
-    rec.mainHv = s.mainHvSet;
-    const std::optional<double> now = activityNow(rec, settingHalfLifeDays(record), ctx.clock->now().date());
+    StandardRecord rec = s.cfg.standards[size_t(record - 1)];
+    rec.mainHv = volts;
+    // The physics of the analysis for the same record: its half-life, and the two betas of Sr-90.
+    const std::optional<double> now = activityNow(rec, analysisHalfLifeDays(record), ctx.clock->now().date());
     if (!now || !(*now > 0)) {
         ui.message(QStringLiteral("Aktivita etalonu není zadána !"),
                    QStringLiteral("Nuklid : ") + formatNumber(record, QStringLiteral("0")), MsgIcon::Error);
@@ -93,19 +104,27 @@ WorkingPointSetting plateauSetWorkingPoint(AppContext &ctx, PlateauModel &model)
         model.setText(row, ColMainCount, QStringLiteral("0"));
     // The rate goes through its shown text, as the window always computed it.
     const float rate = TextToNumber(plainNumber(double(TextToNumber(model.text(row, ColMainCount)) / float(s.plateauTime))));
-    const float activity = float(*now);
-    const float perBq = record == 3 ? 2.0f * activity * 1000.0f : activity * 1000.0f;
-    out.efficiency = rate / perBq;
+    out.efficiency = rate / (float(*now) * 1000.0f * countsPerDecay(record));
     rec.efficiency = out.efficiency;
-    out.stored = true;
+    if (const std::optional<HvTarget> target = mainTarget(s.cfg.detector)) {
+        if (const QString why = voltageRefusal(s, *target, volts); !why.isEmpty()) {
+            ui.message(why, QStringLiteral("Pozor"), MsgIcon::Warning);
+            return out;
+        }
+    }
+    if (!efficiencyStorable(ctx, out.efficiency))
+        return out;
     const QString question = QStringLiteral("Chcete nastavit VN hlavního detektoru :") + QStringLiteral(" ") +
-                             QString::number(s.mainHvSet) + QStringLiteral(" [V]") + "\r" + QStringLiteral(" Účinnost = ") +
+                             QString::number(volts) + QStringLiteral(" [V]") + "\r" + QStringLiteral(" Účinnost = ") +
                              formatSingle(out.efficiency, QStringLiteral("##0.0000")) + QStringLiteral(" [1/(Bq.s)]");
     if (ui.message(question, QStringLiteral("VN hlavního detektoru"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
         return out;
+    s.cfg.standards[size_t(record - 1)] = rec;
+    out.stored = true;
     writeConfig(ctx);
     s.runState = RunState::Idle;
-    setMainHv(ctx, HvCommand::ByDetector, s.mainHvSet);
+    s.guardHvSet = s.cfg.guardHv;
+    setMainHv(ctx, HvCommand::ByDetector, volts);
     out.written = true;
     return out;
 }

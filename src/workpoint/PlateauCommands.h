@@ -16,10 +16,13 @@ void plateauStop(AppContext &ctx);
 void plateauNew(AppContext &ctx, PlateauModel &model);
 void plateauAnalyse(AppContext &ctx, PlateauModel &model);
 
-// "Nastav": what was stored and whether the operator let it go into AUTOMAT.CFG and the automaton.
+// "Nastav": the marked voltage and the efficiency against the standard's decayed activity (with
+// the analysis' half-life and factor for the record) into the standard record, AUTOMAT.CFG and the
+// automaton, all on "Ano" only. A voltage outside the allowed range or an impossible efficiency is
+// refused before the question.
 struct WorkingPointSetting {
-    bool stored = false;      // the record got the voltage and efficiency (in memory)
-    bool written = false;     // the operator agreed: AUTOMAT.CFG written and the voltage sent
+    bool stored = false;      // the operator agreed: the record got the voltage and efficiency
+    bool written = false;     // AUTOMAT.CFG written and the voltage sent
     float efficiency = 0;
     double activityNow = 0;   // kBq
 };

@@ -85,7 +85,8 @@ bool SavePlateau(AppContext &ctx, const PlateauModel &model, const QString &path
     r.measureTime = s.measureTime;
     r.guardHv = s.cfg.guardHv;
     r.stamp = formatDateTime(ctx.clock->now(), QStringLiteral("dd.mm.yyyy hh.nn.ss"));
-    r.method = s.cfg.currentMethod;
+    // The plateau's own method: a loaded plateau saved again keeps the one it was measured for.
+    r.method = int16_t(model.method().value_or(s.cfg.currentMethod));
     QString error;
     if (!patchFile(path, kMaxPlateauFileBytes, [&r](QByteArray &bytes) { writePlateauRecord(bytes, r); }, &error)) {
         ioError(ctx, path, error);
@@ -136,10 +137,12 @@ bool LoadPlateau(AppContext &ctx, PlateauModel &model, const QString &path)
     s.plateauTime = s.measureTime;
     s.cfg.guardHv = r->guardHv;
     model.setYTitle(QStringLiteral("N[imp] za t=") + formatNumber(s.measureTime, QStringLiteral("##0")) + QStringLiteral(" s"));
+    model.setMethod(r->method);
     if (r->method < 1) {
-        // Either answer loads the file: the question only tells where it came from.
-        ui.message(QStringLiteral("Pozor, načetli jste plato, změřené s nedefinovanou metodou, chcete přiřadit aktuální metodu ?"),
-                   QString(), MsgIcon::Question, MsgButtons::YesNo);
+        // Either answer loads the file; Yes analyses it as the current method.
+        if (ui.message(QStringLiteral("Pozor, načetli jste plato, změřené s nedefinovanou metodou, chcete přiřadit aktuální metodu ?"),
+                       QString(), MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes)
+            model.setMethod(s.cfg.currentMethod);
     } else if (!isAcceptedPlateauMethod(s.cfg.currentMethod, r->method)) {
         ui.notice(QStringLiteral("Pozor, načetli jste plato, změřené pro odlišnou metodu, než máte navolenou."), QString(),
                   MsgIcon::Warning);
@@ -152,9 +155,9 @@ QString plateauDialogFilter(int currentMethod)
 {
     QString ext = QStringLiteral("pl*");
     switch (currentMethod) {
-    case 1: ext = QStringLiteral("plp"); break;
-    case 3: case 6: case 13: ext = QStringLiteral("pla"); break;
-    case 5: case 7: ext = QStringLiteral("plb"); break;
+    case MethodAlpha4: ext = QStringLiteral("plp"); break;
+    case MethodAlpha5: case MethodTrev: case MethodGeneralAlpha: ext = QStringLiteral("pla"); break;
+    case MethodBeta7612: case MethodPb210: ext = QStringLiteral("plb"); break;
     default: break;
     }
     return QStringLiteral("Plato (*.%1)|*.%1|Všechny soubory (*.*)|*.*").arg(ext);
@@ -162,11 +165,9 @@ QString plateauDialogFilter(int currentMethod)
 
 bool isAcceptedPlateauMethod(int currentMethod, int storedMethod)
 {
-    static const int pairs[][2] = {{1, 21}, {3, 23}, {5, 25}, {6, 26}, {7, 27}, {9, 19}, {10, 20}, {13, 33}, {14, 44}};
-    for (const auto &p : pairs)
-        if (p[0] == currentMethod && p[1] == storedMethod)
-            return true;
-    return false;
+    // A plateau the window's own series measured.
+    const int16_t code = plateauCodeOf(currentMethod);
+    return code != 0 && code == storedMethod;
 }
 
 void savePlateauFromWindow(AppContext &ctx, PlateauModel &model)

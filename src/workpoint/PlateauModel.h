@@ -48,6 +48,11 @@ public:
     void setPoints(const PlateauPoints &points) { points_ = points; }
     void clearPoints() { points_ = PlateauPoints{}; }
 
+    // The plateau's own method code: CurrentMethod when it was scanned, the code stored in its
+    // file when it was loaded; nothing for a view just reset. The analysis takes it.
+    std::optional<int> method() const { return method_; }
+    void setMethod(std::optional<int> method) { method_ = method; }
+
     // Grid: row 0 is the header row.
     void resizeTable(int rows);   // keeps the texts that still fit
     int rowCount() const { return rows_; }
@@ -98,6 +103,7 @@ private:
     void notifyDecoration();
 
     PlateauPoints points_{};
+    std::optional<int> method_;
     int rows_ = 0;
     QVector<QString> cells_;
     int currentRow_ = 1, currentColumn_ = 1;

@@ -1,47 +1,29 @@
 #include "PlateauRange.h"
 #include "Numbers.h"
+#include "VoltageLimits.h"
 
 namespace orva {
 
 namespace {
 
-// The window's own method for the plateau codes the range table does not list, so that a
-// standard row of those windows scans its method's range instead of whatever range came last.
-int rangeMethod(int detector, int method)
-{
-    switch (method) {
-    case 23: return detector == DetectorProportional ? 3 : method;
-    case 27: return detector == DetectorProportional ? 7 : method;
-    case 26: return detector == DetectorScintillation ? 6 : method;
-    default: return method;
-    }
-}
-
 const HvLimit *measureLimits(const AutomatConfig &c, int method, bool resize)
 {
-    const int m = rangeMethod(c.detector, method);
-    if (c.detector == DetectorProportional) {
-        if (methodIn(m, {3, 10, 13, 20, 33}))
-            return &c.hvAlpha5;
-        if (methodIn(m, {5, 7, 14, 25, 44}))
-            return &c.hvBeta;
-    } else if (c.detector == DetectorScintillation) {
-        if (resize && methodIn(m, {14, 44}))
-            return nullptr;
-        if (methodIn(m, {1, 9, 13, 14, 19, 21, 33, 44}))
-            return &c.hvAlpha4;
-        if (m == 6)
-            return &c.hvTrev;
-    }
-    return nullptr;
+    const std::optional<HvTarget> target = mainTarget(c.detector);
+    if (!target)
+        return nullptr;
+    // Resizing the general BETA window keeps a scintillation detector's range.
+    if (resize && *target == HvTarget::ScintillationMain && methodIn(method, {MethodGeneralBeta, PlateauGeneralBeta}))
+        return nullptr;
+    return methodLimits(c, *target, method);
 }
 
 const HvLimit *loadLimits(const AutomatConfig &c, int method)
 {
     if (c.detector == DetectorProportional) {
-        if (methodIn(method, {1, 3, 6, 9, 10, 11, 13, 16, 19}))
+        if (methodIn(method, {MethodAlpha4, MethodAlpha5, MethodTrev, MethodPo210, MethodAerosol, MethodGeneralAlpha,
+                              PlateauPo210}))
             return &c.hvAlpha5;
-        if (methodIn(method, {5, 7, 12, 14, 15, 17}))
+        if (methodIn(method, {MethodBeta7612, MethodPb210, MethodBeta7613, MethodGeneralBeta}))
             return &c.hvBeta;
         return nullptr;
     }

@@ -33,6 +33,7 @@ void ResetPlateauView(AppContext &ctx, PlateauModel &model)
     // The guard columns go too: a plateau scanned after this must not be saved with the guard
     // search of an earlier one.
     model.clearPoints();
+    model.setMethod(std::nullopt);
     s.wpCounts = 0;
 }
 

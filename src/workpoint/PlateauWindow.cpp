@@ -7,6 +7,7 @@
 #include "PlateauFile.h"
 #include "PlateauRange.h"
 #include "PlateauReset.h"
+#include "Waits.h"
 #include <QAction>
 #include <QApplication>
 #include <QCategoryAxis>
@@ -508,7 +509,7 @@ void PlateauWindow::printChart(QPrinter &printer)
     QWidget *f = frame();
     f->showMaximized();
     toolbar_->hide();
-    QCoreApplication::processEvents();
+    letEventsRun(ctx_);   // the new layout takes effect before the chart is grabbed
     refreshNow();
 
     QClipboard *clipboard = QGuiApplication::clipboard();

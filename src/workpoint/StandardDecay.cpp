@@ -13,16 +13,7 @@ double analysisHalfLifeDays(int record)
     }
 }
 
-double settingHalfLifeDays(int record)
-{
-    switch (record) {
-    case 1: return 157753;
-    case 2: case 4: return 1.63082e12;   // 4.468e9 × 365
-    case 3: case 6: return 10439;
-    case 5: return 1379.335;             // 3.779 × 365
-    default: return 0;
-    }
-}
+float countsPerDecay(int record) { return record == 3 || record == 6 ? 2.0f : 1.0f; }
 
 std::optional<QDate> referenceDate(const QString &text)
 {

@@ -6,11 +6,12 @@
 
 namespace orva {
 
-// Half-lives in days (years × 365) by standard record 1..6; 0 outside.
-// The plateau analysis: 432.2 years for records 1, 2, 4 and 5, 28.6 years for 3 and 6.
+// Half-lives in days (years × 365) by standard record 1..6; 0 outside: 432.2 years for records 1,
+// 2, 4 and 5, 28.6 years (Sr-90) for 3 and 6. The analysis and "Nastav" both use them.
 double analysisHalfLifeDays(int record);
-// The window's "Nastav": by nuclide (1 Am-241, 2 and 4 4.468e9 years, 3 and 6 Sr-90, 5 3.779 years).
-double settingHalfLifeDays(int record);
+// Counts per decay of a record's standard: 2 for the Sr-90 records 3 and 6 (Sr-90 and its Y-90
+// daughter), 1 for the others.
+float countsPerDecay(int record);
 
 // The reference date "dd.mm.yyyy" (dots as separators); nullopt when it is no date.
 std::optional<QDate> referenceDate(const QString &text);

@@ -1,6 +1,7 @@
 // The end of the program against the in-process automaton: the question, the configuration
 // written, the count stopped and both voltages taken down.
 #include "AppTestSupport.h"
+#include "Bytes.h"
 #include "ExitProcedure.h"
 #include "SimSupport.h"
 #include <QFile>
@@ -10,20 +11,6 @@ using namespace orva;
 using namespace orva::test;
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray B(std::initializer_list<int> bytes)
-{
-    QByteArray out;
-    for (int b : bytes)
-        out.append(char(b));
-    return out;
-}
 
 class ExitTest : public ::testing::Test {
 protected:
@@ -69,7 +56,7 @@ TEST_F(ExitTest, YesWithoutLinkSendsNothingAndTheTimerEndsWithTwoTones)
     t.ctx.state.cfg.currentMethod = MethodPo210;
     t.dialogs->script = {{question, MsgResult::Yes, std::nullopt}};
     EXPECT_TRUE(ConfirmExit(t.ctx));
-    EXPECT_EQ(parseConfig(readFile(t.ctx.path("AUTOMAT.CFG"))).cfg.currentMethod, MethodPo210);
+    EXPECT_EQ(parseConfig(fileBytes(t.ctx.path("AUTOMAT.CFG"))).cfg.currentMethod, MethodPo210);
     EXPECT_TRUE(t.ctx.state.exitRequested);
     EXPECT_TRUE(sim->automaton().frames().empty());
     EXPECT_TRUE(exitTimerTick(t.ctx));
@@ -110,7 +97,7 @@ TEST_F(ExitTest, YesWithLinkStopsTheCountAndTakesBothVoltagesDown)
             EXPECT_GT(frames.back().time - frames[frames.size() - 3].time, 1.0) << "the second between the voltages";
         }
         EXPECT_TRUE(fresh.ctx.state.exitRequested);
-        EXPECT_EQ(parseConfig(readFile(fresh.ctx.path("AUTOMAT.CFG"))).cfg.currentMethod, MethodBeta7612);
+        EXPECT_EQ(parseConfig(fileBytes(fresh.ctx.path("AUTOMAT.CFG"))).cfg.currentMethod, MethodBeta7612);
     }
 }
 

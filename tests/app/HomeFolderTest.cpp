@@ -1,6 +1,7 @@
 // The program folder without --home: a build uses its own folder; an installed program (also one
 // that root could write into) the per-user folder, made once with the demonstration configuration
 // and said once.
+#include "Bytes.h"
 #include "ConfigFile.h"
 #include "Files.h"
 #include "HomeFolder.h"
@@ -10,14 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace orva;
-
-namespace {
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-} // namespace
+using orva::test::fileBytes;
 
 TEST(HomeFolder, ChoosesAndMakesThePerUserFolderOnce)
 {
@@ -46,14 +40,14 @@ TEST(HomeFolder, ChoosesAndMakesThePerUserFolderOnce)
     const QString cfg = findConfigFile(user);
     ASSERT_FALSE(cfg.isEmpty());
     EXPECT_TRUE(QFile::exists(user + "/ORVA-CZ.INI"));
-    EXPECT_EQ(bytesOf(cfg).size(), 4097);   // the demonstration configuration of init-home
+    EXPECT_EQ(fileBytes(cfg).size(), 4097);   // the demonstration configuration of init-home
 
     // Later uses find it and say nothing; what the operator changed stays.
     ASSERT_TRUE(writeFileAtomically(cfg, QByteArray(4097, 'x')));
     const HomeChoice later = chooseHome({}, bin, user);
     EXPECT_FALSE(later.created);
     EXPECT_TRUE(homeNotice(later).isEmpty() && homeStatusText(later).isEmpty());
-    EXPECT_EQ(bytesOf(cfg), QByteArray(4097, 'x'));
+    EXPECT_EQ(fileBytes(cfg), QByteArray(4097, 'x'));
     // A folder left without AUTOMAT.CFG is the operator's: start-up asks for the file.
     ASSERT_TRUE(QFile::remove(cfg));
     EXPECT_FALSE(chooseHome({}, bin, user).created);

@@ -220,6 +220,17 @@ TEST_F(MainWindowTest, UncheckingPb210ClosesItsOpenWindow)
     EXPECT_TRUE(t.ctx.state.cfg.offerPb210);
 }
 
+// A service command that failed says why in the status text, not only "SERVIS".
+TEST_F(MainWindowTest, AServiceItemThatFailedSaysWhy)
+{
+    ShellCommands c;
+    c.serviceCommand = [](ServiceEntry) { return QStringLiteral("Nepřišla žádná odpověď na příkaz č.:8"); };
+    MainWindow m(t.ctx, c);
+    m.installServices();
+    m.serviceAction(ServiceEntry::InitConveyor)->trigger();
+    EXPECT_EQ(m.statusText(), QStringLiteral("SERVIS: Nepřišla žádná odpověď na příkaz č.:8"));
+}
+
 TEST_F(MainWindowTest, WaitForOperatorToggleSetsBothFlags)
 {
     w->setWaitForOperatorChecked(false);

@@ -1,6 +1,7 @@
 // The power-failure watch in the main window, against the in-process automaton on the fake
 // clock: battery during a count, the long timer, the log line, the countdown nobody can close,
 // the planchet put back and the end of the program.
+#include "Bytes.h"
 #include "AppTestSupport.h"
 #include "AutomatonConfigDialog.h"
 #include <QLabel>
@@ -30,17 +31,12 @@ protected:
             cfg.upsWatch = -1;
             cfg.upsMinutes = 1;
         });
-        stored = readFile(t.ctx.path("AUTOMAT.CFG"));
+        stored = fileBytes(t.ctx.path("AUTOMAT.CFG"));
         t.ctx.services.exitProgram = [this] { ++exits; };
         w = std::make_unique<MainWindow>(t.ctx, ShellCommands{});
         w->installServices();
         w->longTimer().setInterval(qint64(t.ctx.state.cfg.upsMinutes) * 60000);
         w->show();
-    }
-    static QByteArray readFile(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     // A ten-minute count; 'atSecond' runs once when the count has run that long.
     void count(double atSecond, const std::function<void()> &what)
@@ -70,6 +66,7 @@ protected:
 TEST_F(PowerFailureTest, BatteryForTheWholeIntervalEndsTheProgramInOrder)
 {
     t.power->mains = false;
+    t.ctx.state.seriesRunning = true;   // a series' count: its row turns red
     double firedAt = 0;
     // Qt's timer does not run on the fake clock: the test fires it when a minute has passed.
     count(60, [&] {
@@ -87,7 +84,7 @@ TEST_F(PowerFailureTest, BatteryForTheWholeIntervalEndsTheProgramInOrder)
 
     const QDateTime when = QDateTime(t.clock->date, QTime(0, 0)).addMSecs(qint64(firedAt * 1000));
     // The stop that follows is logged after it.
-    EXPECT_TRUE(readFile(t.ctx.path("KOMAUTO.KOM"))
+    EXPECT_TRUE(fileBytes(t.ctx.path("KOMAUTO.KOM"))
                     .contains(toCp1250("VÝPADEK NAPÁJENÍ ! " + formatDateTime(when, "mm-dd-yyyy") + " "
                                        + formatDateTime(when, "hh:nn:ss") + " \r\r\n")));
 
@@ -110,9 +107,11 @@ TEST_F(PowerFailureTest, BatteryForTheWholeIntervalEndsTheProgramInOrder)
     EXPECT_EQ(shown[9], "Systém bude vypnut za 1 sekundu.");
     EXPECT_EQ(shown.last(), "Systém bude vypnut za 0 sekund.");
     EXPECT_TRUE(c->ended());
-    EXPECT_EQ(sim->automaton().commands(), std::vector<QByteArray>{commandFrame(113, 0, 0)});
+    // The planchet back, then both voltages down as the ordinary exit takes them: guard, main.
+    EXPECT_EQ(sim->automaton().commands(),
+              (std::vector<QByteArray>{commandFrame(113, 0, 0), commandFrame(2, 0, 10), commandFrame(4, 0, 10)}));
     EXPECT_EQ(exits, 1);
-    EXPECT_EQ(readFile(t.ctx.path("AUTOMAT.CFG")), stored);
+    EXPECT_EQ(fileBytes(t.ctx.path("AUTOMAT.CFG")), stored);
 }
 
 TEST_F(PowerFailureTest, MainsBackWithinTheIntervalStopsTheTimer)
@@ -146,8 +145,9 @@ TEST_F(PowerFailureTest, TheFailureClosesTheConfigurationDialogAndWaitsForTheCom
     c->tick();
     EXPECT_TRUE(c->ended());
     EXPECT_EQ(exits, 1);
-    // The failure left RunState at 2; the planchet still goes back.
-    EXPECT_EQ(sim->automaton().commands(), std::vector<QByteArray>{commandFrame(113, 0, 0)});
+    // The failure left RunState at 2; the planchet still goes back and both voltages go down.
+    EXPECT_EQ(sim->automaton().commands(),
+              (std::vector<QByteArray>{commandFrame(113, 0, 0), commandFrame(2, 0, 10), commandFrame(4, 0, 10)}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Every save of the program on a full disk and in a read-only folder: it says so (a box or the
 // status bar, naming the file), the previous file stays whole and no copy is left beside it.
+#include "Bytes.h"
 #include "ConfigFile.h"
 #include "DataBlock.h"
 #include "Fakes.h"
@@ -38,12 +39,6 @@ struct Saver {
     // Saves once with 'round' (0: the previous file, 1: under the fault); the file is in folder.
     std::function<void(TestContext &, int round)> save;
 };
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QString everythingSaid(const TestContext &tc)
 {
@@ -101,7 +96,7 @@ TEST(SaveFailure, EverySaveSaysSoAndKeepsThePreviousFile)
             const QString folder = home.filePath(QString::fromLatin1(s.folder));
             const QString path = QDir(folder).filePath(QString::fromLatin1(s.file));
             s.save(tc, 0);
-            const QByteArray previous = bytesOf(path);
+            const QByteArray previous = fileBytes(path);
             ASSERT_FALSE(previous.isEmpty());
             const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
             tc.dialogs->shown.clear();
@@ -115,7 +110,7 @@ TEST(SaveFailure, EverySaveSaysSoAndKeepsThePreviousFile)
                 s.save(tc, 1);
             }
             EXPECT_TRUE(everythingSaid(tc).contains(QString::fromLatin1(s.file))) << everythingSaid(tc).toStdString();
-            EXPECT_EQ(bytesOf(path), previous);
+            EXPECT_EQ(fileBytes(path), previous);
             EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
         }
     }

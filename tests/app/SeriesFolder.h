@@ -71,9 +71,11 @@ struct SeriesFolder {
         input = home.filePath(QStringLiteral("vstup.csn"));
         return orvaCz({"init-home", h, "--port", "1"}).code == 0
             && orvaCz({"map-port", "--home", h, "1", sim.path}).code == 0
-            // The scenario's detector and channels, windows over the whole spectrum; no settling
-            // pause before each count.
-            && orvaCz(QStringList{"set-config", "--home", h, "Detector=1", "AdcChannels=256", "MeasureInterval=0"}
+            // The scenario's detector and channels, windows over the whole spectrum, the §5
+            // standard's voltage within what a scintillation detector takes; no settling pause
+            // before each count.
+            && orvaCz(QStringList{"set-config", "--home", h, "Detector=1", "AdcChannels=256", "MeasureInterval=0",
+                                  "StandardRecord1.mainHv=900"}
                       + wholeSpectrumWindows(256))
                        .code
                    == 0

@@ -5,7 +5,9 @@
 #include "ServiceItems.h"
 #include "ServiceWindow.h"
 #include "SimSupport.h"
+#include <QFile>
 #include <QListWidget>
+#include "TextCodec.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -145,6 +147,14 @@ TEST_F(ServiceTest, ChamberAndPlanchetMove)
 {
     t.ctx.state.cfg.fillingTime = 5;
     ServiceWindow w(t.ctx);
+    // A request the automaton does not confirm says so, in the status and the log alike.
+    w.evacuateButton()->click();
+    EXPECT_EQ(t.status->statusText(), "Vyčerpání komory: požadavek odeslán, automat jej nepotvrzuje.");
+    QFile log(t.ctx.path("KOMAUTO.KOM"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = fromCp1250(log.readAll());
+    EXPECT_TRUE(logged.startsWith("PC -> AUTOMAT :85 ")) << logged.toStdString();
+    EXPECT_FALSE(logged.contains("Nepřišla odpověď")) << logged.toStdString();
     const double before = t.clock->seconds;
     w.fillButton()->click();
     EXPECT_GT(t.clock->seconds - before, 5.0);   // the filling is counted down
@@ -161,6 +171,38 @@ TEST_F(ServiceTest, ChamberAndPlanchetMove)
     d.okButton()->click();
     EXPECT_EQ(commands(), (std::vector<QByteArray>{commandFrame(113, 5, 0), commandFrame(113, 0, 0)}));
     EXPECT_EQ(t.ctx.state.currentPlanchet, 0);
+}
+
+// After a stop, a mechanics fault or a missing answer the next item is sent as if nothing had
+// happened (it used to send one link byte and give up silently), or says why it could not be.
+TEST_F(ServiceTest, AnItemAfterAFaultStartsAfreshOrSaysWhyNot)
+{
+    AppState &s = t.ctx.state;
+    sim->automaton().addFault(*sim::Fault::parse(QStringLiteral("mechanics 0x50 x1")));
+    runServiceCommand(t.ctx, ServiceEntry::InitConveyor, {});
+    ASSERT_EQ(s.runState, RunState::Stopped);
+    sim->automaton().clearRecord();
+    EXPECT_EQ(runServiceCommand(t.ctx, ServiceEntry::ProportionalHv, answering("1700")), QString());
+    EXPECT_EQ(commands(), std::vector<QByteArray>{commandFrame(1, 6, 164)});
+
+    sim->automaton().addFault(*sim::Fault::parse(QStringLiteral("silent 112")));
+    EXPECT_EQ(runServiceCommand(t.ctx, ServiceEntry::InitConveyor, {}),
+              QStringLiteral("Nepřišla žádná odpověď na příkaz č.:8"));
+    EXPECT_EQ(s.runState, RunState::Stopped);
+    sim->automaton().clearFaults();
+    sim->automaton().clearRecord();
+    EXPECT_EQ(runServiceCommand(t.ctx, ServiceEntry::MeasureTime, answering("5")), QString());
+    EXPECT_EQ(commands(), std::vector<QByteArray>{commandFrame(3, 0, 5)});
+
+    // The service window and the planchet move likewise.
+    s.runState = RunState::Stopped;
+    ServiceWindow w(t.ctx);
+    w.onButton()->click();
+    EXPECT_TRUE(w.offButton()->isEnabled());
+    s.runState = RunState::Stopped;
+    sim->automaton().clearRecord();
+    movePlanchet(t.ctx, 4);
+    EXPECT_EQ(commands(), std::vector<QByteArray>{commandFrame(113, 4, 0)});
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "Bytes.h"
 #include "AppTestSupport.h"
 #include "DeviceLock.h"
 #include "Files.h"
@@ -62,12 +63,6 @@ protected:
     }
     int count(const QString &text) const { return int(t.dialogs->texts().count(text)); }
 };
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 TEST_F(StartupTest, AnEmptySeamOrSlotEndsTheStartBeforeAnything)
 {

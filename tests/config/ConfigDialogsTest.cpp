@@ -1,6 +1,7 @@
 // The configuration dialogs as windows, offscreen: what they enable, and that their buttons
 // store what the boxes hold.
 #include "TestApplication.h"
+#include "Bytes.h"
 #include "AutomatonConfigDialog.h"
 #include "ConfigFile.h"
 #include "ConfigFixture.h"
@@ -84,11 +85,7 @@ TEST_F(ConfigDialogs, SavingCutsTheRateAndOkOpensTheServiceMenuByThePassword)
     EXPECT_EQ(d.table()->item(0, 3)->text(), "7,5000");
     EXPECT_EQ(t.ctx.state.cfg.secondaryTestRate, 400);
     EXPECT_FLOAT_EQ(t.ctx.state.cfg.standards[0].activity, 7.5f);
-    EXPECT_EQ(parseConfig([&] {
-                  QFile f(t.ctx.path("AUTOMAT.CFG"));
-                  f.open(QIODevice::ReadOnly);
-                  return f.readAll();
-              }())
+    EXPECT_EQ(parseConfig(fileBytes(t.ctx.path("AUTOMAT.CFG")))
                   .cfg.secondaryTestRate,
               400);
 
@@ -102,12 +99,8 @@ TEST_F(ConfigDialogs, SavingCutsTheRateAndOkOpensTheServiceMenuByThePassword)
 // the dialog stays open on the value to correct, and nothing is stored.
 TEST_F(ConfigDialogs, ABadEntryIsRefusedAndNothingIsStored)
 {
-    auto fileBytes = [this] {
-        QFile f(t.ctx.path("AUTOMAT.CFG"));
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    };
-    const QByteArray before = fileBytes();
+    auto storedBytes = [this] { return fileBytes(t.ctx.path("AUTOMAT.CFG")); };
+    const QByteArray before = storedBytes();
     AutomatonConfigDialog d(t.ctx);
     d.show();
     d.editButton()->click();
@@ -121,13 +114,13 @@ TEST_F(ConfigDialogs, ABadEntryIsRefusedAndNothingIsStored)
     EXPECT_EQ(d.editButton()->text(), "&Uložit");   // still editing
     EXPECT_EQ(d.table()->currentRow(), 0);
     EXPECT_EQ(d.table()->currentColumn(), 3);
-    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(storedBytes(), before);
 
     d.table()->item(0, 3)->setText("7,5");
     d.editButton()->click();
     ASSERT_EQ(t.dialogs->shown.size(), 2u);
     EXPECT_TRUE(t.dialogs->shown[1].text.contains("celé číslo od 0 do 4500"));
-    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(storedBytes(), before);
     EXPECT_NE(t.ctx.state.cfg.standards[0].activity, 7.5f);
 
     HvLimitsDialog h(t.ctx);
@@ -138,7 +131,7 @@ TEST_F(ConfigDialogs, ABadEntryIsRefusedAndNothingIsStored)
     ASSERT_EQ(t.dialogs->shown.size(), 3u);
     EXPECT_TRUE(t.dialogs->shown[2].text.startsWith("Beta: MIN 3000 V je nad MAX 2000 V."));
     EXPECT_TRUE(h.isVisible());
-    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(storedBytes(), before);
 }
 
 TEST_F(ConfigDialogs, KeyFiltersOfTheNumberBoxes)

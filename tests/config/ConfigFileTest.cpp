@@ -1,3 +1,4 @@
+#include "Bytes.h"
 #include "ConfigFile.h"
 #include "ConfigFixture.h"
 #include "ConfigLayout.h"
@@ -19,13 +20,6 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QByteArray b;
-    readWholeFile(path, test::kTestFileLimit, b);
-    return b;
 }
 
 QString cfgPath(const TestContext &t) { return t.ctx.path(QStringLiteral("AUTOMAT.CFG")); }
@@ -79,7 +73,7 @@ TEST(ConfigWrite, RoundTripKeepsEveryByte)
     writeBytes(cfgPath(t), fixture);
     ASSERT_TRUE(readConfig(t.ctx).ok());
     ASSERT_TRUE(writeConfig(t.ctx).ok());
-    EXPECT_EQ(readBytes(cfgPath(t)), fixture);
+    EXPECT_EQ(fileBytes(cfgPath(t)), fixture);
     EXPECT_TRUE(t.dialogs->shown.empty());
 }
 
@@ -124,7 +118,7 @@ TEST(ConfigWrite, StandardVoltageRuleForRecordsOneToFiveOnly)
     s[5].mainHv = 5000;        // record 6: written as it is
     s[5].secondaryHv = 2000;
     ASSERT_TRUE(writeConfig(t.ctx).ok());
-    const QByteArray b = readBytes(cfgPath(t));
+    const QByteArray b = fileBytes(cfgPath(t));
     ByteReader r(b);
     EXPECT_EQ(r.i16(453), 0);
     EXPECT_EQ(r.i16(465), 0);
@@ -249,7 +243,7 @@ TEST(ConfigNormalise, AdcChannelModes)
         EXPECT_EQ(t.ctx.state.channels1024(), k.stored != 256) << k.stored;
         if (k.stored == 0) {   // stored as 4096 at the next write
             ASSERT_TRUE(writeConfig(t.ctx).ok());
-            EXPECT_EQ(ByteReader(readBytes(cfgPath(t))).i16(473), 4096);
+            EXPECT_EQ(ByteReader(fileBytes(cfgPath(t))).i16(473), 4096);
         }
     }
 }
@@ -310,7 +304,7 @@ TEST(ConfigRead, ShortFileReadsZerosThenDefaults)
 
     // Written back, the file grows to its full length and keeps its first bytes.
     ASSERT_TRUE(writeConfig(t.ctx).ok());
-    const QByteArray after = readBytes(cfgPath(t));
+    const QByteArray after = fileBytes(cfgPath(t));
     EXPECT_EQ(after.size(), 4097);
     EXPECT_EQ(after.left(240), configFixture().left(240));
 }
@@ -411,7 +405,7 @@ TEST(ConfigRead, LowerCaseFileNameIsFoundAndWrittenInPlace)
     ASSERT_TRUE(readConfig(t.ctx).ok());
     t.ctx.state.cfg.mainHv = 1234;
     ASSERT_TRUE(writeConfig(t.ctx).ok());
-    EXPECT_EQ(ByteReader(readBytes(lower)).i16(293), 1234);
+    EXPECT_EQ(ByteReader(fileBytes(lower)).i16(293), 1234);
     EXPECT_EQ(QDir(t.homeDir()).entryList(QDir::Files).filter(QStringLiteral("cfg"), Qt::CaseInsensitive).size(), 1);
 }
 
@@ -451,7 +445,7 @@ TEST(ConfigRead, MissingFileFlow)
         ASSERT_TRUE(res.ok());
         EXPECT_EQ(res.path, source);
         EXPECT_EQ(t.ctx.state.cfg.mainHv, 1750);
-        EXPECT_EQ(readBytes(cfgPath(t)), configFixture());
+        EXPECT_EQ(fileBytes(cfgPath(t)), configFixture());
         ASSERT_EQ(t.dialogs->shown.size(), 3u);
         EXPECT_EQ(t.dialogs->shown[2].text,
                   QStringLiteral("Soubor ") + source + QString::fromUtf8(" byl překopírován do ") + cfgPath(t));

@@ -72,8 +72,11 @@ TEST(BusyWait, LetsNoEventsRunAndPassesItsTime)
 {
     TestContext t;
     const double start = t.clock->monotonic;
+    int hookRuns = 0;   // what events would do (a stop button) does not get through the pause
+    t.pump->onPoll = [&] { ++hookRuns; };
     BusyWait(t.ctx, 0.25);
     EXPECT_EQ(t.pump->polls, 0);
+    EXPECT_EQ(hookRuns, 0);
     EXPECT_GT(t.clock->monotonic - start, 0.25);
     EXPECT_LT(t.clock->monotonic - start, 0.26);
 

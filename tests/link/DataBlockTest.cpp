@@ -66,11 +66,12 @@ TEST_F(DataBlockTest, Block256Decoded)
 {
     st().cfg.currentMethod = MethodAlpha4;
     st().runState = RunState::Stopped;
-    ParseDataBlock(t.ctx, makeBlock(256));
+    const CountSet c = ParseDataBlock(t.ctx, makeBlock(256)).value();
     EXPECT_EQ(st().cfg.detector, 2);
-    EXPECT_EQ(st().lastCounts.impVedl, 258);
-    EXPECT_EQ(st().lastCounts.impHlav, 16777217);
-    EXPECT_EQ(st().lastCounts.impAco, 55);   // 1 + 2 + ... + 10
+    EXPECT_EQ(c.impVedl, 258);
+    EXPECT_EQ(c.impHlav, 16777217);
+    EXPECT_EQ(c.impAco, 55);   // 1 + 2 + ... + 10
+    EXPECT_EQ(c.time, 600);
     EXPECT_EQ(st().measureTime, 600);
     EXPECT_EQ(st().spectrum[255], 256);
     EXPECT_EQ(st().spectrum[256], 0);
@@ -91,8 +92,7 @@ TEST_F(DataBlockTest, WindowFollowsTheMethod)
     };
     for (const Row &r : rows) {
         st().cfg.currentMethod = int16_t(r.method);
-        ParseDataBlock(t.ctx, makeBlock(256));
-        EXPECT_EQ(st().lastCounts.impAco, r.sum) << r.method;
+        EXPECT_EQ(ParseDataBlock(t.ctx, makeBlock(256)).value().impAco, r.sum) << r.method;
     }
 }
 
@@ -102,15 +102,13 @@ TEST_F(DataBlockTest, Block256LengthRules)
     st().measureTime = 33;
     // Four stray bytes in front: the last 1036 bytes are the block.
     st().cfg.currentMethod = MethodAlpha4;
-    ParseDataBlock(t.ctx, QByteArray(4, char(0x77)) + makeBlock(256));
-    EXPECT_EQ(st().lastCounts.impAco, 55);
+    EXPECT_EQ(ParseDataBlock(t.ctx, QByteArray(4, char(0x77)) + makeBlock(256)).value().impAco, 55);
     EXPECT_EQ(st().measureTime, 33);   // RunState 0 keeps the time in 256-channel mode
 
-    // A short block changes nothing.
-    st().lastCounts = CountSet{7, 8, 9, 10};
-    ParseDataBlock(t.ctx, makeBlock(256).left(1000));
-    EXPECT_EQ(st().lastCounts.impAco, 7);
-    EXPECT_EQ(st().lastCounts.impHlav, 9);
+    // A short block gives no counts and leaves the spectrum as it was.
+    st().spectrum[0] = 7;
+    EXPECT_FALSE(ParseDataBlock(t.ctx, makeBlock(256).left(1000)));
+    EXPECT_EQ(st().spectrum[0], 7);
     QString why;
     EXPECT_FALSE(decodeBlock(makeBlock(256).left(1000), false, &why));
     EXPECT_TRUE(why.contains(QStringLiteral("1000")));
@@ -134,13 +132,13 @@ TEST_F(DataBlockTest, Block1024SumsFourRawChannelsAndWritesSpectrumFile)
     st().runState = RunState::Idle;
     int captions = 0;
     t.ctx.services.updateDetectorCaption = [&] { ++captions; };
-    ParseDataBlock(t.ctx, makeBlock(4096, 1));
+    const CountSet c = ParseDataBlock(t.ctx, makeBlock(4096, 1)).value();
     EXPECT_EQ(st().spectrum[0], 1 + 2 + 3 + 4);
     EXPECT_EQ(st().spectrum[1], 5 + 6 + 7 + 8);
     EXPECT_EQ(st().spectrum[1023], 4093 + 4094 + 4095 + 4096);
     EXPECT_EQ(st().rawChannels[4095], 4096);
     // Window 1..10 = raw channels 1..40.
-    EXPECT_EQ(st().lastCounts.impAco, 40 * 41 / 2);
+    EXPECT_EQ(c.impAco, 40 * 41 / 2);
     EXPECT_EQ(st().measureTime, 600);   // RunState 0 takes the time in 1024-channel mode
     EXPECT_EQ(st().cfg.detector, 1);
     EXPECT_EQ(captions, 1);
@@ -159,10 +157,11 @@ TEST_F(DataBlockTest, Block1024SumsFourRawChannelsAndWritesSpectrumFile)
     EXPECT_EQ(lines[7], " 1 \r");
     EXPECT_EQ(lines[4102], " 4096 \r");
 
-    // Any other length leaves everything as it was, the file included.
-    st().lastCounts.impAco = -5;
-    ParseDataBlock(t.ctx, makeBlock(4096).left(16395));
-    EXPECT_EQ(st().lastCounts.impAco, -5);
+    // Any other length gives no counts and leaves everything as it was, the file included.
+    EXPECT_FALSE(ParseDataBlock(t.ctx, makeBlock(4096).left(16395)));
+    EXPECT_EQ(st().spectrum[0], 1 + 2 + 3 + 4);
+    ASSERT_TRUE(f.seek(0));
+    EXPECT_EQ(f.readAll().split('\n').size(), 4103 + 1);
 }
 
 // Sums past the 32-bit range are held at the largest count and said so, never wrapped to a
@@ -196,8 +195,9 @@ TEST_F(DataBlockTest, SumsBeyondTheCountRangeAreHeldAndReported)
         QByteArray b = makeBlock(c.channels);
         for (int k = 0; k < c.channels; ++k)
             put32(b, 2 + 4 * k, c.each);
-        ASSERT_TRUE(ParseDataBlock(fresh.ctx, b));
-        EXPECT_EQ(s.lastCounts.impAco, c.impAco);
+        const std::optional<CountSet> counts = ParseDataBlock(fresh.ctx, b);
+        ASSERT_TRUE(counts);
+        EXPECT_EQ(counts->impAco, c.impAco);
         EXPECT_EQ(s.spectrum[0], c.firstChannel);
         EXPECT_EQ(fresh.status->statusText().contains(saturatedSumText()), c.reported) << fresh.status->statusText().toStdString();
         QFile log(commLogPath(s.resultFilePath, fresh.ctx.home));
@@ -217,18 +217,16 @@ TEST_F(DataBlockTest, EmptyBlockFabricatesCounts)
     st().cfg.currentMethod = MethodAlpha4;
     // On a real port silence is a failed transfer: nothing is made up, nothing written.
     st().cfg.portNumber = 1;
-    st().lastCounts.impAco = 7;
     EXPECT_FALSE(ParseDataBlock(t.ctx, {}, half));
     EXPECT_TRUE(t.tone->played.empty());
-    EXPECT_EQ(st().lastCounts.impAco, 7);
     EXPECT_FALSE(QFile::exists(t.ctx.path("SPEKTRUM.TXT")));
 
     st().cfg.portNumber = 0;   // the demonstration mode
-    EXPECT_TRUE(ParseDataBlock(t.ctx, {}, half));
+    const CountSet made = ParseDataBlock(t.ctx, {}, half).value();
     EXPECT_EQ(t.tone->played, (std::vector<std::pair<int, int>>{{500, 100}}));
-    EXPECT_EQ(st().lastCounts.impAco, 40);
-    EXPECT_EQ(st().lastCounts.impVedl, 6);
-    EXPECT_EQ(st().lastCounts.impHlav, 34);
+    EXPECT_EQ(made.impAco, 40);
+    EXPECT_EQ(made.impVedl, 6);
+    EXPECT_EQ(made.impHlav, 34);
     EXPECT_TRUE(t.status->statusText().startsWith(QStringLiteral("DEMO data:   Imp_ACO=40  Imp_VEDL=6  Imp_HLAV=34")));
     EXPECT_TRUE(QFile::exists(t.ctx.path("SPEKTRUM.TXT")));
 
@@ -243,15 +241,13 @@ TEST_F(DataBlockTest, EmptyBlockFabricatesCounts)
     for (const Row &r : rows) {
         st().cfg.currentMethod = 19;
         st().mainHvSet = int16_t(r.hv);
-        st().lastCounts.impAco = 100;
-        ParseDataBlock(t.ctx, {}, half);
-        EXPECT_EQ(st().lastCounts.impAco, 100 + r.added) << r.hv;
+        st().demoCount = 100;
+        EXPECT_EQ(ParseDataBlock(t.ctx, {}, half).value().impAco, 100 + r.added) << r.hv;
     }
 
     st().cfg.currentMethod = MethodAlpha4;
     st().currentSampleCode = QStringLiteral("KCL");
-    ParseDataBlock(t.ctx, {}, half);
-    EXPECT_EQ(st().lastCounts.impAco, 4000);
+    EXPECT_EQ(ParseDataBlock(t.ctx, {}, half).value().impAco, 4000);
 }
 
 TEST_F(DataBlockTest, DemonstrationSpectrumShapes)
@@ -262,14 +258,14 @@ TEST_F(DataBlockTest, DemonstrationSpectrumShapes)
     // 1024 channels, r = 0: raw k = round((16384 - (4k - 3)) / 100000): 0 for all k.
     // r = 0.5: floor(0.5 * 10 * 1200 / 500) + 1 = 13; raw 1 = round(16383 * 13 / 100000) = 2.
     st().cfg.adcChannels = 1024;
-    ParseDataBlock(t.ctx, {}, [] { return 0.5; });
+    const CountSet made = ParseDataBlock(t.ctx, {}, [] { return 0.5; }).value();
     EXPECT_EQ(st().rawChannels[0], 2);
     EXPECT_EQ(st().rawChannels[4095], 0);   // 16384 - 16381 = 3 -> round(0.00039) = 0
-    EXPECT_EQ(st().lastCounts.impAco, 40);   // the fabricated count, not the spectrum sum
+    EXPECT_EQ(made.impAco, 40);   // the fabricated count, not the spectrum sum
 
     // 256 channels: a real-length block in demonstration mode gets channels 1..10.
     st().cfg.adcChannels = 256;
-    ParseDataBlock(t.ctx, makeBlock(256), [] { return 0.95; });
+    const CountSet block = ParseDataBlock(t.ctx, makeBlock(256), [] { return 0.95; }).value();
     EXPECT_EQ(st().spectrum[0], 10);
-    EXPECT_EQ(st().lastCounts.impAco, 100);
+    EXPECT_EQ(block.impAco, 100);
 }

@@ -2,6 +2,7 @@
 // holders in one process as two programs), a lock left by a program that ended taken over, and
 // the port that never opens a device another program holds. On a pseudo-terminal of the test's
 // own, whose master side shows what a port sent.
+#include "Bytes.h"
 #include "DeviceLock.h"
 #include "Fakes.h"
 #include "GoneProcess.h"
@@ -19,12 +20,6 @@ using namespace orva;
 using namespace orva::test;
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QByteArray ownHolder()
 {

@@ -1,6 +1,8 @@
 // The command engine, the link test, the short cycles and the stop against a scripted far end on
 // the fake clock: the conversation, the state left behind, the texts shown and the log.
 #include "DataBlock.h"
+#include "Bytes.h"
+#include "CountStep.h"
 #include "Link.h"
 #include "Numbers.h"
 #include "ScriptPort.h"
@@ -43,18 +45,18 @@ protected:
             return;
         }
         switch (b) {
-        case 1: case 2: case 3: case 4: port->sendAfter(0.02, bytes({b})); break;
+        case 1: case 2: case 3: case 4: port->sendAfter(0.02, B({b})); break;
         case 5:
-            port->sendAfter(0.02, bytes({5}));
-            port->sendAfter(countSeconds + 0.1, bytes({15}));
+            port->sendAfter(0.02, B({5}));
+            port->sendAfter(countSeconds + 0.1, B({15}));
             break;
         case 7: port->sendAfter(0.05, block); break;
-        case 112: port->sendAfter(0.02, bytes({112})); port->sendAfter(2, bytes({statusByte})); break;
-        case 113: port->sendAfter(0.02, bytes({113})); port->sendAfter(2, bytes({statusByte})); break;
+        case 112: port->sendAfter(0.02, B({112})); port->sendAfter(2, B({statusByte})); break;
+        case 113: port->sendAfter(0.02, B({113})); port->sendAfter(2, B({statusByte})); break;
         default:
-            port->sendAfter(0.02, bytes({b}));
+            port->sendAfter(0.02, B({b}));
             if (b >= 114 && b <= 124)
-                port->sendAfter(1, bytes({statusByte}));
+                port->sendAfter(1, B({statusByte}));
         }
     }
 
@@ -93,7 +95,7 @@ QStringList readLog(const QString &path)
 TEST_F(LinkTest, LinkCheckCountsAttemptsUntilTheEchoComes)
 {
     int probes = 0;
-    script = [&](const QByteArray &f) { return f == bytes({85}) && ++probes < 3; };   // silent twice
+    script = [&](const QByteArray &f) { return f == B({85}) && ++probes < 3; };   // silent twice
     EXPECT_TRUE(LinkCheck(t.ctx));
     EXPECT_EQ(t.status->texts, (QStringList{"Kontrola komunikace (1)", "Kontrola komunikace (2)",
                                             "Kontrola komunikace (3)", "Přišla odpověď."}));
@@ -128,7 +130,7 @@ TEST_F(LinkTest, SetTimeSendsSplitValueAndLogsBothWays)
 {
     st().measureTime = 600;
     AutomatCommandValue(t.ctx, CommandCode::MeasureTime, 600);
-    EXPECT_EQ(port->commands(), (std::vector<QByteArray>{bytes({3, 2, 88})}));
+    EXPECT_EQ(port->commands(), (std::vector<QByteArray>{B({3, 2, 88})}));
     EXPECT_EQ(t.status->statusText(), QStringLiteral("Čas nastaven."));
     EXPECT_TRUE(statusSeen(QStringLiteral("Nastavení času měření t=600 [s] (1)")));
     EXPECT_FALSE(port->isOpen());
@@ -147,18 +149,19 @@ TEST_F(LinkTest, WrongAnswerFiveTimesIsAFailureWithBoxAndRowText)
 {
     script = [&](const QByteArray &f) {
         if (f.size() == 3)
-            port->sendAfter(0.02, bytes({2}));
+            port->sendAfter(0.02, B({2}));
         return f.size() == 3;
     };
-    EXPECT_EQ(AutomatCommand(t.ctx, CommandCode::MainHvProportional, 4, 226).result, CommandResult::Failed);
+    st().cfg.currentMethod = MethodAlpha5;
+    const CommandOutcome out = AutomatCommand(t.ctx, CommandCode::MainHvProportional, 4, 226);
+    EXPECT_EQ(out.result, CommandResult::Failed);
     EXPECT_EQ(port->commands().size(), 5u);
     EXPECT_TRUE(statusSeen(QStringLiteral("Nastavení VN na hlavním PROPOR. detektoru U=0,0 [V] (5)"))
                 || statusSeen(QStringLiteral("Nastavení VN na hlavním PROPOR. detektoru U=0.0 [V] (5)")));
     EXPECT_EQ(boxes(), QStringList{QStringLiteral("Nastala chyba v proceduře komunikace s automatem ORVA !\r")});
     EXPECT_EQ(t.dialogs->shown[0].title, QStringLiteral("ORVA"));
-    ASSERT_EQ(t.hooks->cells.size(), 1u);
-    EXPECT_EQ(t.hooks->cells[0].first, 3);
-    EXPECT_EQ(t.hooks->cells[0].second, QStringLiteral("PC-ORVA (komunikace - příkaz č.:1)"));
+    // The text is the run's to note in the row it measures; the engine touches no table.
+    EXPECT_EQ(out.failureText, QStringLiteral("PC-ORVA (komunikace - příkaz č.:1)"));
     EXPECT_TRUE(t.status->noLinkVisible);
     EXPECT_FALSE(port->isOpen());
 }
@@ -197,11 +200,11 @@ TEST_F(LinkTest, StartAnswersTable)
         const char *box;
         const char *status;
     } rows[] = {
-        {5, bytes({5, 5}), 1, 2, 1, CommandResult::Stopped, "Je otevřené víko, měření nebylo nastartováno!", nullptr},
-        {55, bytes({5, 5}), 1, 2, 1, CommandResult::Stopped, "", "Je otevřené víko, měření nebylo nastartováno!"},
-        {5, bytes({5, 2}), 1, 2, 2, CommandResult::Stopped, "Byl změněn detektor, start musí být opakován.", nullptr},
-        {5, bytes({5, 3}), 1, 2, 1, CommandResult::Stopped, "Byl odebrán detektor, měření bude ukončeno.", nullptr},
-        {5, bytes({5, 4}), 1, 0, 0, CommandResult::Refused, "",
+        {5, B({5, 5}), 1, 2, 1, CommandResult::Stopped, "Je otevřené víko, měření nebylo nastartováno!", nullptr},
+        {55, B({5, 5}), 1, 2, 1, CommandResult::Stopped, "", "Je otevřené víko, měření nebylo nastartováno!"},
+        {5, B({5, 2}), 1, 2, 2, CommandResult::Stopped, "Byl změněn detektor, start musí být opakován.", nullptr},
+        {5, B({5, 3}), 1, 2, 1, CommandResult::Stopped, "Byl odebrán detektor, měření bude ukončeno.", nullptr},
+        {5, B({5, 4}), 1, 0, 0, CommandResult::Refused, "",
          "Byl změněn detektor na polovodičový, start nebyl proveden z důvodu nevyčerpání komory."},
     };
     for (const Row &r : rows) {
@@ -231,13 +234,12 @@ TEST_F(LinkTest, StartAnsweredWithTheSameDetectorIsResentThenFails)
 {
     script = [&](const QByteArray &f) {
         if (f.size() == 3)
-            port->sendAfter(0.02, bytes({5, 1}));
+            port->sendAfter(0.02, B({5, 1}));
         return f.size() == 3;
     };
-    AutomatCommand(t.ctx, CommandCode::Start);
+    EXPECT_EQ(AutomatCommand(t.ctx, CommandCode::Start).failureText, QStringLiteral("PC-ORVA (start)"));
     EXPECT_EQ(port->commands().size(), 4u);
     EXPECT_EQ(boxes(), QStringList{QStringLiteral("Nastala chyba v proceduře komunikace s automatem ORVA !\r")});
-    EXPECT_EQ(t.hooks->cells.at(0).second, QStringLiteral("PC-ORVA (start)"));
 }
 
 TEST_F(LinkTest, MeasurementEndsNormallyAndCountsDown)
@@ -274,15 +276,15 @@ TEST_F(LinkTest, EndBytesOtherThanFifteen)
             if (f.size() == 1) {
                 sp->sendAfter(0.02, f);
             } else {
-                sp->sendAfter(0.02, bytes({5}));
-                sp->sendAfter(1, bytes({r.byte}));
+                sp->sendAfter(0.02, B({5}));
+                sp->sendAfter(1, B({r.byte}));
             }
         };
         AutomatCommand(fresh.ctx, CommandCode::Start);
         EXPECT_EQ(fresh.ctx.state.runState, RunState::Stopped);
         EXPECT_EQ(fresh.dialogs->texts(), QStringList{QString::fromUtf8(r.box)});
         EXPECT_EQ(fresh.dialogs->shown[0].title, QStringLiteral("Pozor..."));
-        EXPECT_EQ(sp->written.back() == bytes({6}), r.stopSent) << r.byte;
+        EXPECT_EQ(sp->written.back() == B({6}), r.stopSent) << r.byte;
     }
 }
 
@@ -295,7 +297,7 @@ TEST_F(LinkTest, MissingEndByteIsEndedFromThePcSixtySecondsLate)
     EXPECT_EQ(st().runState, RunState::EndedFromPc);
     EXPECT_TRUE(statusSeen(QStringLiteral("Měření bylo ukončeno z PC.")));
     EXPECT_EQ(st().measureTime, 70);
-    EXPECT_EQ(port->commands().back(), bytes({6}));   // the stop went out
+    EXPECT_EQ(port->commands().back(), B({6}));   // the stop went out
 }
 
 TEST_F(LinkTest, MeasurementAcrossMidnightKeepsCountingDown)
@@ -323,7 +325,7 @@ TEST_F(LinkTest, ACountOverADaylightSavingChangeEndsByItsEndByte)
     EXPECT_EQ(st().runState, RunState::Idle);
     EXPECT_EQ(st().measureTime, 100);
     EXPECT_EQ(t.status->statusText(), QStringLiteral("Měření bylo úspěšně ukončeno..."));
-    EXPECT_EQ(port->commands().back(), bytes({5, 0, 0}));   // no stop sent
+    EXPECT_EQ(port->commands().back(), B({5, 0, 0}));   // no stop sent
 }
 
 TEST_F(LinkTest, UserStopDuringTheMeasurement)
@@ -339,7 +341,7 @@ TEST_F(LinkTest, UserStopDuringTheMeasurement)
     EXPECT_EQ(st().runState, RunState::Stopped);
     EXPECT_EQ(t.status->statusText(), QStringLiteral("Měření bylo ukončeno příkazem STOP !"));
     EXPECT_NEAR(st().measureTime, 20, 1);
-    EXPECT_EQ(port->commands().back(), bytes({6}));
+    EXPECT_EQ(port->commands().back(), B({6}));
     EXPECT_TRUE(port->isOpen());   // a stop leaves the port open
 }
 
@@ -348,7 +350,7 @@ TEST_F(LinkTest, StalledBlockTimesOutAfterThreeSecondsAndIsFetchedAgain)
     int transfers = 0;
     double firstByteAt = 0, retryAt = 0;
     script = [&](const QByteArray &f) {
-        if (f != bytes({7, 0, 0}))
+        if (f != B({7, 0, 0}))
             return false;
         if (++transfers == 1) {
             firstByteAt = t.clock->seconds;
@@ -380,15 +382,15 @@ TEST_F(LinkTest, StrayByteBeforeTheBlockIsTakenWithIt)
 {
     int transfers = 0;
     script = [&](const QByteArray &f) {
-        if (f != bytes({7, 0, 0}))
+        if (f != B({7, 0, 0}))
             return false;
-        port->sendAfter(0.05, ++transfers == 1 ? bytes({0}) + block : block);
+        port->sendAfter(0.05, ++transfers == 1 ? B({0}) + block : block);
         return true;
     };
     const CommandOutcome out = AutomatCommand(t.ctx, CommandCode::Transfer);
     EXPECT_EQ(transfers, 1);
     EXPECT_TRUE(out.done());
-    EXPECT_EQ(out.answer, bytes({0}) + block);
+    EXPECT_EQ(out.answer, B({0}) + block);
     EXPECT_TRUE(ParseDataBlock(t.ctx, out.answer));
 }
 
@@ -418,23 +420,20 @@ TEST_F(LinkTest, MechanicsStatusAfterInitAndMove)
         sp->onWrite = [&](const QByteArray &f) {
             sp->sendAfter(0.02, f.size() == 1 ? f : f.left(1));
             if (f.size() == 3)
-                sp->sendAfter(5, bytes({r.status}));
+                sp->sendAfter(5, B({r.status}));
         };
-        AutomatCommand(fresh.ctx, CommandCode(r.code), r.p1);
+        const CommandOutcome out = AutomatCommand(fresh.ctx, CommandCode(r.code), r.p1);
         SCOPED_TRACE(r.code);
         EXPECT_EQ(fresh.ctx.state.runState, r.runState);
         EXPECT_EQ(fresh.dialogs->texts(), r.boxes);
-        EXPECT_EQ(fresh.hooks->cells.size(), r.marked ? 2u : 0u);
-        if (r.marked) {
-            EXPECT_EQ(fresh.hooks->cells[0], std::make_pair(1, QStringLiteral("Er")));
-            EXPECT_EQ(fresh.hooks->cells[1].second, mechanicsFaultText(uint8_t(r.status)));
-        }
+        // The fault is reported for the run to mark its row; the engine marks nothing.
+        EXPECT_EQ(out.mechanicsFault, r.marked ? std::optional<uint8_t>(uint8_t(r.status)) : std::nullopt);
         if (r.text) {
             EXPECT_TRUE(fresh.status->texts.contains(QString::fromUtf8(r.text)));
         }
         EXPECT_EQ(fresh.ctx.state.currentPlanchet, r.code == 9 ? r.p1 : 0);
         if (r.runState == RunState::Stopped) {
-            EXPECT_EQ(sp->written.back(), bytes({6}));   // the run's count was stopped
+            EXPECT_EQ(sp->written.back(), B({6}));   // the run's count was stopped
         }
     }
 }
@@ -445,7 +444,7 @@ TEST_F(LinkTest, StatusByteThatNeverComesEndsAfterSixMinutes)
     script = [&](const QByteArray &f) {
         if (f.size() != 3)
             return false;
-        port->sendAfter(0.02, bytes({112}));
+        port->sendAfter(0.02, B({112}));
         return true;
     };
     AutomatCommand(t.ctx, CommandCode::InitMechanics);
@@ -493,8 +492,7 @@ TEST_F(LinkTest, DemonstrationModeCountsOnTheClockAndFabricatesData)
     EXPECT_FALSE(st().linkUp);
     EXPECT_TRUE(t.status->noLinkVisible);
     EXPECT_TRUE(out.answer.isEmpty());
-    ParseDataBlock(t.ctx, out.answer, [] { return 0.5; });
-    EXPECT_EQ(st().lastCounts.impAco, 4 * 5);   // floor(6 * 0.5 + 1) * MeasureTime
+    EXPECT_EQ(ParseDataBlock(t.ctx, out.answer, [] { return 0.5; }).value().impAco, 4 * 5);   // floor(6 * 0.5 + 1) * MeasureTime
     EXPECT_TRUE(port->written.empty());
     EXPECT_EQ(readLog(t.ctx.path("KOMAUTO.KOM")), (QStringList{"PC -> AUTOMAT :5 0 0 ", "PC -> AUTOMAT :7 0 0 "}));
 }
@@ -505,8 +503,8 @@ TEST_F(LinkTest, DetectDetectorFollowsAChangedDetectorOnTheSecondCall)
     int starts = 0;
     block[1] = char(2);
     script = [&](const QByteArray &f) {
-        if (f == bytes({5, 0, 0}) && ++starts == 1) {
-            port->sendAfter(0.02, bytes({5, 2}));   // the automaton has a proportional detector
+        if (f == B({5, 0, 0}) && ++starts == 1) {
+            port->sendAfter(0.02, B({5, 2}));   // the automaton has a proportional detector
             return true;
         }
         return false;
@@ -525,8 +523,9 @@ TEST_F(LinkTest, ShortCountConversation)
 {
     st().requestedTime = 1;
     st().runState = RunState::Measuring;
-    ShortCountMeasurement(t.ctx);
-    EXPECT_EQ(port->commands(), (std::vector<QByteArray>{bytes({3, 0, 1}), bytes({5, 0, 0}), bytes({7, 0, 0})}));
+    block[1035] = char(4);   // one second counted, in quarters
+    EXPECT_TRUE(ShortCountMeasurement(t.ctx).counted());
+    EXPECT_EQ(port->commands(), (std::vector<QByteArray>{B({3, 0, 1}), B({5, 0, 0}), B({7, 0, 0})}));
     EXPECT_EQ(st().measureTime, 0);
     EXPECT_TRUE(t.dialogs->shown.empty());
 }
@@ -562,7 +561,7 @@ TEST_F(LinkTest, StopCommandGoesOutWithoutALinkTestEvenOnAClosedPort)
     ASSERT_FALSE(port->isOpen());
     st().runState = RunState::Measuring;
     AutomatCommand(t.ctx, CommandCode::Stop);
-    EXPECT_EQ(port->written, (std::vector<QByteArray>{bytes({6})}));
+    EXPECT_EQ(port->written, (std::vector<QByteArray>{B({6})}));
     EXPECT_EQ(st().runState, RunState::Stopped);
     EXPECT_EQ(t.status->statusText(), QStringLiteral("STOP !"));
     EXPECT_TRUE(t.dialogs->shown.empty());

@@ -92,6 +92,29 @@ TEST(PortDialog, ComOffStoresNoPortAndLeavesItClosed)
     EXPECT_FALSE(f.port->isOpen());
 }
 
+// A port change after a fault: the old device is closed first, and the link test runs on the new
+// port at once (it used to stay dead until the program was restarted).
+TEST(PortDialog, APortChangeClosesTheOldDeviceAndTestsTheNewOne)
+{
+    DialogFixture f;
+    f.port->onWrite = [&f](const QByteArray &frame) {
+        if (frame == QByteArray(1, char(85)))
+            f.port->sendAfter(0.01, frame);
+    };
+    f.port->open();                              // the old device
+    f.t.ctx.state.runState = RunState::Stopped;  // a stop or a missing answer before
+    f.t.ctx.state.linkUp = false;
+    PortDialog d(f.t.ctx);
+    d.portList()->setCurrentIndex(3);
+    d.okButton()->click();
+    EXPECT_EQ(f.port->closes, 1);
+    EXPECT_EQ(f.port->portNumber(), 3);
+    EXPECT_TRUE(f.t.ctx.state.linkUp);
+    EXPECT_EQ(f.t.ctx.state.runState, RunState::Idle);
+    EXPECT_EQ(f.t.status->statusText(), QStringLiteral("Komunikace navázána !"));
+    EXPECT_TRUE(f.t.status->linkUpVisible);
+}
+
 // The dialog names the device each "Com N" is on this computer, and after OK the link light
 // tells at once whether the automaton answers there.
 TEST(PortDialog, ShowsTheDeviceAndTheLinkLightFollowsTheChoice)

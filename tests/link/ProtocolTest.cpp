@@ -1,5 +1,6 @@
 // Pure protocol functions: frames, texts, answer meanings, the status byte, the log line, the
 // port settings text.
+#include "Bytes.h"
 #include "Numbers.h"
 #include "Protocol.h"
 #include "ScriptPort.h"
@@ -7,7 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace orva;
-using orva::test::bytes;
+using orva::test::B;
 
 TEST(Frames, CommandTable)
 {
@@ -15,20 +16,20 @@ TEST(Frames, CommandTable)
         int code, p1, p2;
         QByteArray frame;
     } rows[] = {
-        {3, 2, 88, bytes({3, 2, 88})},        // 600 s
-        {1, 4, 226, bytes({1, 4, 226})},      // 1250 V
-        {5, 9, 9, bytes({5, 0, 0})},          // parameters ignored
-        {55, 0, 0, bytes({5, 0, 0})},
-        {6, 1, 1, bytes({6})},
-        {7, 0, 0, bytes({7, 0, 0})},
-        {8, 0, 0, bytes({112, 0, 0})},
-        {9, 0, 7, bytes({113, 0, 0})},
-        {9, 12, 0, bytes({113, 12, 0})},
-        {10, 0, 0, bytes({126, 0, 0})},
-        {12, 0, 0, bytes({126, 0, 0})},
-        {15, 0, 0, bytes({124, 0, 0})},
-        {21, 0, 0, bytes({120, 0, 0})},
-        {22, 0, 0, bytes({123, 0, 0})},
+        {3, 2, 88, B({3, 2, 88})},        // 600 s
+        {1, 4, 226, B({1, 4, 226})},      // 1250 V
+        {5, 9, 9, B({5, 0, 0})},          // parameters ignored
+        {55, 0, 0, B({5, 0, 0})},
+        {6, 1, 1, B({6})},
+        {7, 0, 0, B({7, 0, 0})},
+        {8, 0, 0, B({112, 0, 0})},
+        {9, 0, 7, B({113, 0, 0})},
+        {9, 12, 0, B({113, 12, 0})},
+        {10, 0, 0, B({126, 0, 0})},
+        {12, 0, 0, B({126, 0, 0})},
+        {15, 0, 0, B({124, 0, 0})},
+        {21, 0, 0, B({120, 0, 0})},
+        {22, 0, 0, B({123, 0, 0})},
         {23, 0, 0, QByteArray()},
         {24, 0, 0, QByteArray()},
     };
@@ -72,44 +73,44 @@ TEST(Answers, InterpretationTable)
         int newDetector;      // -1: unchanged
         const char *box;
     } rows[] = {
-        {1, bytes({1}), 1, 1, Verdict::Success, "VN nastaveno.", -1, -1, ""},
-        {3, bytes({3}), 1, 1, Verdict::Success, "Čas nastaven.", -1, -1, ""},
-        {1, bytes({2}), 4, 1, Verdict::Retry, nullptr, -1, -1, ""},
-        {1, bytes({2}), 5, 1, Verdict::Failure, nullptr, -1, -1, ""},
-        {4, bytes({4, 4}), 1, 1, Verdict::Retry, nullptr, -1, -1, ""},
-        {5, bytes({5}), 1, 1, Verdict::WaitMeasurementEnd, "START - Přišla odpověď.", 1, -1, ""},
-        {5, bytes({5, 3}), 1, 1, Verdict::Return, nullptr, 2, -1, "Byl odebrán detektor, měření bude ukončeno."},
-        {55, bytes({5, 3}), 1, 1, Verdict::Return, nullptr, 2, -1, "Byl odebrán detektor, měření bude ukončeno."},
-        {5, bytes({5, 1}), 3, 1, Verdict::Retry, nullptr, -1, -1, ""},
-        {5, bytes({5, 1}), 4, 1, Verdict::Failure, nullptr, -1, -1, ""},
-        {5, bytes({5, 2}), 1, 1, Verdict::Return, nullptr, 2, 2, "Byl změněn detektor, start musí být opakován."},
-        {55, bytes({5, 2}), 1, 1, Verdict::Return, "Byl změněn detektor, start musí být opakován.", 2, 2, ""},
-        {5, bytes({5, 4}), 1, 1, Verdict::Return,
+        {1, B({1}), 1, 1, Verdict::Success, "VN nastaveno.", -1, -1, ""},
+        {3, B({3}), 1, 1, Verdict::Success, "Čas nastaven.", -1, -1, ""},
+        {1, B({2}), 4, 1, Verdict::Retry, nullptr, -1, -1, ""},
+        {1, B({2}), 5, 1, Verdict::Failure, nullptr, -1, -1, ""},
+        {4, B({4, 4}), 1, 1, Verdict::Retry, nullptr, -1, -1, ""},
+        {5, B({5}), 1, 1, Verdict::WaitMeasurementEnd, "START - Přišla odpověď.", 1, -1, ""},
+        {5, B({5, 3}), 1, 1, Verdict::Return, nullptr, 2, -1, "Byl odebrán detektor, měření bude ukončeno."},
+        {55, B({5, 3}), 1, 1, Verdict::Return, nullptr, 2, -1, "Byl odebrán detektor, měření bude ukončeno."},
+        {5, B({5, 1}), 3, 1, Verdict::Retry, nullptr, -1, -1, ""},
+        {5, B({5, 1}), 4, 1, Verdict::Failure, nullptr, -1, -1, ""},
+        {5, B({5, 2}), 1, 1, Verdict::Return, nullptr, 2, 2, "Byl změněn detektor, start musí být opakován."},
+        {55, B({5, 2}), 1, 1, Verdict::Return, "Byl změněn detektor, start musí být opakován.", 2, 2, ""},
+        {5, B({5, 4}), 1, 1, Verdict::Return,
          "Byl změněn detektor na polovodičový, start nebyl proveden z důvodu nevyčerpání komory.", 0, 0, ""},
-        {5, bytes({5, 5}), 1, 1, Verdict::Return, nullptr, 2, -1, "Je otevřené víko, měření nebylo nastartováno!"},
-        {5, bytes({5, 6}), 1, 2, Verdict::Return, nullptr, 2, -1, "Je otevřené víko, měření nebylo nastartováno!"},
-        {55, bytes({5, 5}), 1, 1, Verdict::Return, "Je otevřené víko, měření nebylo nastartováno!", 2, -1, ""},
-        {5, bytes({5, 9}), 3, 1, Verdict::WaitMeasurementEnd, nullptr, -1, -1, ""},
-        {5, bytes({9}), 4, 1, Verdict::Failure, nullptr, -1, -1, ""},
+        {5, B({5, 5}), 1, 1, Verdict::Return, nullptr, 2, -1, "Je otevřené víko, měření nebylo nastartováno!"},
+        {5, B({5, 6}), 1, 2, Verdict::Return, nullptr, 2, -1, "Je otevřené víko, měření nebylo nastartováno!"},
+        {55, B({5, 5}), 1, 1, Verdict::Return, "Je otevřené víko, měření nebylo nastartováno!", 2, -1, ""},
+        {5, B({5, 9}), 3, 1, Verdict::WaitMeasurementEnd, nullptr, -1, -1, ""},
+        {5, B({9}), 4, 1, Verdict::Failure, nullptr, -1, -1, ""},
         {7, QByteArray(1036, 0), 1, 1, Verdict::Success, nullptr, -1, -1, ""},
         {7, QByteArray(1000, 0), 4, 1, Verdict::Retry, nullptr, -1, -1, ""},
         {7, QByteArray(1000, 0), 5, 1, Verdict::Failure, nullptr, -1, -1, ""},
-        {8, bytes({112}), 1, 1, Verdict::WaitStatusByte, "Přišla odpověď.", -1, -1, ""},
+        {8, B({112}), 1, 1, Verdict::WaitStatusByte, "Přišla odpověď.", -1, -1, ""},
         // The acknowledgement with its status byte behind it, in one answer.
-        {8, bytes({112, 0}), 1, 1, Verdict::WaitStatusByte, "Přišla odpověď.", -1, -1, ""},
-        {8, bytes({113, 0}), 4, 1, Verdict::Retry, nullptr, -1, -1, ""},
-        {8, bytes({112, 0, 0}), 4, 1, Verdict::Retry, nullptr, -1, -1, ""},
-        {8, bytes({112, 0, 0}), 5, 1, Verdict::Failure, nullptr, -1, -1, ""},
-        {9, bytes({113}), 1, 1, Verdict::WaitStatusByte, nullptr, -1, -1, ""},
-        {9, bytes({113, 0x40}), 1, 1, Verdict::WaitStatusByte, nullptr, -1, -1, ""},
-        {9, bytes({112}), 3, 1, Verdict::Retry, nullptr, -1, -1, ""},
-        {9, bytes({112}), 4, 1, Verdict::Failure, nullptr, -1, -1, ""},
+        {8, B({112, 0}), 1, 1, Verdict::WaitStatusByte, "Přišla odpověď.", -1, -1, ""},
+        {8, B({113, 0}), 4, 1, Verdict::Retry, nullptr, -1, -1, ""},
+        {8, B({112, 0, 0}), 4, 1, Verdict::Retry, nullptr, -1, -1, ""},
+        {8, B({112, 0, 0}), 5, 1, Verdict::Failure, nullptr, -1, -1, ""},
+        {9, B({113}), 1, 1, Verdict::WaitStatusByte, nullptr, -1, -1, ""},
+        {9, B({113, 0x40}), 1, 1, Verdict::WaitStatusByte, nullptr, -1, -1, ""},
+        {9, B({112}), 3, 1, Verdict::Retry, nullptr, -1, -1, ""},
+        {9, B({112}), 4, 1, Verdict::Failure, nullptr, -1, -1, ""},
         {10, QByteArray(), 1, 1, Verdict::Success, nullptr, -1, -1, ""},
-        {11, bytes({0, 0}), 1, 1, Verdict::Success, nullptr, -1, -1, ""},
+        {11, B({0, 0}), 1, 1, Verdict::Success, nullptr, -1, -1, ""},
         {12, QByteArray(), 5, 1, Verdict::Failure, nullptr, -1, -1, ""},
-        {13, bytes({118}), 1, 1, Verdict::WaitFurtherByte, nullptr, -1, -1, ""},
-        {13, bytes({118, 0}), 2, 1, Verdict::WaitFurtherByte, nullptr, -1, -1, ""},
-        {13, bytes({118, 0, 0}), 2, 1, Verdict::Retry, nullptr, -1, -1, ""},
+        {13, B({118}), 1, 1, Verdict::WaitFurtherByte, nullptr, -1, -1, ""},
+        {13, B({118, 0}), 2, 1, Verdict::WaitFurtherByte, nullptr, -1, -1, ""},
+        {13, B({118, 0, 0}), 2, 1, Verdict::Retry, nullptr, -1, -1, ""},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(testing::Message() << "code " << r.code << " answer " << r.answer.toHex().constData() << " attempt " << r.attempt);
@@ -185,15 +186,6 @@ TEST(Answers, FailureTexts)
     EXPECT_EQ(failureText(CommandCode(3)), QStringLiteral("PC-ORVA (komunikace - příkaz č.:3)"));
 }
 
-TEST(Answers, LockedWindowByMethod)
-{
-    EXPECT_EQ(lockedWindowMethod(13), 3);   // the first matching row counts
-    EXPECT_EQ(lockedWindowMethod(33), 13);
-    EXPECT_EQ(lockedWindowMethod(44), 14);
-    EXPECT_EQ(lockedWindowMethod(44, true), 0);
-    EXPECT_EQ(lockedWindowMethod(12), 0);
-}
-
 TEST(MechanicsStatus, FaultTexts)
 {
     struct Row {
@@ -217,7 +209,7 @@ TEST(MechanicsStatus, FaultTexts)
 TEST(CommLog, LineAndShortening)
 {
     const QDateTime when(QDate(2026, 3, 4), QTime(7, 8, 9));
-    EXPECT_EQ(commLogLine(LogDirection::ToAutomat, commLogBytes(bytes({3, 2, 88})), when),
+    EXPECT_EQ(commLogLine(LogDirection::ToAutomat, commLogBytes(B({3, 2, 88})), when),
               QStringLiteral("PC -> AUTOMAT :3 2 88  03-04-2026 07:08:09 \r\r\n"));
     EXPECT_EQ(commLogLine(LogDirection::FromAutomat, QStringLiteral("Nepřišla odpověď na příkaz č.:7"), when),
               QStringLiteral("AUTOMAT -> PC :Nepřišla odpověď na příkaz č.:7 03-04-2026 07:08:09 \r\r\n"));

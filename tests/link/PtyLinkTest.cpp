@@ -2,6 +2,7 @@
 // executable, which runs its automaton 50 times faster than real time (a 1-s count takes 20 ms).
 #include "DataBlock.h"
 #include "Fakes.h"
+#include "CountStep.h"
 #include "Link.h"
 #include "PtySim.h"
 #include "TestApp.h"
@@ -67,11 +68,11 @@ TEST_F(PtyLink, LinkCheckAndOneSecondCount)
     EXPECT_EQ(ctx.state.runState, RunState::Idle);
     const CommandOutcome block = AutomatCommand(ctx, CommandCode::Transfer);
     ASSERT_EQ(block.answer.size(), 1036);
-    ParseDataBlock(ctx, block.answer);
+    const CountSet c = ParseDataBlock(ctx, block.answer).value();
     EXPECT_EQ(ctx.state.cfg.detector, 2);
     EXPECT_EQ(ctx.state.measureTime, 1);
-    EXPECT_GT(ctx.state.lastCounts.impHlav, 0);
-    EXPECT_EQ(ctx.state.lastCounts.impAco, ctx.state.lastCounts.impHlav);   // no window: all channels
+    EXPECT_GT(c.impHlav, 0);
+    EXPECT_EQ(c.impAco, c.impHlav);   // no window: all channels
     EXPECT_TRUE(t_.dialogs->shown.empty());
 }
 
@@ -83,14 +84,15 @@ TEST_F(PtyLink, Transfer1024Channels)
     ctx.state.cfg.detector = 2;
     ctx.state.requestedTime = 2;
     ctx.state.runState = RunState::Measuring;
-    ShortCountMeasurement(ctx);
+    const CountOutcome counted = ShortCountMeasurement(ctx);
+    ASSERT_TRUE(counted.counted());
     ASSERT_EQ(ctx.state.receiveBuffer.size(), 16396);
     EXPECT_EQ(ctx.state.measureTime, 0);
     EXPECT_NE(ctx.state.runState, RunState::Stopped);
     int64_t sum = 0;
     for (int32_t v : ctx.state.spectrum)
         sum += v;
-    EXPECT_EQ(sum, ctx.state.lastCounts.impHlav);
+    EXPECT_EQ(sum, counted.counts.impHlav);
     EXPECT_GT(sum, 0);
     EXPECT_TRUE(QFile::exists(ctx.path(QStringLiteral("SPEKTRUM.TXT"))));
 }

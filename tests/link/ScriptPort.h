@@ -104,13 +104,4 @@ private:
     bool open_ = false;
 };
 
-// Bytes from a list of numbers.
-inline QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray b;
-    for (int v : values)
-        b.append(char(uint8_t(v)));
-    return b;
-}
-
 } // namespace orva::test

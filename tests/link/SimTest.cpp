@@ -1,6 +1,7 @@
 // The command engine against the in-process automaton simulator on the fake clock: one row per
 // fault and answer, checked for the state left, the boxes and texts shown and the conversation.
 #include "DataBlock.h"
+#include "CountStep.h"
 #include "Link.h"
 #include "SimSupport.h"
 #include "TextCodec.h"
@@ -100,15 +101,15 @@ TEST(SimConversation, FaultAndAnswerTable)
     }
 }
 
-TEST(SimConversation, FailureMarksTheRowAndLogsEveryFrame)
+TEST(SimConversation, FailureNamesItsRowTextAndLogsEveryFrame)
 {
     TestContext t;
     sim::SimPort &sim = attachSimulator(t);
     sim.automaton().addFault(fault("answer 1 2"));
     t.ctx.state.cfg.currentMethod = MethodBeta7612;
-    AutomatCommand(t.ctx, CommandCode::MainHvProportional, 4, 226);
-    ASSERT_EQ(t.hooks->cells.size(), 1u);
-    EXPECT_EQ(t.hooks->cells[0], std::make_pair(3, QStringLiteral("PC-ORVA (komunikace - příkaz č.:1)")));
+    t.ctx.state.mainHvSet = 1250;
+    const CommandOutcome out = AutomatCommand(t.ctx, CommandCode::MainHvProportional, 4, 226);
+    EXPECT_EQ(out.failureText, QStringLiteral("PC-ORVA (komunikace - příkaz č.:1)"));
     EXPECT_TRUE(t.status->statusText() == QStringLiteral("Nastavení VN na hlavním PROPOR. detektoru U=1250,0 [V] (5)")
                 || t.status->texts.filter(QStringLiteral("(5)")).size() == 1);
 
@@ -138,15 +139,12 @@ TEST(SimConversation, DetectDetectorAfterAChangeAndAFull1024Transfer)
     EXPECT_EQ(t.ctx.state.receiveBuffer.size(), 16396);
     // The 1-s count of the detection: what the automaton counted is what was decoded.
     const sim::CountResult &c = sim.automaton().lastCount();
-    EXPECT_EQ(t.ctx.state.lastCounts.impHlav, int32_t(c.main));
-    EXPECT_EQ(t.ctx.state.lastCounts.impVedl, int32_t(c.secondary));
     int64_t sum = 0;
     for (int ch = 0; ch < 1024; ++ch) {
         EXPECT_EQ(t.ctx.state.spectrum[ch], int32_t(c.spectrum[ch])) << ch;
         sum += t.ctx.state.spectrum[ch];
     }
     EXPECT_EQ(sum, int64_t(c.main));
-    EXPECT_EQ(t.ctx.state.lastCounts.impAco, int32_t(c.main));   // method 0: every channel
     EXPECT_EQ(t.ctx.state.measureTime, 120);
     EXPECT_TRUE(QFile::exists(t.ctx.path(QStringLiteral("SPEKTRUM.TXT"))));
 }
@@ -157,7 +155,7 @@ TEST(SimConversation, ShortCountTranscript)
     sim::SimPort &sim = attachSimulator(t);
     t.ctx.state.requestedTime = 1;
     t.ctx.state.runState = RunState::Measuring;
-    ShortCountMeasurement(t.ctx);
+    EXPECT_TRUE(ShortCountMeasurement(t.ctx).counted());
     EXPECT_EQ(sim.automaton().commands(),
               (std::vector<QByteArray>{QByteArray("\x03\x00\x01", 3), QByteArray("\x05\x00\x00", 3), QByteArray("\x07\x00\x00", 3)}));
     EXPECT_EQ(t.ctx.state.measureTime, 0);

@@ -1,5 +1,6 @@
 // "orva-cz journal-verify" over the lines the headless commands' own writes leave in
 // ORVA-CZ.JOURNAL: init-home, set-config and evaluate --out.
+#include "Bytes.h"
 #include "CliRun.h"
 #include "CommandHome.h"
 #include "Fakes.h"
@@ -14,13 +15,6 @@ using namespace orva;
 using namespace orva::test;
 
 namespace {
-
-QByteArray bytesOf(const QString &path)
-{
-    QByteArray b;
-    EXPECT_TRUE(readWholeFile(path, kTestFileLimit, b)) << path.toStdString();
-    return b;
-}
 
 void setBytes(const QString &path, const QByteArray &b)
 {
@@ -59,7 +53,7 @@ TEST(JournalVerifyCommand, TheCommandsWritesAreJournalledAndTheChainChecked)
     EXPECT_EQ(r.lines(), QStringList{"Journal=ok lines=4"});
 
     const QString journal = QDir(home).filePath(QString::fromLatin1(journal::FileName));
-    const QByteArray whole = bytesOf(journal);
+    const QByteArray whole = fileBytes(journal);
     QByteArray edited = whole;
     edited.replace("\"new\":\"7\"", "\"new\":\"9\"");   // line 2
     ASSERT_NE(edited, whole);

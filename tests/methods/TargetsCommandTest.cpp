@@ -1,5 +1,6 @@
 // The headless side of the target detection limits: "orva-cz plan-times" and the LIMS export of
 // "orva-cz export" read back beside evaluate --iso11929.
+#include "Bytes.h"
 #include "CliRun.h"
 #include "CommandHome.h"
 #include "Fakes.h"
@@ -13,13 +14,6 @@ using namespace orva;
 using namespace orva::test;
 
 namespace {
-
-QByteArray bytesOf(const QString &path)
-{
-    QByteArray b;
-    EXPECT_TRUE(readWholeFile(path, kTestFileLimit, b)) << path.toStdString();
-    return b;
-}
 
 TEST(PlanTimesCommand, OneLinePerSampleRowAgainstTheTargetGivenOrConfigured)
 {
@@ -87,9 +81,9 @@ TEST(ExportCommand, LimsRecordsCarryTheValuesOfEvaluateIso11929)
         const CliRun r = orvaCz({"export", home.input, "--method", "5", "--home", home.dir.path(), "--out", out});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
     }
-    const QList<QByteArray> csv = bytesOf(csvPath).split('\n');
+    const QList<QByteArray> csv = fileBytes(csvPath).split('\n');
     ASSERT_EQ(csv.size(), 5);   // header, three records, nothing after the last CR LF
-    const QJsonArray json = QJsonDocument::fromJson(bytesOf(jsonPath)).array();
+    const QJsonArray json = QJsonDocument::fromJson(fileBytes(jsonPath)).array();
     ASSERT_EQ(json.size(), 3);
     const char *names[] = {"y", "u_y", "y_star", "y_hash", "y_best", "u_best", "lower", "upper"};
     const int csvColumn[] = {6, 7, 9, 10, 11, 12, 13, 14};

@@ -6,6 +6,7 @@
 #include "Iso11929Plan.h"
 #include "Iso11929Report.h"
 #include "LimsExport.h"
+#include "MethodCodes.h"
 #include "MethodFixture.h"
 #include "MethodRegistry.h"
 #include "PinnedSeparator.h"

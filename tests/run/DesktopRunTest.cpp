@@ -1,16 +1,20 @@
 // A series in the whole program as the user has it: the main window with its menus, the method,
 // plateau and spectrum windows wired as the desktop start-up wires them (offscreen), the in-process
 // automaton on the fake clock.
+#include "Bytes.h"
 #include "Desktop.h"
 #include "Link.h"
 #include "Protocol.h"
 #include "MainWindow.h"
 #include "PlateauWindow.h"
 #include "QtDialogs.h"
+#include "ServiceItems.h"
 #include "ShutdownCountdownWindow.h"
 #include "SpectrumView.h"
 #include "WindowBench.h"
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -56,12 +60,6 @@ struct DesktopBench : SeriesBench {
         return int(b.t.dialogs->texts().filter(text).size());
     }
 };
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -129,7 +127,10 @@ TEST(DesktopRun, ASeriesCannotBeDisturbedFromAnyWindow)
     c.configurationDialog = record("configuration");
     c.qualityControl = record("quality");
     c.plateauWindow = record("plateau");
-    c.serviceCommand = [&ran](ServiceEntry entry) { ran << QStringLiteral("service %1").arg(int(entry)); };
+    c.serviceCommand = [&ran](ServiceEntry entry) {
+        ran << QStringLiteral("service %1").arg(int(entry));
+        return QString();
+    };
     c.spectrumTransfer = record("transfer");
     c.serviceWindow = record("service window");
     c.intervalsDialog = record("intervals");
@@ -411,4 +412,79 @@ TEST(DesktopRun, NothingThatOnlyInformsHoldsTheSeries)
     EXPECT_EQ(db.exits, 0);
     db.main().tick();
     EXPECT_EQ(db.exits, 1);
+}
+
+// A method switched off in the service menu loses its window (a method window's own close only
+// minimises it): nothing of it is left to work in, and switching it on again gives one window.
+TEST(DesktopRun, SwitchingAMethodOffClosesItsWindow)
+{
+    constexpr int Trev = 6;
+    DesktopBench db(Trev, 2);
+    db.table().setText(1, 3, QStringLiteral("4711 / Voda Brno vzorek 17"));
+    const QString caption = db.w->windowTitle();
+    auto framesOf = [&] {
+        int n = 0;
+        for (QMdiSubWindow *sub : db.main().mdiArea()->subWindowList())
+            n += sub->widget() && sub->widget()->windowTitle() == caption;
+        return n;
+    };
+    ASSERT_EQ(framesOf(), 1);
+    db.state().cfg.offerTrev = true;
+    db.main().applyMethodFlags();
+    QAction *offer = db.main().serviceAction(ServiceEntry::OfferTrev);
+    ASSERT_TRUE(offer->isChecked());
+    offer->trigger();
+    EXPECT_FALSE(offer->isChecked());
+    EXPECT_EQ(framesOf(), 0);
+    EXPECT_FALSE(db.w->isVisible());
+    EXPECT_EQ(db.state().cfg.currentMethod, MethodAlpha4);
+
+    offer->trigger();
+    db.main().openMethodWindow(Trev);
+    EXPECT_EQ(framesOf(), 1);
+    EXPECT_TRUE(db.w->isVisible());
+    EXPECT_EQ(db.table().text(1, 3), QStringLiteral("4711 / Voda Brno vzorek 17")) << "the table is kept";
+}
+
+// Outside a series no row is touched: a mechanics fault during a service move leaves the open
+// method window's rows as the operator typed them.
+TEST(DesktopRun, AServiceMoveFaultMarksNoRow)
+{
+    DesktopBench db(Alpha5, 2);
+    db.table().setCurrent(1, 1);
+    db.table().setText(1, 3, QStringLiteral("4711 / Voda Brno vzorek 17"));
+    db.fault("mechanics 0x50 x1");
+    movePlanchet(db.b.t.ctx, 3);   // "Posun misek"
+    EXPECT_TRUE(db.b.t.dialogs->texts().join(u'|').contains(QStringLiteral("Nastala chyba mechaniky")));
+    EXPECT_EQ(db.table().text(1, 1), QStringLiteral("VZO"));
+    EXPECT_EQ(db.table().text(1, 3), QStringLiteral("4711 / Voda Brno vzorek 17"));
+}
+
+// While a series measures a standard row CurrentMethod holds the window's plateau code, and the
+// engine's wait for an answer holds that window's "Stop měření" then as well: pressed during the
+// wait it is carried out after the answer, never lost (the Po-210 and aerosol codes 19 and 20 once
+// reached no window: a Stop pressed there broke into the command).
+TEST(DesktopRun, EveryStandardRowHoldsStopWhileACommandWaits)
+{
+    for (const int m : {MethodAlpha4, MethodAlpha5, MethodBeta7612, MethodTrev, MethodPb210, MethodPo210, MethodAerosol,
+                        MethodGeneralAlpha, MethodGeneralBeta}) {
+        SCOPED_TRACE(m);
+        DesktopBench db(m, 1);
+        db.state().cfg.currentMethod = plateauCodeOf(m);
+        QAction *stop = db.w->button(MethodWindow::Stop);
+        ASSERT_TRUE(stop->isEnabled());
+        RunState whilePressed = RunState::Stopped;
+        db.b.t.pump->onPoll = [&] {
+            if (db.state().commandsRunning > 0 && whilePressed == RunState::Stopped) {
+                stop->trigger();
+                whilePressed = db.state().runState;
+            }
+        };
+        EXPECT_EQ(AutomatCommandValue(db.b.t.ctx, CommandCode::MainHvScintillation, 910).result, CommandResult::Done);
+        db.b.t.pump->onPoll = nullptr;
+        EXPECT_NE(whilePressed, RunState::Stopped) << "the command was not broken off";
+        EXPECT_TRUE(db.b.t.status->texts.contains(stopDeferredText()));
+        EXPECT_EQ(db.state().runState, RunState::Stopped) << "the stop came after it";
+        EXPECT_TRUE(stop->isEnabled());
+    }
 }

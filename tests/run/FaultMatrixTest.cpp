@@ -2,9 +2,15 @@
 // the detector detection, ends in a defined state. The series runs in the real method window
 // (offscreen) against the in-process automaton on the fake clock; the fault is armed when the run
 // reaches row 2, so that row 1 has been measured and must survive whatever follows.
+#include "CountStep.h"
+#include "HvScan.h"
 #include "Link.h"
+#include "MeasurePlateau.h"
+#include "PlateauReset.h"
 #include "ResultFiles.h"
+#include "SpectrumCommands.h"
 #include "WindowBench.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace orva;
@@ -254,4 +260,106 @@ TEST(FaultMatrix, DetectorDetectionUnderEveryFaultEndsInADefinedState)
         EXPECT_EQ(detected, t.ctx.state.runState != RunState::Stopped);
     }
     std::printf("fault matrix: %d detection cells\n", n);
+}
+
+// Every other path that counts (a plateau point, the guard search, the HV scan, the service's
+// transfer, the test count before a series) under the faults that once gave a count that was not
+// measured: a start the automaton refused, a block that never ends, a restart during the count,
+// a device that went away. Each ends on its own, records no count for the point it was on, keeps
+// the points before it, and leaves the run stopped.
+TEST(FaultMatrix, EveryCountingPathUnderTheCountFaultsRecordsOnlyWhatItMeasured)
+{
+    enum class Path { PlateauPoint, GuardSearch, HvScan, Transfer, ShortCount };
+    const char *pathNames[] = {"plateau point", "guard search", "HV scan", "transfer", "short count"};
+    const char *faults[] = {"chamber-not-ready x1", "block-endless 3 x1", "reset 5 0", "vanish 5 0"};
+    int cells = 0;
+    for (Path path : {Path::PlateauPoint, Path::GuardSearch, Path::HvScan, Path::Transfer, Path::ShortCount}) {
+        for (const char *fault : faults) {
+            SCOPED_TRACE(QStringLiteral("%1 / %2").arg(QLatin1String(pathNames[int(path)]), QLatin1String(fault)).toStdString());
+            ++cells;
+            TestContext t;
+            orva::sim::Scenario sc = RunBench::scenario(DetectorScintillation);
+            sc.curves[QStringLiteral("guard")] = orva::sim::Curve{340, 1, 0};
+            sc.guardRate = 100;   // from 350 V on, 3000 counts in 30 s
+            orva::sim::SimPort &sim = attachSimulator(t, sc);
+            AppState &s = t.ctx.state;
+            s.cfg.changerCapacity = 16;
+            s.cfg.planchetCount = 16;
+            s.cfg.hvSettleTime = 0;
+            s.cfg.measureInterval = 0;
+            s.cfg.hvAlpha4 = {500, 1500};
+            s.cfg.hvSecondary = {300, 1300};
+            s.cfg.secondaryTestRate = 500;
+            s.cfg.secondaryTestTime = 30;
+            for (auto &w : s.cfg.windows)
+                w = DiscriminatorWindow{1, 256};
+            s.cfg.currentMethod = PlateauAlpha4;
+            s.currentPlanchet = 3;
+            s.measureTime = 5;
+            s.requestedTime = 1;
+            t.pump->pollStep = 0.02;
+            PlateauModel model;
+            ResetPlateauView(t.ctx, model);
+
+            // Armed once the first point has its count; at once for the single counts.
+            const int firstColumn = path == Path::GuardSearch ? ColGuardCount : ColMainCount;
+            const bool pointwise = path == Path::PlateauPoint || path == Path::GuardSearch || path == Path::HvScan;
+            bool armed = false, hung = false;
+            const double t0 = t.clock->monotonic;
+            const auto arm = [&] {
+                armed = true;
+                sim.automaton().addFault(*orva::sim::Fault::parse(QString::fromLatin1(fault)));
+            };
+            if (!pointwise)
+                arm();
+            t.pump->onPoll = [&] {
+                if (!armed && !model.text(1, firstColumn).trimmed().isEmpty())
+                    arm();
+                if (t.clock->monotonic - t0 > HangLimit) {
+                    hung = true;
+                    s.runState = RunState::Stopped;
+                }
+            };
+            bool counted = true;
+            switch (path) {
+            case Path::PlateauPoint:
+                counted = MeasurePlateau(t.ctx, model).ranThrough();
+                break;
+            case Path::GuardSearch:
+                counted = MeasureSecondaryWorkingPoint(t.ctx, model).ranThrough();
+                break;
+            case Path::HvScan: {
+                const HvScanResult r = runHvScan(t.ctx, model, HvScanSettings{false, 500, 600, 20, 5});
+                counted = r.points == 6;
+                break;
+            }
+            case Path::Transfer: {
+                // The service's "Start", then its transfer of the block.
+                s.runState = RunState::Idle;
+                AutomatCommand(t.ctx, CommandCode::Start);
+                const SpectrumRecord r = TransferSpectrum(t.ctx);
+                counted = r.impHlav != 0;
+                EXPECT_EQ(std::count(r.spectra[0].begin(), r.spectra[0].end(), 0), SpectrumChannels);
+                break;
+            }
+            case Path::ShortCount:
+                counted = ShortCountMeasurement(t.ctx).counted();
+                break;
+            }
+            t.pump->onPoll = nullptr;
+            EXPECT_TRUE(armed);
+            EXPECT_FALSE(hung) << "did not end on its own";
+            EXPECT_FALSE(counted);
+            EXPECT_NE(s.runState, RunState::Measuring);
+            EXPECT_FALSE(s.plateauRunning);
+            if (pointwise) {
+                // The first point keeps its count; the second has none, or says it failed.
+                EXPECT_FALSE(model.text(1, firstColumn).trimmed().isEmpty());
+                const QString second = model.text(2, firstColumn).trimmed();
+                EXPECT_TRUE(second.isEmpty() || second == QStringLiteral("Er")) << second.toStdString();
+                EXPECT_EQ(path == Path::GuardSearch ? model.point(2).guardCount : model.point(2).mainCount, 0.0f);
+            }
+        }
+    }
+    std::printf("fault matrix: %d counting-path cells\n", cells);
 }

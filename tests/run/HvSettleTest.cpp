@@ -5,6 +5,7 @@
 #include "Fakes.h"
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace orva;
@@ -66,4 +67,59 @@ TEST(HvSettleWaitDialog, CaptionLabelAndClosesItself)
         dialog.tick();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// The window the desktop installs, offscreen on the fake clock: modal while it waits, it counts the
+// minutes down with the clock and closes itself after the ten minutes; "Zrušit čekání" cuts the
+// wait short, and a stop ends it as it ends every wait.
+TEST(HvSettleWaitDialog, TheDesktopsWaitFollowsTheClockUntilItRunsOutOrIsCutShort)
+{
+    orva::test::ensureApplication();
+    enum class Act { None, Cancel, Stop };
+    struct Case {
+        const char *name;
+        Act act;   // at 150 s into the wait
+        SettleEnd end;
+        double lasts;
+    };
+    const Case cases[] = {
+        {"runs out", Act::None, SettleEnd::Settled, HvSettleCountdown::totalSeconds()},
+        {"Zrušit čekání", Act::Cancel, SettleEnd::Settled, 150},
+        {"stop", Act::Stop, SettleEnd::Stopped, 150},
+    };
+    auto shown = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<HvSettleWaitDialog *>(w); d && d->isVisible())
+                return d;
+        return static_cast<HvSettleWaitDialog *>(nullptr);
+    };
+    for (const Case &c : cases) {
+        test::TestContext t;
+        t.pump->pollStep = 1;   // to the next look, a countdown tick
+        installHvSettleWaitDialog(t.ctx, nullptr);
+        const double start = t.clock->monotonic;
+        QStringList labels;   // at 30 s and at 100 s
+        bool modal = true, acted = false;
+        t.pump->onPoll = [&] {
+            const double at = t.clock->monotonic - start;
+            HvSettleWaitDialog *d = shown();
+            if (!d)
+                return;
+            modal = modal && d->isModal();
+            if (labels.size() < 2 && at >= (labels.isEmpty() ? 30 : 100))
+                labels << d->minutesLabel()->text();
+            if (c.act != Act::None && !acted && at >= 150) {
+                acted = true;
+                if (c.act == Act::Cancel)
+                    d->findChild<QPushButton *>()->click();
+                else
+                    t.ctx.state.runState = RunState::Stopped;
+            }
+        };
+        EXPECT_EQ(HvSettleWait(t.ctx), c.end) << c.name;
+        EXPECT_NEAR(t.clock->monotonic - start, c.lasts, 0.2) << c.name;
+        EXPECT_TRUE(modal) << c.name;
+        EXPECT_EQ(labels, (QStringList{"Zbývá 10 minut", "Zbývá 9 minut"})) << c.name;
+        EXPECT_EQ(shown(), nullptr) << c.name;
+    }
 }

@@ -31,43 +31,49 @@ TEST(MeasurePlanchet, FirstRepeatMovesAndWaitsLaterRepeatsOnlyCount)
 {
     PlanchetBench b;
     AppState &s = b.t.ctx.state;
-    MeasurePlanchet(b.t.ctx, 1, QString(), &b.table);
+    const PlanchetOutcome first = MeasurePlanchet(b.t.ctx, 1, QString(), true);
     EXPECT_EQ(b.commands(), (std::vector<QByteArray>{B({113, 2, 0}), W(3, 10), B({5, 0, 0}), B({7, 0, 0})}));
-    EXPECT_EQ(s.lastCounts.impAco, 20);
+    EXPECT_EQ(first.end, PlanchetEnd::Counted);
+    EXPECT_EQ(first.counts.impAco, 20);
     EXPECT_TRUE(b.t.status->texts.contains("Čekejte prosím, ustalují se podmínky pro měření ...  2/ 2 [s]"));
     EXPECT_EQ(b.t.tone->played, (std::vector<std::pair<int, int>>{{500, 100}}));
 
     b.sim->automaton().clearRecord();
     b.t.status->texts.clear();
-    MeasurePlanchet(b.t.ctx, 2, QString(), &b.table);
+    MeasurePlanchet(b.t.ctx, 2, QString(), true);
     EXPECT_EQ(b.commands(), (std::vector<QByteArray>{W(3, 10), B({5, 0, 0}), B({7, 0, 0})}));
     EXPECT_FALSE(b.t.status->texts.join("|").contains("ustalují"));
     // Each repeat has its own spectrum place.
-    int64_t first = 0, second = 0;
+    int64_t firstSum = 0, secondSum = 0;
     for (int c = 0; c < 1024; ++c) {
-        first += s.repeatSpectra[0][c];
-        second += s.repeatSpectra[1][c];
+        firstSum += s.repeatSpectra[0][c];
+        secondSum += s.repeatSpectra[1][c];
     }
-    EXPECT_EQ(first, 20);
-    EXPECT_EQ(second, 20);
+    EXPECT_EQ(firstSum, 20);
+    EXPECT_EQ(secondSum, 20);
 }
 
 TEST(MeasurePlanchet, WithoutDetectorNoStartIsSentButTheBlockIsFetched)
 {
     PlanchetBench b;
     b.t.ctx.state.cfg.detector = DetectorNone;
-    MeasurePlanchet(b.t.ctx, 2, QString(), &b.table);
+    MeasurePlanchet(b.t.ctx, 2, QString(), true);
     EXPECT_EQ(b.commands(), (std::vector<QByteArray>{W(3, 10), B({7, 0, 0})}));
 }
 
-TEST(MeasurePlanchet, ErRowIsNotCounted)
+TEST(MeasurePlanchet, APlanchetTheMechanicsFailedOnIsNotCounted)
 {
-    PlanchetBench b;
-    b.table.setCurrent(1, 1);
-    b.table.setText(1, 1, "er ");
-    MeasurePlanchet(b.t.ctx, 1, QString(), &b.table);
-    EXPECT_EQ(b.commands(), (std::vector<QByteArray>{B({113, 2, 0})}));
-    EXPECT_EQ(b.t.ctx.state.lastCounts.impAco, 0);
+    // A missing planchet: the move reports it, the row's window marks it, nothing is counted.
+    for (const bool skip : {true, false}) {
+        SCOPED_TRACE(skip);
+        PlanchetBench b;
+        b.sim->automaton().addFault(*sim::Fault::parse(QStringLiteral("mechanics 0x40 x1")));
+        const PlanchetOutcome out = MeasurePlanchet(b.t.ctx, 1, QString(), skip);
+        EXPECT_EQ(out.command.mechanicsFault, std::optional<uint8_t>(0x40));
+        EXPECT_EQ(out.end, skip ? PlanchetEnd::NotCounted : PlanchetEnd::Counted);
+        EXPECT_EQ(b.commands().size(), skip ? 1u : 4u);
+        EXPECT_EQ(out.counts.impAco, skip ? 0 : 20);
+    }
 }
 
 TEST(MeasurePlanchet, SpectrumFileIsPatchedAtItsOffsetsKeepingLaterBytes)
@@ -75,7 +81,7 @@ TEST(MeasurePlanchet, SpectrumFileIsPatchedAtItsOffsetsKeepingLaterBytes)
     PlanchetBench b;
     const QString path = QDir(b.t.ctx.home).filePath("EP/SERIE_02.SPK");
     ASSERT_TRUE(writeFileAtomically(path, QByteArray(20600, char(0xAA))));
-    MeasurePlanchet(b.t.ctx, 1, path, &b.table);
+    MeasurePlanchet(b.t.ctx, 1, path, true);
     QByteArray bytes;
     ASSERT_TRUE(readWholeFile(path, test::kTestFileLimit, bytes));
     ASSERT_EQ(bytes.size(), 20600);
@@ -105,12 +111,12 @@ TEST(MeasurePlanchet, PartsOfALongCountAddUpWithoutWrapping)
             sim::Position{sim::Position::Loaded, {sim::Group{5, 5, rate, QStringLiteral("main")}}};
         AppState &s = b.t.ctx.state;
         s.requestedTime = 3 * MaxCountingPart;
-        MeasurePlanchet(b.t.ctx, 1, QString(), &b.table);
+        const PlanchetOutcome out = MeasurePlanchet(b.t.ctx, 1, QString(), true);
         const int64_t expected = int64_t(rate) * 3 * MaxCountingPart;
         const int32_t top = std::numeric_limits<int32_t>::max();
-        EXPECT_EQ(s.lastCounts.impAco, held ? top : expected);
+        EXPECT_EQ(out.counts.impAco, held ? top : expected);
         EXPECT_EQ(s.repeatSpectra[0][4], held ? top : expected);
-        EXPECT_EQ(s.lastCounts.time, 3 * MaxCountingPart);
+        EXPECT_EQ(out.counts.time, 3 * MaxCountingPart);
         EXPECT_EQ(b.t.status->texts.contains(saturatedSumText()), held);
     }
 }

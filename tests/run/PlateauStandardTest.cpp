@@ -120,11 +120,32 @@ TEST(PlateauStandard, RowOneStaSetsTheWorkingPointAndStoresThePlateau)
     EXPECT_TRUE(b.runWithWindow(1));
     EXPECT_TRUE(b.t.dialogs->script.empty());
     EXPECT_EQ(b.volts(4), (std::vector<int>{880}));   // Mereni1 sets the file's voltage with operation 4
-    EXPECT_EQ(b.volts(2), (std::vector<int>{0}));     // the guard voltage of an alpha analysis
+    // The guard voltage the file holds: the declined analysis changed no voltage.
+    EXPECT_EQ(b.volts(2), (std::vector<int>{510}));
     // StandardCounts (the line at 880 V, 3034.1) / (1 kBq × 1000 × 10 s).
     EXPECT_NEAR(s.cfg.measuredAlphaEfficiency, 0.30341f, 1e-4);
     EXPECT_EQ(b.model.caption(), QStringLiteral("Nastavení pracovního bodu [ ") +
                                      QDir(b.t.ctx.home).filePath(QStringLiteral("EP/SERIE.plp")) + " ]");
+}
+
+// The Po-210 window's standard row (plateau code 19): every hook the run and the engine call
+// reaches the window, as for any other window.
+TEST(PlateauStandard, ThePo210StandardRowReachesItsWindow)
+{
+    PlateauBench b(2, DetectorScintillation);
+    AppState &s = b.t.ctx.state;
+    s.cfg.hvAlpha4 = {0, 1000};
+    b.standard(sim::Curve{750, 20, 2, 950, 100}, 300);
+    b.row(1, "STA", 10, 1);
+    b.row(2, "POZ", 10, 1);
+    b.t.dialogs->script.push_back({QStringLiteral("Parametry plata"), MsgResult::No, {}});
+    int lockedDuringThePlateau = 0;
+    b.t.pump->onPoll = [&] { lockedDuringThePlateau += s.cfg.currentMethod == PlateauPo210 && !b.hooks->locks.empty(); };
+    EXPECT_TRUE(b.runWithWindow(MethodPo210));
+    b.t.pump->onPoll = nullptr;
+    EXPECT_GT(lockedDuringThePlateau, 0);
+    EXPECT_EQ(b.hooks->refused, QStringList());
+    EXPECT_EQ(b.table.text(2, runDescriptionFor(MethodPo210)->countColumnBase + 1), "20");
 }
 
 TEST(PlateauStandard, APlateauFileWithoutAWorkingPointLeavesTheStoredEfficiencies)

@@ -2,6 +2,7 @@
 // A method window's table run against the in-process automaton: the table, the saves, the
 // evaluations and the conversation are all recorded.
 #include "ByteRecord.h"
+#include "Bytes.h"
 #include "Files.h"
 #include "MeasurePlanchet.h"
 #include "Numbers.h"
@@ -14,33 +15,41 @@
 
 namespace orva::test {
 
-// The window side of the hooks for the runs that need no window: the command engine's "Er" marks
-// land in the table's current row, as they do in a method window.
-class TableHooks : public RunHooks {
+// The window side of the hooks for the runs that need no window, the table standing for the run's
+// method window: a row mark selects the row, as the window does, and colouring colours every cell
+// of the current row. Like the windows' hooks, a call for a code without a window reaches nothing,
+// and neither does a mark outside the table (both are kept in 'refused').
+class TableHooks : public RecordingHooks {
 public:
-    explicit TableHooks(SampleTable &t) : table(t) {}
+    TableHooks(SampleTable &t, const AppState &state) : RecordingHooks(state), table(t) {}
     SampleTable &table;
-    std::vector<int> marked;
-    std::vector<bool> locks;
-    std::vector<bool> seriesLocks;
-    void markCurrentRow(int row) override { marked.push_back(row); }
-    void lockButtons(bool locked) override { locks.push_back(locked); }
-    void lockSeries(bool locked) override { seriesLocks.push_back(locked); }
-    void setCurrentRowCell(int column, const QString &text) override
+    void markCurrentRow(int row) override
     {
-        table.setText(table.currentRow(), column, text);
+        const size_t before = markedRows.size();
+        RecordingHooks::markCurrentRow(row);
+        if (markedRows.size() > before)
+            table.setSelection({row, row, 1, 1});
     }
-    // The run has one table; the power watch's row colour is not part of what these tests check.
-    void colourCurrentRow(int, int32_t) override {}
-};
+    void colourCurrentRow(int m, int32_t rgb) override
+    {
+        const size_t before = colouredRows.size();
+        RecordingHooks::colourCurrentRow(m, rgb);
+        if (colouredRows.size() == before)
+            return;
+        const QColor colour(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+        for (int c = 0; c < table.columnCount(); ++c)
+            table.setBackground(table.currentRow(), c, colour);
+    }
 
-inline QByteArray B(std::initializer_list<int> bytes)
-{
-    QByteArray out;
-    for (int b : bytes)
-        out.append(char(b));
-    return out;
-}
+protected:
+    bool rowInside(const char *call, int row) override
+    {
+        if (row < table.rowCount())
+            return RecordingHooks::rowInside(call, row);
+        refused << QStringLiteral("%1 for row %2 of %3").arg(QLatin1String(call)).arg(row).arg(table.rowCount() - 1);
+        return false;
+    }
+};
 
 // Frame with a 16-bit value, high byte first.
 inline QByteArray W(int code, int value) { return B({code, (value >> 8) & 0xFF, value & 0xFF}); }
@@ -100,7 +109,7 @@ struct RunBench {
             table.setText(r, 4, QStringLiteral("10"));
             table.setText(r, 5, QStringLiteral("1"));
         }
-        auto h = std::make_unique<TableHooks>(table);
+        auto h = std::make_unique<TableHooks>(table, t.ctx.state);
         hooks = h.get();
         t.ctx.hooks = std::move(h);
         t.ctx.services.hvSettleWait = [this](double) { ++settleWaits; };

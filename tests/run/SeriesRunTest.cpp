@@ -130,6 +130,8 @@ TEST_P(WholeSeries, MeasuresWritesAndSavesEveryRowOfTheWindow)
     EXPECT_EQ(b.t.status->texts.contains("Měření ukončeno"), d.showEnded);
     // Locked at the start, unlocked at the end; the command engine's own lock never touches it.
     EXPECT_EQ(b.hooks->seriesLocks, (std::vector<bool>{true, false}));
+    // Every call reached the window, every row mark a row of its table.
+    EXPECT_EQ(b.hooks->refused, QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WholeSeries, ::testing::ValuesIn(Windows),
@@ -612,39 +614,43 @@ TEST(SeriesRun, ServiceRowsAndTheReentryLine)
     }
 }
 
-TEST(SeriesRun, MendedEndings)
+TEST(SeriesRun, AFailedStartLeavesNothingLocked)
 {
-    {   // A failed start leaves nothing locked, the other windows included.
-        RunBench b(1);
-        b.row(1, "POZ");
-        std::vector<int> series;
-        b.t.ctx.services.lockSeriesButtons = [&](SeriesLock mode) { series.push_back(int(mode)); };
-        b.t.ctx.state.runState = RunState::Stopped;
-        EXPECT_FALSE(b.run(1));
-        EXPECT_EQ(series, (std::vector<int>{0, 1}));
-        EXPECT_FALSE(b.hooks->seriesLocks.back());
-        EXPECT_TRUE(b.commands().empty());
-    }
-    {   // An efficiency check answered No ends the series in order.
-        RunBench b(3);
-        b.row(1, "KCL");
-        b.row(2, "VZO");
-        b.row(3, "VZO");
-        b.evaluationResult = false;
-        EXPECT_FALSE(b.run(5));
-        EXPECT_EQ(b.table.text(1, 15), "10");
-        EXPECT_EQ(b.table.text(2, 15), "");
-        EXPECT_EQ(b.commands().back(), B({113, 0, 0}));
-        EXPECT_EQ(b.evaluations.size(), 1u);
-    }
-    {   // More than five repeats (a pasted cell): five, into the five count columns.
-        RunBench b(1);
-        b.t.ctx.state.cfg.measureInterval = 0;
-        b.row(1, "POZ", 1, 7);
-        EXPECT_TRUE(b.run(13));
-        EXPECT_EQ(b.commandsWith(5).size(), 5u);
-        EXPECT_EQ(b.table.text(1, 20), "1");
-        EXPECT_EQ(b.table.text(1, 21), "");
-        EXPECT_EQ(b.table.text(1, 11), "5");
-    }
+    // The other windows' series buttons included.
+    RunBench b(1);
+    b.row(1, "POZ");
+    std::vector<int> series;
+    b.t.ctx.services.lockSeriesButtons = [&](SeriesLock mode) { series.push_back(int(mode)); };
+    b.t.ctx.state.runState = RunState::Stopped;
+    EXPECT_FALSE(b.run(1));
+    EXPECT_EQ(series, (std::vector<int>{0, 1}));
+    EXPECT_FALSE(b.hooks->seriesLocks.back());
+    EXPECT_TRUE(b.commands().empty());
+}
+
+TEST(SeriesRun, AnEfficiencyCheckAnsweredNoEndsTheSeriesInOrder)
+{
+    RunBench b(3);
+    b.row(1, "KCL");
+    b.row(2, "VZO");
+    b.row(3, "VZO");
+    b.evaluationResult = false;
+    EXPECT_FALSE(b.run(5));
+    EXPECT_EQ(b.table.text(1, 15), "10");
+    EXPECT_EQ(b.table.text(2, 15), "");
+    EXPECT_EQ(b.commands().back(), B({113, 0, 0}));
+    EXPECT_EQ(b.evaluations.size(), 1u);
+}
+
+TEST(SeriesRun, MoreThanFiveRepeatsCountFiveIntoTheFiveCountColumns)
+{
+    // A pasted cell can hold more repeats than the row has count columns.
+    RunBench b(1);
+    b.t.ctx.state.cfg.measureInterval = 0;
+    b.row(1, "POZ", 1, 7);
+    EXPECT_TRUE(b.run(13));
+    EXPECT_EQ(b.commandsWith(5).size(), 5u);
+    EXPECT_EQ(b.table.text(1, 20), "1");
+    EXPECT_EQ(b.table.text(1, 21), "");
+    EXPECT_EQ(b.table.text(1, 11), "5");
 }

@@ -1,18 +1,12 @@
 // The device model on its own: frames in, answers out, counts, data blocks, pacing and faults.
 #include "Automaton.h"
+#include "Bytes.h"
 #include <gtest/gtest.h>
 
 using namespace orva::sim;
+using orva::test::B;
 
 namespace {
-
-QByteArray B(std::initializer_list<int> bytes)
-{
-    QByteArray out;
-    for (int b : bytes)
-        out.append(char(b));
-    return out;
-}
 
 // Sends a frame and returns everything the automaton put out within 'wait' seconds.
 QByteArray exchange(Automaton &a, const QByteArray &frame, double wait = 0.1)

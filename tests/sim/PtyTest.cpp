@@ -1,4 +1,5 @@
 // The orva-sim executable through its pseudo-terminal: a short smoke test at 50 times the speed.
+#include "Bytes.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,15 +15,9 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
+using orva::test::B;
 
-QByteArray B(std::initializer_list<int> bytes)
-{
-    QByteArray out;
-    for (int b : bytes)
-        out.append(char(b));
-    return out;
-}
+namespace {
 
 class Terminal {
 public:

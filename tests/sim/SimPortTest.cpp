@@ -1,19 +1,13 @@
 // The simulator behind the serial port seam, driven by the fake clock of a test context.
 #include "SimSupport.h"
+#include "Bytes.h"
 #include <gtest/gtest.h>
 
 using namespace orva::sim;
 using orva::test::TestContext;
+using orva::test::B;
 
 namespace {
-
-QByteArray B(std::initializer_list<int> bytes)
-{
-    QByteArray out;
-    for (int b : bytes)
-        out.append(char(b));
-    return out;
-}
 
 // Polls like the program does until 'count' bytes wait or 'seconds' pass; returns what was read.
 QByteArray pollFor(TestContext &t, int count, double seconds)

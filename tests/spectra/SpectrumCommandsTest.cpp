@@ -11,12 +11,6 @@
 using namespace orva;
 using namespace orva::test;
 
-namespace {
-
-void measureOne(AppContext &ctx, const QString &path) { MeasurePlanchet(ctx, 1, path, nullptr); }
-
-} // namespace
-
 TEST(SpectrumStart, SetsTheVoltagesSettlesAndSavesOnePlanchetBesideTheResult)
 {
     RunBench b(1, DetectorScintillation);
@@ -27,7 +21,7 @@ TEST(SpectrumStart, SetsTheVoltagesSettlesAndSavesOnePlanchetBesideTheResult)
     s.currentPlanchet = 2;              // two counts per second
     s.repeatSpectra[3][0] = 77;         // left from an earlier row
     const double before = b.t.clock->seconds;
-    EXPECT_EQ(StartSpectrumMeasurement(b.t.ctx, {910, 10, 510}, measureOne), StartOutcome::Measured);
+    EXPECT_EQ(StartSpectrumMeasurement(b.t.ctx, {910, 10, 510}, &countPlanchetForSpectrum).outcome, StartOutcome::Measured);
     EXPECT_EQ(b.commands(), (std::vector<QByteArray>{W(4, 910), W(2, 510), B({113, 2, 0}), W(3, 10), B({5, 0, 0}),
                                                       B({7, 0, 0})}));
     EXPECT_TRUE(b.t.status->texts.contains("VN na hlavním detektoru U=910 [V] se ustaluje, čekejte prosím "));
@@ -47,7 +41,7 @@ TEST(SpectrumStart, SetsTheVoltagesSettlesAndSavesOnePlanchetBesideTheResult)
     // With a result file the spectrum goes beside it; an earlier stop does not block a new start.
     s.resultFilePath = QDir(b.t.homeDir()).filePath("EP/SERIE.DEP");
     s.runState = RunState::Stopped;
-    EXPECT_EQ(StartSpectrumMeasurement(b.t.ctx, {910, 10, 510}, measureOne), StartOutcome::Measured);
+    EXPECT_EQ(StartSpectrumMeasurement(b.t.ctx, {910, 10, 510}, &countPlanchetForSpectrum).outcome, StartOutcome::Measured);
     EXPECT_TRUE(QFile::exists(QDir(b.t.homeDir()).filePath("EP/SERIE.SPK")));
 }
 
@@ -56,8 +50,11 @@ TEST(SpectrumStart, TheProportionalDetectorIsRefusedBeforeAnythingIsSent)
     RunBench b(1, DetectorProportional);
     b.t.ctx.state.runState = RunState::Idle;
     int measured = 0;
-    EXPECT_EQ(StartSpectrumMeasurement(b.t.ctx, {1650, 10, 1550}, [&](AppContext &, const QString &) { ++measured; }),
-              StartOutcome::Refused);
+    const auto measure = [&](AppContext &, const QString &) -> std::optional<CountSet> {
+        ++measured;
+        return std::nullopt;
+    };
+    EXPECT_EQ(StartSpectrumMeasurement(b.t.ctx, {1650, 10, 1550}, measure).outcome, StartOutcome::Refused);
     EXPECT_TRUE(b.commands().empty());
     EXPECT_EQ(measured, 0);
     EXPECT_EQ(b.t.ctx.state.runState, RunState::Stopped);
@@ -72,7 +69,7 @@ TEST(SpectrumWorkingPoint, EfficiencyQuestionAndConfigurationWrite)
     TestContext t;
     AppState &s = t.ctx.state;
     s.cfg.changerCapacity = 16;
-    s.cfg.standards[1].activity = 0.002f;   // 2 Bq
+    s.cfg.standards[1].activity = 0.02f;    // 20 Bq
     s.cfg.standards[1].plateauLength = 150;
     s.cfg.standards[1].relativeSlope = 3;
     s.selectedStandard = 2;
@@ -83,12 +80,12 @@ TEST(SpectrumWorkingPoint, EfficiencyQuestionAndConfigurationWrite)
     t.dialogs->script.push_back({"Parametry spektra:", MsgResult::No, {}});
     EXPECT_FALSE(StandardWorkingPoint(t.ctx, 40, {910, 10, 510}, false));
     EXPECT_FLOAT_EQ(s.standardCounts, 40);
-    EXPECT_FLOAT_EQ(s.cfg.measuredAlphaEfficiency, 2);   // 40 / (0.002 * 1000 * 10)
+    EXPECT_FLOAT_EQ(s.cfg.measuredAlphaEfficiency, 0.2f);   // 40 / (0.02 * 1000 * 10)
     EXPECT_TRUE(s.plateauRunning);
     EXPECT_FALSE(QFile::exists(t.ctx.path("AUTOMAT.CFG")));
     ASSERT_EQ(t.dialogs->shown.size(), 1u);
     EXPECT_EQ(t.dialogs->shown[0].text, "Parametry spektra:\r\rČas měření\t: 10  [s] \rVN \t\t: 910  [V] \r"
-                                        "Účinnost\t\t: 2,0000  [1/(Bq.s)]\r\rChcete vypočítané parametry zapsat do CFG ?");
+                                        "Účinnost\t\t: 0,2000  [1/(Bq.s)]\r\rChcete vypočítané parametry zapsat do CFG ?");
     EXPECT_EQ(t.dialogs->shown[0].icon, MsgIcon::Information);
     EXPECT_EQ(t.dialogs->shown[0].buttons, MsgButtons::YesNo);
 
@@ -101,18 +98,28 @@ TEST(SpectrumWorkingPoint, EfficiencyQuestionAndConfigurationWrite)
     stored.home = t.homeDir();
     ASSERT_TRUE(readConfig(stored, ConfigOptions{false}).ok());
     const StandardRecord &r = stored.state.cfg.standards[1];
-    EXPECT_FLOAT_EQ(r.efficiency, 2);
+    EXPECT_FLOAT_EQ(r.efficiency, 0.2f);
     EXPECT_FLOAT_EQ(r.plateauLength, 0);
     EXPECT_FLOAT_EQ(r.relativeSlope, 0);
     EXPECT_EQ(r.mainHv, 910);
     EXPECT_EQ(r.secondaryHv, 510);
-    EXPECT_FLOAT_EQ(stored.state.cfg.measuredAlphaEfficiency, 2);
+    EXPECT_FLOAT_EQ(stored.state.cfg.measuredAlphaEfficiency, 0.2f);
 
     // Outside a series a Yes starts nothing.
     s.runState = RunState::Idle;
     t.dialogs->script.push_back({"Parametry spektra:", MsgResult::Yes, {}});
     EXPECT_TRUE(StandardWorkingPoint(t.ctx, 40, {910, 10, 510}, true));
     EXPECT_EQ(s.runState, RunState::Idle);
+
+    // An efficiency no counter can have (the activity in Bq instead of kBq: 40 counts a second
+    // from 2 Bq) is refused before the question; nothing changes.
+    s.cfg.standards[1].activity = 0.002f;
+    t.dialogs->shown.clear();
+    EXPECT_FALSE(StandardWorkingPoint(t.ctx, 40, {910, 10, 510}, true));
+    ASSERT_EQ(t.dialogs->shown.size(), 1u);
+    EXPECT_TRUE(t.dialogs->shown[0].text.startsWith("Vypočtená účinnost 2,0000 [1/(Bq.s)] není možná"));
+    EXPECT_FLOAT_EQ(s.cfg.measuredAlphaEfficiency, 0.2f);
+    EXPECT_FLOAT_EQ(s.cfg.standards[1].efficiency, 0.2f);
 }
 
 TEST(SpectrumWorkingPoint, EfficiencyOneAndTheMissingStandard)
@@ -123,13 +130,16 @@ TEST(SpectrumWorkingPoint, EfficiencyOneAndTheMissingStandard)
 
     TestContext t;
     t.ctx.state.selectedStandard = 0;
-    EXPECT_FALSE(StandardWorkingPoint(t.ctx, 55, {910, 10, 510}, true));   // file mode: silent
-    EXPECT_TRUE(t.dialogs->shown.empty());
+    // A loaded spectrum says why too, in the status and in a box alike.
+    EXPECT_FALSE(StandardWorkingPoint(t.ctx, 55, {910, 10, 510}, true));
+    ASSERT_EQ(t.dialogs->shown.size(), 1u);
+    EXPECT_EQ(t.dialogs->shown[0].text, "Není definovaný etalon, účinnost spektra ze souboru nelze stanovit.");
+    EXPECT_EQ(t.status->statusText(), t.dialogs->shown[0].text);
     EXPECT_FLOAT_EQ(t.ctx.state.standardCounts, 55);
     EXPECT_FALSE(StandardWorkingPoint(t.ctx, 55, {910, 10, 510}, false));
-    ASSERT_EQ(t.dialogs->shown.size(), 1u);
-    EXPECT_EQ(t.dialogs->shown[0].text, "Není definovaný etalon, asi jste v servisním režimu.");
-    EXPECT_EQ(t.dialogs->shown[0].title, "ORVA");
+    ASSERT_EQ(t.dialogs->shown.size(), 2u);
+    EXPECT_EQ(t.dialogs->shown[1].text, "Není definovaný etalon, asi jste v servisním režimu.");
+    EXPECT_EQ(t.dialogs->shown[1].title, "ORVA");
 }
 
 TEST(SpectrumTransfer, FetchesTheBlockOfTheLastCountAsSpectrumOne)

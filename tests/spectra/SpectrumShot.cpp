@@ -39,9 +39,9 @@ int main(int argc, char **argv)
     setGuardHv(t.ctx, s.cfg.guardHv);
     const QString spk = QDir(out).filePath(QStringLiteral("SHOT_01.SPK"));
     for (int k = 1; k <= 5; ++k)
-        MeasurePlanchet(t.ctx, k, spk, nullptr);
+        MeasurePlanchet(t.ctx, k, spk, false);
 
-    SpectrumView view(t.ctx, [](AppContext &c, const QString &p) { MeasurePlanchet(c, 1, p, nullptr); });
+    SpectrumView view(t.ctx, &countPlanchetForSpectrum);
     view.resize(1100, 560);
     view.showFile(spk);
     for (int k = 1; k < 5; ++k)

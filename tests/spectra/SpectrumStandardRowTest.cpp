@@ -16,7 +16,7 @@ namespace {
 
 struct StandardBench : RunBench {
     PinnedSeparator comma;
-    SpectrumView view{t.ctx, [](AppContext &c, const QString &p) { MeasurePlanchet(c, 1, p, nullptr); }};
+    SpectrumView view{t.ctx, &countPlanchetForSpectrum};
     // What the operator does in the window, one step per poll once it is open.
     std::deque<std::function<void()>> operatorSteps;
     int opened = 0;

@@ -24,7 +24,7 @@ namespace {
 
 struct ViewBench {
     TestContext t;
-    SpectrumView view{t.ctx, [](AppContext &c, const QString &p) { MeasurePlanchet(c, 1, p, nullptr); }};
+    SpectrumView view{t.ctx, &countPlanchetForSpectrum};
     QString spk;
 
     ViewBench()

@@ -33,9 +33,9 @@ void FakePump::runEvents(double maxSeconds)
 
 void FakePump::sleep(double seconds)
 {
+    // The real pause sleeps with the events held back: nothing the poll hook stands for (a
+    // button, a timer) gets through it.
     clock_.advance(std::max(0.0, seconds));
-    if (onPoll)
-        onPoll();
 }
 
 std::optional<ScriptedAnswer> ScriptedDialogs::next(const QString &text)
@@ -164,7 +164,7 @@ TestContext::TestContext() : dir_(std::make_unique<QTemporaryDir>())
     auto s = std::make_unique<RecordingStatus>();
     status = s.get();
     ctx.status = std::move(s);
-    auto h = std::make_unique<RecordingHooks>();
+    auto h = std::make_unique<RecordingHooks>(ctx.state);
     hooks = h.get();
     ctx.hooks = std::move(h);
     auto pw = std::make_unique<SwitchPower>();

@@ -24,8 +24,9 @@ public:
 };
 
 // Every runEvents() advances the fake clock by 'pollStep' seconds (less when the wait's next look
-// is sooner) and runs 'onPoll' (the in-process simulator hooks in there); sleep() advances by the
-// whole pause.
+// is sooner) and runs 'onPoll', where a test does what events would do (a button pressed, a
+// timer's work); sleep() advances by the whole pause and, like the real pause, runs no events and
+// so no 'onPoll'.
 class FakePump : public EventPump {
 public:
     explicit FakePump(FakeClock &clock) : clock_(clock) {}
@@ -107,18 +108,61 @@ public:
     void setCaption(const QString &c) override { caption = c; }
 };
 
+// The method windows' hooks as the program has them: a call reaches the window of CurrentMethod
+// (a plateau code's too) and is recorded; colouring names its window by method id, so a plateau
+// code there reaches nothing. What reaches no window, and a row mark above the first row (the
+// header, or outside the table), is kept in 'refused' instead.
 class RecordingHooks : public RunHooks {
 public:
+    explicit RecordingHooks(const AppState &state) : state_(state) {}
     std::vector<int> markedRows;
     std::vector<bool> locks;         // the command engine's
     std::vector<bool> seriesLocks;   // the series run's
-    std::vector<std::pair<int, QString>> cells;   // column and text written into the current row
-    void markCurrentRow(int row) override { markedRows.push_back(row); }
-    void lockButtons(bool locked) override { locks.push_back(locked); }
-    void lockSeries(bool locked) override { seriesLocks.push_back(locked); }
-    void setCurrentRowCell(int c, const QString &t) override { cells.emplace_back(c, t); }
     std::vector<std::pair<int, int32_t>> colouredRows;   // method window, colour
-    void colourCurrentRow(int m, int32_t rgb) override { colouredRows.emplace_back(m, rgb); }
+    QStringList refused;             // calls that reached no window, or no row of it
+    void markCurrentRow(int row) override
+    {
+        if (reaches("markCurrentRow") && rowInside("markCurrentRow", row))
+            markedRows.push_back(row);
+    }
+    void lockButtons(bool locked) override
+    {
+        if (reaches("lockButtons"))
+            locks.push_back(locked);
+    }
+    void lockSeries(bool locked) override
+    {
+        if (reaches("lockSeries"))
+            seriesLocks.push_back(locked);
+    }
+    void colourCurrentRow(int m, int32_t rgb) override
+    {
+        if (windowOfCode(m) != m || m == NoMethod)
+            refused << QStringLiteral("colourCurrentRow for code %1").arg(m);
+        else
+            colouredRows.emplace_back(m, rgb);
+    }
+
+protected:
+    bool reaches(const char *call)
+    {
+        const int c = state_.cfg.currentMethod;
+        if (windowOfCode(c) != 0)
+            return true;
+        refused << QStringLiteral("%1 for code %2").arg(QLatin1String(call)).arg(c);
+        return false;
+    }
+    // Rows count from 1; the table's own bound is known where there is a table.
+    virtual bool rowInside(const char *call, int row)
+    {
+        if (row >= 1)
+            return true;
+        refused << QStringLiteral("%1 for row %2").arg(QLatin1String(call)).arg(row);
+        return false;
+    }
+
+private:
+    const AppState &state_;
 };
 
 class SwitchPower : public PowerSource {

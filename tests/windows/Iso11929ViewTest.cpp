@@ -22,42 +22,48 @@ using namespace orva;
 
 namespace {
 
-TEST(Iso11929View, OpensBesideTheWindowOnACopyAndPrintsItsRows)
-{
+// A gross-beta (ČSN 75 7613) window with the view installed, its rows from a background and
+// two samples: 'planchets' rows, the fourth one without a code.
+struct BetaWindow {
     test::PinnedSeparator comma;
     test::TestContext tc;
-    AutomatConfig &cfg = tc.ctx.state.cfg;
-    cfg.changerCapacity = 16;
-    cfg.planchetCount = 4;
-    cfg.quantileAlpha = 1.645f;
-    cfg.quantileBeta = 1.645f;
-    cfg.methodUncertainty[2] = 0.1f;
-    cfg.betaEfficiency = 0.4f;
-    MethodWindows windows(tc.ctx);
-    installIso11929View(tc.ctx, windows.hooks());
+    MethodWindows windows{tc.ctx};
+    MethodWindow *w = nullptr;
+
+    explicit BetaWindow(int planchets)
+    {
+        AutomatConfig &cfg = tc.ctx.state.cfg;
+        cfg.changerCapacity = 16;
+        cfg.planchetCount = int16_t(planchets);
+        cfg.quantileAlpha = 1.645f;
+        cfg.quantileBeta = 1.645f;
+        cfg.methodUncertainty[2] = 0.1f;
+        cfg.betaEfficiency = 0.4f;
+        installIso11929View(tc.ctx, windows.hooks());
+        w = windows.window(MethodBeta7613);
+        const QStringList rows[] = {{"POZ", "1000", "1", "", "", "300"},
+                                    {"VZO", "1000", "1", "1", "0,5", "1100"},
+                                    {"VZO", "1000", "1", "2", "", "250"},
+                                    {"", "1000", "1", "", "", "999"}};
+        for (int r = 1; r <= planchets; ++r)
+            for (int i = 0; i < 6; ++i)
+                w->table().setText(r, QList<int>{1, 4, 5, 8, 9, 10}[i], rows[r - 1][i]);
+    }
+};
+
+TEST(Iso11929View, OpensBesideTheWindowOnACopyAndPrintsItsRows)
+{
+    BetaWindow b(4);
+    MethodWindows &windows = b.windows;
     std::vector<QString> printed;
     windows.hooks().print = [&](const TableOutput &out) {
         printed.push_back(out.caption);
         for (int r = 0; r < out.table.rowCount(); ++r)
             printed.push_back(out.table.text(r, 0) + u'|' + out.table.text(r, 7));
     };
-
-    MethodWindow *w = windows.window(MethodBeta7613);
+    MethodWindow *w = b.w;
     ASSERT_TRUE(w && w->isoAction());
     SampleTable &t = w->table();
-    const QStringList rows[] = {{"POZ", "1000", "1", "", "", "300"},
-                                {"VZO", "1000", "1", "1", "0,5", "1100"},
-                                {"VZO", "1000", "1", "2", "", "250"},
-                                {"", "1000", "1", "", "", "999"}};
-    for (int r = 1; r <= 4; ++r) {
-        const QStringList &v = rows[r - 1];
-        t.setText(r, 1, v[0]);
-        t.setText(r, 4, v[1]);
-        t.setText(r, 5, v[2]);
-        t.setText(r, 8, v[3]);
-        t.setText(r, 9, v[4]);
-        t.setText(r, 10, v[5]);
-    }
     QStringList before;
     for (int r = 0; r < t.rowCount(); ++r)
         for (int c = 0; c < t.columnCount(); ++c)
@@ -113,38 +119,16 @@ TEST(Iso11929View, OpensBesideTheWindowOnACopyAndPrintsItsRows)
     EXPECT_FALSE(windows.window(MethodGeneralBeta)->isoAction()) << "a window that evaluates nothing";
 }
 
-void fillBeta7613(SampleTable &t)
-{
-    const QStringList rows[] = {{"POZ", "1000", "1", "", "", "300"},
-                                {"VZO", "1000", "1", "1", "0,5", "1100"},
-                                {"VZO", "1000", "1", "2", "", "250"}};
-    for (int r = 1; r <= 3; ++r) {
-        const QStringList &v = rows[r - 1];
-        for (int i = 0; i < 6; ++i)
-            t.setText(r, QList<int>{1, 4, 5, 8, 9, 10}[i], v[i]);
-    }
-}
-
 // The target of the view's method kept in ORVA-CZ.INI, the times that meet it written into the
 // window's table after a Yes (never during a series), and the LIMS export beside "Do Excelu".
 TEST(Iso11929View, TargetsPlannedTimesAndTheLimsExport)
 {
-    test::PinnedSeparator comma;
-    test::TestContext tc;
+    BetaWindow b(3);
+    test::TestContext &tc = b.tc;
     tc.ctx.settings.load(tc.ctx.path("ORVA-CZ.INI"));
-    AutomatConfig &cfg = tc.ctx.state.cfg;
-    cfg.changerCapacity = 16;
-    cfg.planchetCount = 3;
-    cfg.quantileAlpha = 1.645f;
-    cfg.quantileBeta = 1.645f;
-    cfg.methodUncertainty[2] = 0.1f;
-    cfg.betaEfficiency = 0.4f;
-    MethodWindows windows(tc.ctx);
-    installIso11929View(tc.ctx, windows.hooks());
-    installLimsExport(tc.ctx, windows.hooks());
-    MethodWindow *w = windows.window(MethodBeta7613);
-    fillBeta7613(w->table());
-
+    const AutomatConfig &cfg = tc.ctx.state.cfg;
+    installLimsExport(tc.ctx, b.windows.hooks());
+    MethodWindow *w = b.w;
     w->isoAction()->trigger();
     auto *view = w->findChild<Iso11929Dialog *>();
     ASSERT_TRUE(view);

@@ -302,8 +302,6 @@ TEST_F(WindowFixture, ExpectedEndInTheStatusBarAndSeriesLock)
     EXPECT_EQ(tc.ctx.state.runState, RunState::Stopped);
     w->markCurrentRow(3);
     EXPECT_EQ(w->table().currentRow(), 3);
-    w->setCurrentRowCell(3, "x");
-    EXPECT_EQ(w->table().text(3, 3), QStringLiteral("x"));
 }
 
 TEST_F(WindowFixture, RepeatDialogWritesTheChosenCycles)

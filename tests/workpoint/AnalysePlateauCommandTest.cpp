@@ -3,7 +3,11 @@
 #include "ConfigFile.h"
 #include "Fakes.h"
 #include "PlateauFile.h"
+#include "MeasurePlateau.h"
+#include "PlateauAnalysis.h"
 #include "PlateauModel.h"
+#include "PlateauReset.h"
+#include "SimSupport.h"
 #include <QDir>
 #include <gtest/gtest.h>
 
@@ -12,20 +16,20 @@ using namespace orva::test;
 
 namespace {
 
-// A folder with a proportional detector whose "Alfa 5" limits 0..5000 V give a 50-V step: the
-// 250-V fit window is 5 points, half-width 2, as in AnalysisTest. One plateau file of its
-// "widening" curve (working point 870 V).
+// A folder with a scintillation detector and one plateau file of the "widening" curve of
+// AnalysisTest, its points 30 V apart: the 120-V fit window is 4 points, half-width 2, whatever
+// range the folder configures (working point 870 V).
 struct Folder {
     TestContext t;
     QString plateau;
     Folder()
     {
         AppState &s = t.ctx.state;
-        s.cfg.detector = DetectorProportional;
+        s.cfg.detector = DetectorScintillation;
         s.cfg.changerCapacity = 16;
         s.cfg.planchetCount = 16;
         s.cfg.portSettings = QStringLiteral("9600,O,8,1");
-        s.cfg.hvAlpha5 = {0, 5000};
+        s.cfg.hvAlpha4 = {0, 5000};
         s.cfg.standards[0].activity = 1;
         s.cfg.standards[0].referenceDate = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
         EXPECT_TRUE(writeConfig(t.ctx).ok());
@@ -50,7 +54,7 @@ TEST(AnalysePlateauCommand, PrintsTheWorkingPointAndItsPlateau)
                              QStringLiteral("--home"), f.t.ctx.home});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     const QStringList lines = r.lines();
-    ASSERT_EQ(lines.size(), 9);
+    ASSERT_EQ(lines.size(), 11);
     EXPECT_EQ(lines[0], "FoundWorkingPoint=870");
     EXPECT_EQ(lines[1], "WpCounts=1000");
     EXPECT_EQ(lines[2], "WpEfficiency=0.1");
@@ -60,6 +64,8 @@ TEST(AnalysePlateauCommand, PrintsTheWorkingPointAndItsPlateau)
     EXPECT_EQ(lines[6], "PlateauEnd=1020");
     EXPECT_TRUE(lines[7].startsWith("RelativeSlope=0.0166"));
     EXPECT_EQ(lines[8], "GuardHv=0");
+    EXPECT_EQ(lines[9], "AnalysedAs=21");    // the plateau's own method, as the run stored it
+    EXPECT_EQ(lines[10], "PlateauStep=30");
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();   // method 1 and code 21: no warning
 }
 
@@ -82,4 +88,71 @@ TEST(AnalysePlateauCommand, NoWorkingPointAndBadInput)
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("[Chyba] Došlo k chybě při čtení/zápisu souboru"));
     EXPECT_EQ(orvaCz({"analyse-plateau", f.plateau, "--home", f.t.ctx.home}).code, 2);
+}
+
+// The same plateau gives the same working point: scanned and analysed at once, loaded again under
+// other configured voltage ranges (the range sets the chart's labels, not the analysis), and
+// analysed from the command line. The analysis takes the plateau's own method and the spacing of
+// its own points.
+TEST(AnalysePlateauCommand, OnePlateauOneWorkingPoint)
+{
+    TestContext t;
+    sim::Scenario sc;
+    sc.detector = DetectorScintillation;
+    sc.curves[QStringLiteral("main")] = sim::Curve{700, 20, 3};
+    sc.positions[1] = sim::Position{sim::Position::Loaded, {sim::Group{1, 256, 100}}};
+    attachSimulator(t, sc);
+    AppState &s = t.ctx.state;
+    s.cfg.changerCapacity = 16;
+    s.cfg.planchetCount = 16;
+    s.cfg.hvSettleTime = 0;
+    s.cfg.measureInterval = 0;
+    s.cfg.hvAlpha4 = {500, 1500};   // 10-V steps
+    for (auto &w : s.cfg.windows)
+        w = DiscriminatorWindow{1, 256};
+    s.cfg.standards[0].activity = 1;
+    s.cfg.standards[0].referenceDate = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    s.selectedStandard = 1;
+    s.currentPlanchet = 1;
+    s.measureTime = 10;
+    s.cfg.currentMethod = PlateauAlpha4;   // a series' standard row of the ČSN 75 7611 §4 window
+    t.pump->pollStep = 0.05;
+
+    PlateauModel scanned;
+    ResetPlateauView(t.ctx, scanned);
+    ASSERT_TRUE(MeasurePlateau(t.ctx, scanned).ranThrough());
+    s.foundWorkingPoint = 0;
+    const PlateauAnalysis first = AnalysePlateau(t.ctx, scanned, false);
+    ASSERT_TRUE(first.found);
+    const int16_t workingPoint = s.foundWorkingPoint;
+    EXPECT_EQ(first.method, PlateauAlpha4);
+    EXPECT_EQ(first.step, 10);
+    const QString path = QDir(t.ctx.home).filePath(QStringLiteral("SERIE.plp"));
+    ASSERT_TRUE(SavePlateau(t.ctx, scanned, path));
+
+    // "Načti" in the §4 window (method 1) under two other ranges.
+    s.cfg.currentMethod = MethodAlpha4;
+    s.cfg.portNumber = 0;
+    for (const HvLimit range : {HvLimit{0, 5000}, HvLimit{300, 800}}) {
+        SCOPED_TRACE(range.max);
+        s.cfg.hvAlpha4 = range;
+        PlateauModel loaded;
+        ResetPlateauView(t.ctx, loaded);
+        ASSERT_TRUE(LoadPlateau(t.ctx, loaded, path));
+        s.foundWorkingPoint = 0;
+        const PlateauAnalysis again = AnalysePlateau(t.ctx, loaded, false);
+        EXPECT_EQ(s.foundWorkingPoint, workingPoint);
+        EXPECT_EQ(again.method, PlateauAlpha4);
+        EXPECT_EQ(again.step, 10);
+    }
+
+    // analyse-plateau with the folder's configuration (yet another range).
+    s.cfg.hvAlpha4 = {0, 1000};
+    s.cfg.portSettings = QStringLiteral("9600,O,8,1");
+    ASSERT_TRUE(writeConfig(t.ctx).ok());
+    const CliRun r = orvaCz({QStringLiteral("analyse-plateau"), path, QStringLiteral("--method"), QStringLiteral("1"),
+                             QStringLiteral("--home"), t.ctx.home});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.lines().contains(QStringLiteral("FoundWorkingPoint=%1").arg(workingPoint))) << r.out.toStdString();
+    EXPECT_TRUE(r.lines().contains(QStringLiteral("AnalysedAs=%1").arg(int(PlateauAlpha4)))) << r.out.toStdString();
 }

@@ -7,6 +7,7 @@
 #include "PlateauCommands.h"
 #include "PlateauModel.h"
 #include "PinnedSeparator.h"
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace orva;
@@ -232,6 +233,18 @@ TEST_F(Analysis, OfferedResultsGoIntoTheRecordAndTheFile)
     t.ctx.state.cfg.portSettings = QStringLiteral("9600,O,8,1");
     t.ctx.state.cfg.changerCapacity = 16;
     t.ctx.state.cfg.planchetCount = 16;
+    // "Ne" leaves the record and the guard voltage as they were.
+    StandardRecord &r = t.ctx.state.cfg.standards[0];
+    r.efficiency = 0.4154f;
+    r.mainHv = 1800;
+    t.ctx.state.cfg.guardHv = 555;
+    t.dialogs->script.push_back({QStringLiteral("Parametry plata"), MsgResult::No, {}});
+    EXPECT_FALSE(analyse(Widen, true).stored);
+    EXPECT_EQ(r.efficiency, 0.4154f);
+    EXPECT_EQ(r.mainHv, 1800);
+    EXPECT_EQ(t.ctx.state.cfg.guardHv, 555);
+    EXPECT_FALSE(QFile::exists(t.ctx.path(QStringLiteral("AUTOMAT.CFG"))));
+
     t.dialogs->script.push_back({QStringLiteral("Parametry plata"), MsgResult::Yes, {}});
     analyse(Widen, true);
     const QString report = QStringLiteral(
@@ -241,11 +254,11 @@ TEST_F(Analysis, OfferedResultsGoIntoTheRecordAndTheFile)
         "Délka plata\t: 270  [V] \r"
         "VN  plata\t\t: 870  [V] \r"
         "Stoupání plata\t: 0,0166  [%]\r"
-        "Účinnost\t\t: 0,1000  [1/(Bq.s)]\r\r"
+        "Účinnost\t\t: 0,1000  [1/(Bq.s)]\r"
+        "Analyzováno pro metodu\t: 1\r\r"
         "Chcete vypočítané parametry zapsat do CFG ?");
     ASSERT_FALSE(t.dialogs->shown.empty());
     EXPECT_EQ(t.dialogs->shown.back().text, report);
-    const StandardRecord &r = t.ctx.state.cfg.standards[0];
     EXPECT_EQ(r.mainHv, 870);
     EXPECT_FLOAT_EQ(r.plateauLength, 270);
     EXPECT_FLOAT_EQ(r.efficiency, 0.1f);
@@ -335,14 +348,15 @@ TEST_F(Analysis, TheAnalyseCommandOffersOnlyTheWorkingPointOfThisPlateau)
 TEST_F(Analysis, NastavStoresTheMarkedVoltageAndTheDecayedEfficiency)
 {
     // The marker on point 9 (870 V, 1000 counts in 10 s: 100 per second), 1 kBq one half-life of
-    // the record's nuclide before today, or (4.468e9 years) as good as undecayed.
+    // the record's nuclide before today: the half-lives and the factor of the analysis, Am-241
+    // (432.2 years) for records 1, 2, 4 and 5 and Sr-90 (28.6 years, two betas a decay) for 3 and 6.
     struct Case { int record; int daysAgo; float efficiency; };
     const Case cases[] = {
         {1, 157753, 100.0f / (0.5f * 1000)},
-        {3, 10439, 100.0f / (2 * 0.5f * 1000)},   // record 3 counts twice the activity
-        {6, 10439, 100.0f / (0.5f * 1000)},       // record 6 does not, here
-        {5, 1379, 100.0f / (0.5f * 1000)},        // 3.779 years, to the day
-        {2, 10439, 100.0f / 1000},
+        {3, 10439, 100.0f / (2 * 0.5f * 1000)},
+        {6, 10439, 100.0f / (2 * 0.5f * 1000)},
+        {5, 157753, 100.0f / (0.5f * 1000)},    // "Am-241 / ALFA všeob.měření" is Am-241 too
+        {2, 157753, 100.0f / (0.5f * 1000)},
     };
     AppState &s = t.ctx.state;
     for (const Case &c : cases) {
@@ -351,14 +365,17 @@ TEST_F(Analysis, NastavStoresTheMarkedVoltageAndTheDecayedEfficiency)
         s.selectedStandard = int16_t(c.record);
         StandardRecord &r = s.cfg.standards[size_t(c.record - 1)];
         r.referenceDate = t.clock->now().date().addDays(-c.daysAgo).toString(QStringLiteral("dd.MM.yyyy"));
+        r.efficiency = 0.4154f;
+        r.mainHv = 1800;
         s.plateauTime = 10;
+        // "Ne" changes nothing: the record keeps what it had, for the next save to write.
         t.dialogs->script = {{QStringLiteral("Chcete nastavit VN hlavního detektoru"), MsgResult::No, {}}};
         const WorkingPointSetting w = plateauSetWorkingPoint(t.ctx, model);
-        EXPECT_TRUE(w.stored);
+        EXPECT_FALSE(w.stored);
         EXPECT_FALSE(w.written);
-        EXPECT_NEAR(w.efficiency, c.efficiency, c.efficiency * 2e-3);   // 1379 days are 3.778 years
-        EXPECT_EQ(r.efficiency, w.efficiency);
-        EXPECT_EQ(r.mainHv, 870);
+        EXPECT_NEAR(w.efficiency, c.efficiency, c.efficiency * 1e-4);
+        EXPECT_EQ(r.efficiency, 0.4154f);
+        EXPECT_EQ(r.mainHv, 1800);
         EXPECT_EQ(t.dialogs->shown.back().title, QStringLiteral("VN hlavního detektoru"));
     }
     // The question itself, and Yes: AUTOMAT.CFG written.
@@ -377,6 +394,21 @@ TEST_F(Analysis, NastavStoresTheMarkedVoltageAndTheDecayedEfficiency)
     ASSERT_TRUE(readConfig(stored, ConfigOptions{false}).ok());
     EXPECT_EQ(stored.state.cfg.standards[0].mainHv, 870);
     EXPECT_FLOAT_EQ(stored.state.cfg.standards[0].efficiency, 0.1f);
+
+    // A plainly wrong efficiency (the activity typed in Bq, not kBq) and a voltage outside the
+    // detector's range are refused before the question: nothing is stored.
+    const StandardRecord before = s.cfg.standards[0];
+    s.cfg.standards[0].activity = 0.001f;
+    t.dialogs->script.clear();
+    EXPECT_FALSE(plateauSetWorkingPoint(t.ctx, model).stored);
+    EXPECT_TRUE(t.dialogs->shown.back().text.startsWith(QStringLiteral("Vypočtená účinnost 100,0000 [1/(Bq.s)] není možná")));
+    s.cfg.standards[0].activity = 1;
+    s.cfg.mainHv = 1600;   // above the scintillation detector's 1500 V
+    EXPECT_FALSE(plateauSetWorkingPoint(t.ctx, model).stored);
+    EXPECT_EQ(t.dialogs->shown.back().text,
+              QStringLiteral("Vysoké napětí 1600 V pro hlavní SCINTI. detektor je mimo povolený rozsah 0 až 1500 V, nebylo nastaveno."));
+    EXPECT_EQ(s.cfg.standards[0].efficiency, before.efficiency);
+    EXPECT_EQ(s.cfg.standards[0].mainHv, before.mainHv);
 
     // Without an activity nothing is stored; BETA-ALFA refuses.
     s.cfg.standards[0].activity = 0;

@@ -61,6 +61,8 @@ int run(const QStringList &argsIn)
     std::printf("PlateauEnd=%s\n", qPrintable(orva::shortestText(a.endHv)));
     std::printf("RelativeSlope=%s\n", qPrintable(orva::shortestText(a.relativeSlope)));
     std::printf("GuardHv=%d\n", int(s.cfg.guardHv));
+    std::printf("AnalysedAs=%d\n", a.method);
+    std::printf("PlateauStep=%d\n", a.step);
     return 0;
 }
 
@@ -69,14 +71,19 @@ orva::CliRegistrar reg("analyse-plateau", &run, orva::CliApp::Core, {
     .summary = "analyse a plateau file and print the working point",
     .description =
         "Loads the plateau file FILE (.plp, .pla, .plb) as the plateau window's \"Načti\" does, with "
-        "CurrentMethod N and the voltage range of the folder's AUTOMAT.CFG (the range decides the fit window), "
-        "analyses it without offering to store anything and prints FoundWorkingPoint, WpCounts, WpEfficiency, "
-        "WpIntercept, StandardCounts, PlateauStart, PlateauEnd, RelativeSlope and GuardHv as Name=value lines "
-        "(voltages in V, single-precision numbers in their shortest form).\n\n"
+        "CurrentMethod N (the window that loads it: it decides the warnings of the load) and the voltage range of "
+        "the folder's AUTOMAT.CFG (the chart's labels), analyses it without offering to store anything and prints "
+        "FoundWorkingPoint, WpCounts, WpEfficiency, WpIntercept, StandardCounts, PlateauStart, PlateauEnd, "
+        "RelativeSlope, GuardHv, AnalysedAs and PlateauStep as Name=value lines (voltages in V, single-precision "
+        "numbers in their shortest form).\n\n"
+        "Like every analysis of the program it analyses the plateau as its own method (the code stored in the "
+        "file: AnalysedAs) with the spacing of its own points (PlateauStep), so that a plateau gives the same "
+        "working point right after its scan, after \"Načti\" and here, whatever range is configured; a file of "
+        "no method (code 0) is analysed as N.\n\n"
         "Message boxes go to stderr as \"[title] text\"; a question takes its default answer, and the question "
         "for the standard record of a file without one is cancelled.",
     .options = {
-        {"--method N", "The method (CurrentMethod) the plateau is analysed for."},
+        {"--method N", "The method (CurrentMethod) whose window loads the plateau; a file of no method is analysed as N."},
         {"--home DIR", "The program folder."},
     },
     .exits = {

@@ -7,6 +7,7 @@
 #include "HeadlessSeams.h"
 #include "Link.h"
 #include "QtSerialPort.h"
+#include "VoltageLimits.h"
 #include <cstdio>
 
 namespace {
@@ -58,18 +59,17 @@ constexpr int kLongestTime = 16382;
 // What each code may carry. Codes 1 to 4 carry a word P1*256+P2 (volts or seconds), code 9 a
 // planchet number in P1; every other code of the command table sends zeros.
 struct CodeRange {
-    int wordMin = 0, wordMax = 0;   // codes 1..4
+    int wordMin = 0, wordMax = 0;   // code 3
     bool word = false;
     bool planchet = false;          // code 9
+    bool volts = false;             // codes 1, 2, 4: the program's voltage check
 };
 
 std::optional<CodeRange> rangeOf(int code)
 {
     switch (code) {
-    case 1: return CodeRange{0, 5000, true};            // proportional main detector
-    case 2: return CodeRange{0, 1500, true};            // guard probe
+    case 1: case 2: case 4: return CodeRange{0, 0, true, false, true};
     case 3: return CodeRange{1, kLongestTime, true};    // measuring time
-    case 4: return CodeRange{0, 1500, true};            // scintillation main detector
     case 9: return CodeRange{0, 0, false, true};
     case 55: return CodeRange{};
     default:
@@ -79,15 +79,25 @@ std::optional<CodeRange> rangeOf(int code)
     }
 }
 
-// Empty when code, P1 and P2 are what the command table and the folder's changer allow.
-QString checkValues(int code, int p1, int p2, int capacity)
+// Empty when code, P1 and P2 are what the command table, the folder's changer and the voltage
+// limits (the detector's range and those of the folder's current method) allow.
+QString checkValues(int code, int p1, int p2, const orva::AppState &s)
 {
     const std::optional<CodeRange> range = rangeOf(code);
     if (!range)
         return QStringLiteral("code %1 is not in the command table (1..24, 55)").arg(code);
     if (p1 < 0 || p1 > 255 || p2 < 0 || p2 > 255)
         return QStringLiteral("P1 and P2 are bytes (0..255), not %1 and %2").arg(p1).arg(p2);
-    if (range->word) {
+    const int capacity = s.cfg.changerCapacity;
+    if (range->volts) {
+        const orva::HvTarget target = *orva::hvTarget(static_cast<orva::CommandCode>(code));
+        const int volts = p1 * 256 + p2;
+        if (!orva::voltageAllowed(s, target, volts)) {
+            const orva::VoltageRange allowed = orva::allowedRange(s, target);
+            return QStringLiteral("code %1 takes P1*256+P2 from %2 to %3 V (or up to %4 V to switch it off), not %5")
+                .arg(code).arg(allowed.min).arg(allowed.max).arg(orva::VoltageOffLevel).arg(volts);
+        }
+    } else if (range->word) {
         const int word = p1 * 256 + p2;
         if (word < range->wordMin || word > range->wordMax)
             return QStringLiteral("code %1 takes P1*256+P2 from %2 to %3, not %4")
@@ -137,7 +147,8 @@ int run(const QStringList &argsIn)
     }
     // Checked before anything is sent: a frame byte cannot hold more, and the automaton would
     // read a value outside its range as something else.
-    if (const QString why = checkValues(code, p1, p2, ctx.state.cfg.changerCapacity); !why.isEmpty())
+    ctx.state.cfg.currentMethod = orva::mapStoredMethod(ctx.state.cfg.currentMethod);
+    if (const QString why = checkValues(code, p1, p2, ctx.state); !why.isEmpty())
         return refuse(why);
     // Another program on the folder or on the automaton: refused before anything is sent.
     if (!orva::lockProgramFolder(ctx))
@@ -174,10 +185,12 @@ int run(const QStringList &argsIn)
     print("Status", ctx.status->statusText());
     print("ReceiveBuffer", decimalBytes(s.receiveBuffer));
     if (code == 7) {
-        orva::ParseDataBlock(ctx, out.answer);
-        print("ImpAco", QString::number(s.lastCounts.impAco));
-        print("ImpVedl", QString::number(s.lastCounts.impVedl));
-        print("ImpHlav", QString::number(s.lastCounts.impHlav));
+        // Counts only from a block that was decoded.
+        if (const std::optional<orva::CountSet> c = orva::ParseDataBlock(ctx, out.answer)) {
+            print("ImpAco", QString::number(c->impAco));
+            print("ImpVedl", QString::number(c->impVedl));
+            print("ImpHlav", QString::number(c->impHlav));
+        }
         print("CountsStatus", ctx.status->statusText());
     }
     ctx.port->close();
@@ -198,12 +211,13 @@ orva::CliRegistrar reg("command", &run, orva::CliApp::Core, {
         "(a start, code 5 or 55, waits for the end of the count; codes 8 and 9 wait for the mechanics status "
         "byte) and the lines in KOMAUTO.KOM. With port number 0 the demonstration branch runs.\n\n"
         "CODE is 1 to 24 or 55. For codes 1 to 4 the value P1*256+P2 is volts or seconds: code 1 (proportional "
-        "main detector) 0 to 5000 V, codes 2 (guard) and 4 (scintillation main detector) 0 to 1500 V, code 3 a "
-        "counting time of 1 to 16382 s. Code 9 takes a planchet from 0 to the changer's capacity as P1. The "
+        "main detector) 0 to 5000 V, codes 2 (guard) and 4 (scintillation main detector) 0 to 1500 V, each "
+        "narrowed by the \"Rozsah VN\" limits of the folder's current method (down to 10 V is always allowed), "
+        "code 3 a counting time of 1 to 16382 s. Code 9 takes a planchet from 0 to the changer's capacity as P1. The "
         "other codes take no values. Nothing is sent for a value outside these ranges.\n\n"
         "Afterwards LinkUp, RunState, Detector, MeasureTime, CurrentPlanchet, Status (the last status text) and "
         "ReceiveBuffer (decimal bytes) are printed as Name=value lines; after code 7 the block is decoded and "
-        "ImpAco, ImpVedl, ImpHlav and CountsStatus follow. Message boxes go to stderr as \"[title] text\".\n\n"
+        "ImpAco, ImpVedl, ImpHlav (only when a block was decoded) and CountsStatus follow. Message boxes go to stderr as \"[title] text\".\n\n"
         "  orva-cz command --home lab 3 2 88\n"
         "  orva-cz command --home lab --time 10 5\n"
         "  orva-cz command --home lab 7",

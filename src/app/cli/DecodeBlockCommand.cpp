@@ -84,10 +84,10 @@ int run(const QStringList &argsIn)
         orva::printStderr(QStringLiteral("error: wrong length: ") + why);
         return 2;
     }
-    orva::ParseDataBlock(ctx, block);
+    const orva::CountSet c = orva::ParseDataBlock(ctx, block).value_or(orva::CountSet{});
 
     std::printf("Detector=%d\nImpAco=%d\nImpVedl=%d\nImpHlav=%d\nMeasureTime=%d\n", int(s.cfg.detector),
-                int(s.lastCounts.impAco), int(s.lastCounts.impVedl), int(s.lastCounts.impHlav), int(s.measureTime));
+                int(c.impAco), int(c.impVedl), int(c.impHlav), int(s.measureTime));
     const int shown = mode1024 ? 1024 : 256;
     for (int ch = 0; ch < shown; ++ch)
         std::printf("%d\n", int(s.spectrum[ch]));
