@@ -10,8 +10,8 @@
 #include "MethodRegistry.h"
 #include "MethodWindowsWidget.h"
 #include "PlateauModel.h"
-#include "SeriesParts.h"
 #include "RunDescription.h"
+#include "SeriesParts.h"
 #include "Startup.h"
 #include "StopSignals.h"
 #include <QFileInfo>
