@@ -1,5 +1,6 @@
 #include "Desktop.h"
 #include "DesktopCommands.h"
+#include "HeadlessSeams.h"
 #include "HvSettleWaitDialog.h"
 #include "Iso11929Dialog.h"
 #include "LimsExport.h"
@@ -71,14 +72,23 @@ private:
 
 } // namespace
 
-Desktop::Desktop(AppContext &ctx, bool statusBar) : ctx_(ctx)
+Desktop::Desktop(AppContext &ctx, bool statusBar) : ctx_(ctx), before_(ctx.services)
 {
-    // The main window's commands reach windows made after it through this object.
+    // The order that matters, written once:
+    // 1. The main window's commands are made first and look up the windows made after it through
+    //    this object when they are called.
+    // 2. The series parts (method windows, plateau model, series hooks, run hooks, series slots),
+    //    the same as the headless run-series builds.
+    // 3. The main window's slots; the method windows tile through the slot, whoever fills it.
+    // 4. The plateau window, whose command lock joins the run hooks of step 2 (wrapped, so they
+    //    must be there), then the output, spectrum, ISO 11929, LIMS and settle-wait parts.
+    // 5. The series lock last: it locks the plateau and spectrum windows too, in place of the
+    //    plainer one of step 2.
     ShellCommands commands;
     commands.spectrumTransfer = [this] { spectra_->openTransfer(); };
     commands.spectrumFromFile = [this] { spectra_->openFromFile(); };
     commands.methodWindow = [this](int methodId) -> QWidget * {
-        return windows_ ? windows_->factory()(methodId) : nullptr;
+        return parts_ ? parts_->windows().factory()(methodId) : nullptr;
     };
     commands.plateauWindow = [this] {
         if (plateauWindow_)
@@ -86,39 +96,46 @@ Desktop::Desktop(AppContext &ctx, bool statusBar) : ctx_(ctx)
     };
     auto qualityControl = std::make_shared<QPointer<qa::QualityControlWindow>>();
     commands.qualityControl = [this, qualityControl] { qa::showQualityControl(ctx_, main_.get(), *qualityControl); };
-
     main_ = std::make_unique<MainWindow>(ctx, commands);
     MainWindow &w = *main_;
-    windows_ = std::make_unique<MethodWindows>(ctx, &w);
-    MethodWindows &windows = *windows_;
+
+    parts_ = std::make_unique<SeriesParts>(ctx);
+    MethodWindows &windows = parts_->windows();
     installDesktopCommands(w, ctx, [&windows] { windows.refreshHeaders(); });
-    if (statusBar)
+    if (statusBar) {
+        callerStatus_ = std::move(ctx.status);
         ctx.status = std::make_unique<StatusBarSink>(&w);
-    ctx.hooks = windows.runHooks();
+    }
+
     w.installServices();
-    windows.hooks().tileWindows = ctx.services.tileWindows;
-    plateauWindow_ = installPlateauWindow(ctx, plateau_, w.mdiArea());
+    windows.hooks().tileWindows = [&ctx] { ctx.services.tileWindows(); };
+
+    plateauWindow_ = installPlateauWindow(ctx, parts_->plateau(), w.mdiArea());
     ctx.hooks = std::make_unique<DesktopRunHooks>(std::move(ctx.hooks), plateauWindow_);
-    installSeriesHooks(ctx, windows.hooks(), plateau_);
     installResultOutput(ctx, windows.hooks(), desktopOutputSeams());
     spectra_ = installSpectrumView(ctx, w, windows.hooks());
     installIso11929View(ctx, windows.hooks());
     installLimsExport(ctx, windows.hooks());
     installHvSettleWaitDialog(ctx, &w);
+
     ctx.services.lockSeriesButtons = [this](SeriesLock mode) { lockSeries(mode); };
-    ctx.services.stopSeries = [this] { windows_->stopRunningSeries(); };
 }
 
 Desktop::~Desktop()
 {
-    // The method windows go before the main window that holds them.
-    windows_.reset();
+    ctx_.services = before_;
+    ctx_.hooks = std::make_unique<NoRunHooks>();
+    if (callerStatus_)
+        ctx_.status = std::move(callerStatus_);
+    // The main window with the method, plateau and spectrum windows it holds goes before the
+    // series parts: the windows' hooks and the plateau model outlive the windows using them.
     main_.reset();
+    parts_.reset();
 }
 
 void Desktop::lockSeries(SeriesLock mode)
 {
-    windows_->lockSeriesButtons(mode);
+    parts_->windows().lockSeriesButtons(mode);
     // The plateau and spectrum windows would send commands or stall the run with their dialogs.
     const bool locked = mode == SeriesLock::Lock;
     if (plateauWindow_)

@@ -72,11 +72,14 @@ SeriesEnd runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, 
     return end;
 }
 
-void installSeriesHooks(AppContext &ctx, WindowHooks &hooks, PlateauModel &plateau)
+void installSeriesHooks(AppContext &ctx, WindowHooks &hooks, PlateauModel &plateau,
+                        std::function<void(const SeriesEnd &)> ended)
 {
-    hooks.runSeries = [&ctx, &plateau](const MethodDescription &method, SampleTable &table,
-                                       const std::function<void()> &written) {
-        runSeriesFromWindow(ctx, method, table, &plateau, written);
+    hooks.runSeries = [&ctx, &plateau, ended = std::move(ended)](const MethodDescription &method, SampleTable &table,
+                                                                 const std::function<void()> &written) {
+        const SeriesEnd end = runSeriesFromWindow(ctx, method, table, &plateau, written);
+        if (ended)
+            ended(end);
     };
     hooks.stopMeasurement = [&ctx] {
         ctx.state.plateauRunning = false;

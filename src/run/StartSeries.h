@@ -24,8 +24,10 @@ struct SeriesEnd {
 SeriesEnd runSeriesFromWindow(AppContext &ctx, const MethodDescription &method, SampleTable &table,
                               PlateauModel *plateau = nullptr, const std::function<void()> &written = {});
 
-// Fills the method windows' hooks for starting and stopping a series.
+// Fills the method windows' hooks for starting and stopping a series; 'ended', when given, is told
+// how each series started from a window ended.
 struct WindowHooks;
-void installSeriesHooks(AppContext &ctx, WindowHooks &hooks, PlateauModel &plateau);
+void installSeriesHooks(AppContext &ctx, WindowHooks &hooks, PlateauModel &plateau,
+                        std::function<void(const SeriesEnd &)> ended = {});
 
 } // namespace orva

@@ -3,12 +3,14 @@
 // automaton on the fake clock.
 #include "Bytes.h"
 #include "Desktop.h"
+#include "HeadlessSeams.h"
 #include "Link.h"
 #include "Protocol.h"
 #include "MainWindow.h"
 #include "PlateauWindow.h"
 #include "QtDialogs.h"
 #include "ServiceItems.h"
+#include "SeriesParts.h"
 #include "ShutdownCountdownWindow.h"
 #include "SpectrumView.h"
 #include "WindowBench.h"
@@ -486,5 +488,60 @@ TEST(DesktopRun, EveryStandardRowHoldsStopWhileACommandWaits)
         EXPECT_TRUE(db.b.t.status->texts.contains(stopDeferredText()));
         EXPECT_EQ(db.state().runState, RunState::Stopped) << "the stop came after it";
         EXPECT_TRUE(stop->isEnabled());
+    }
+}
+
+// Whatever captured the windows goes with them: once the desktop (or the series parts alone) is
+// gone, every slot is the caller's or the context's own again, so a late call reaches no window.
+TEST(DesktopRun, NothingReachesTheWindowsOnceTheyAreGone)
+{
+    for (const bool wholeDesktop : {true, false}) {
+        SCOPED_TRACE(wholeDesktop);
+        SeriesBench sb(3, 1, 16);
+        AppContext &ctx = sb.b.t.ctx;
+        int callerExits = 0;
+        ctx.services.exitProgram = [&callerExits] { ++callerExits; };
+        {
+            std::unique_ptr<Desktop> desktop;
+            std::unique_ptr<SeriesParts> parts;
+            if (wholeDesktop) {
+                desktop = std::make_unique<Desktop>(ctx, true);
+                desktop->main().openMethodWindow(Alpha5);
+                // Set over the desktop, as the start-up does with one capturing the main window.
+                ctx.services.exitProgram = [] { ADD_FAILURE() << "the main window's exit after it went"; };
+            } else {
+                parts = std::make_unique<SeriesParts>(ctx);
+                parts->windows().open(Alpha5);
+            }
+            ctx.services.stopSeries();
+            EXPECT_EQ(ctx.state.runState, RunState::Idle) << "the windows' stop: no series runs";
+        }
+
+        EXPECT_NE(dynamic_cast<NoRunHooks *>(ctx.hooks.get()), nullptr);
+        ctx.hooks->markCurrentRow(1);
+        ctx.hooks->lockButtons(true);
+        ctx.hooks->lockSeries(true);
+        ctx.hooks->colourCurrentRow(Alpha5, 0xff);
+        ctx.services.lockSeriesButtons(SeriesLock::Lock);
+        ctx.services.applyMenuState(MenuMode::Ready);
+        ctx.services.applyServiceAccess(ServiceAccess::Full);
+        ctx.services.applyMethodFlags();
+        ctx.services.updateDetectorCaption();
+        ctx.services.hideMethodWindows();
+        ctx.services.openMethodWindow(Alpha5);
+        ctx.services.tileWindows();
+        ctx.services.setLongTimerEnabled(true);
+        ctx.services.upsTick();
+        ctx.services.showPlateauWindow(QStringLiteral("Plató"));
+        ctx.services.minimizePlateauWindow();
+        ctx.services.closeSpectrumWindow();
+        EXPECT_FALSE(ctx.services.openSpectrumStandard()) << "no spectrum window any more";
+        ctx.services.exitProgram();
+        EXPECT_EQ(callerExits, 1) << "the caller's own slot is back";
+        ctx.status->setStatusText(QStringLiteral("po konci"));
+        EXPECT_TRUE(sb.b.t.status->texts.contains(QStringLiteral("po konci"))) << "the caller's status sink is back";
+        ctx.services.stopSeries();
+        EXPECT_EQ(ctx.state.runState, RunState::Stopped) << "the context's own stop: the request alone";
+        EXPECT_TRUE(ctx.missingWiring().isEmpty()) << ctx.missingWiring().join(u',').toStdString();
     }
 }

@@ -6,6 +6,7 @@
 #include "MethodWindowsWidget.h"
 #include "RunSupport.h"
 #include "SampleTableView.h"
+#include "SeriesParts.h"
 #include "StartSeries.h"
 #include "TextCodec.h"
 #include <QAction>
@@ -115,18 +116,15 @@ struct SeriesBench {
 
 // The method windows on their own, wired to the run as the program wires them.
 struct WindowBench : SeriesBench {
-    PlateauModel plateau;   // the plateau window's model, as the program has one
-    MethodWindows windows;
+    SeriesParts parts;
+    PlateauModel &plateau;   // the plateau window's model, as the program has one
+    MethodWindows &windows;
 
     WindowBench(int methodId, int rows, int detector = 1, int capacity = 16)
-        : SeriesBench(rows, detector, capacity), windows(b.t.ctx)
+        : SeriesBench(rows, detector, capacity), parts(b.t.ctx), plateau(parts.plateau()), windows(parts.windows())
     {
-        installSeriesHooks(b.t.ctx, windows.hooks(), plateau);
         // The command engine and the run reach the window the way the program does.
-        b.t.ctx.hooks = windows.runHooks();
         b.hooks = nullptr;
-        b.t.ctx.services.lockSeriesButtons = [this](SeriesLock mode) { windows.lockSeriesButtons(mode); };
-        b.t.ctx.services.stopSeries = [this] { windows.stopRunningSeries(); };
         attach(windows.window(methodId), methodId);
     }
 };

@@ -11,7 +11,7 @@
 #include "MethodWindowsWidget.h"
 #include "PlateauModel.h"
 #include "RunDescription.h"
-#include "StartSeries.h"
+#include "SeriesParts.h"
 #include "Startup.h"
 #include "StopSignals.h"
 #include <QFileInfo>
@@ -96,51 +96,79 @@ void print(const char *name, const QString &value)
     std::printf("%s=%s\n", name, value.toUtf8().constData());
 }
 
-int run(const QStringList &argsIn)
+// What the command line asks for.
+struct SeriesOptions {
+    QString home;
+    QString given;    // FILE as given
+    QString file;     // FILE, absolute
+    int method = 0;
+    std::optional<QString> resultName;
+    std::optional<QString> answersPath;
+    const RunDescription *runDescription = nullptr;
+};
+
+// The options; nullopt with 'exitCode' set on a usage error or a refusal.
+std::optional<SeriesOptions> parseOptions(const QStringList &argsIn, int &exitCode)
 {
     QStringList args = argsIn;
-    const QString homeOption = takeHomeOption(args);
-    const std::optional<QString> resultName = takeOption(args, QStringLiteral("--result"));
-    const std::optional<QString> answersPath = takeOption(args, QStringLiteral("--answers"));
+    SeriesOptions o;
+    o.home = takeHomeOption(args);
+    o.resultName = takeOption(args, QStringLiteral("--result"));
+    o.answersPath = takeOption(args, QStringLiteral("--answers"));
     FileCommandArgs parsed;
     if (!parseFileCommand(args, {}, parsed) || parsed.file.isEmpty() || !parsed.out.isEmpty()
-        || (resultName && resultName->isEmpty()) || (answersPath && answersPath->isEmpty()))
-        return usage();
-    const MethodDescription *method = methodDescription(parsed.method);
-    const RunDescription *runDescription = runDescriptionFor(parsed.method);
-    if (!method || !runDescription)
-        return refuse(QStringLiteral("method %1 has no series to run").arg(parsed.method));
-    const QString file = QFileInfo(parsed.file).absoluteFilePath();
-    if (!QFileInfo(file).isFile())
-        return refuse(QStringLiteral("%1 is not a file").arg(parsed.file));
-
-    std::vector<AnswerRule> rules;
-    if (answersPath) {
-        QByteArray bytes;
-        QString why;
-        if (!readWholeFile(*answersPath, qint64(64) << 10, bytes, &why))
-            return refuse(why);
-        const std::optional<std::vector<AnswerRule>> read = parseAnswerRules(QString::fromUtf8(bytes), &why);
-        if (!read)
-            return refuse(*answersPath + QStringLiteral(": ") + why);
-        rules = *read;
+        || (o.resultName && o.resultName->isEmpty()) || (o.answersPath && o.answersPath->isEmpty())) {
+        exitCode = usage();
+        return std::nullopt;
     }
+    o.method = parsed.method;
+    o.given = parsed.file;
+    o.runDescription = runDescriptionFor(parsed.method);
+    if (!methodDescription(parsed.method) || !o.runDescription) {
+        exitCode = refuse(QStringLiteral("method %1 has no series to run").arg(parsed.method));
+        return std::nullopt;
+    }
+    o.file = QFileInfo(parsed.file).absoluteFilePath();
+    if (!QFileInfo(o.file).isFile()) {
+        exitCode = refuse(QStringLiteral("%1 is not a file").arg(parsed.file));
+        return std::nullopt;
+    }
+    return o;
+}
 
-    AppContext ctx;
-    auto boxes = std::make_unique<AnsweredDialogs>(std::move(rules));
+// The answering rules of --answers (none without it); nullopt with 'exitCode' set when unreadable.
+std::optional<std::vector<AnswerRule>> readRules(const std::optional<QString> &path, int &exitCode)
+{
+    if (!path)
+        return std::vector<AnswerRule>{};
+    QByteArray bytes;
+    QString why;
+    if (!readWholeFile(*path, qint64(64) << 10, bytes, &why)) {
+        exitCode = refuse(why);
+        return std::nullopt;
+    }
+    std::optional<std::vector<AnswerRule>> rules = parseAnswerRules(QString::fromUtf8(bytes), &why);
+    if (!rules)
+        exitCode = refuse(*path + QStringLiteral(": ") + why);
+    return rules;
+}
+
+// The folder's context for a run nobody watches: the link on the configured port, no one to choose
+// another port, the settling wait said on stderr. False when the folder or the port is refused.
+bool prepareContext(AppContext &ctx, const QString &home, std::unique_ptr<AnsweredDialogs> boxes)
+{
     AnsweredDialogs &dialogs = *boxes;
-    if (!prepareFolderContext(ctx, homeOption, std::move(boxes), FolderAccess::Write))
-        return 2;
+    if (!prepareFolderContext(ctx, home, std::move(boxes), FolderAccess::Write))
+        return false;
     installLinkServices(ctx);
     // The automaton another program drives is refused here, before the start-up sends anything.
     if (!claimConfiguredPort(ctx))
-        return 2;
+        return false;
     // No one to choose another port: the link stays down and the start says so.
     ctx.services.showPortDialog = [&ctx] {
         printStderr(QStringLiteral("[Nastavení komunikace] => Storno"));
         ctx.state.linkUp = false;
     };
-
     // The settling of a proportional detector's voltage takes ten minutes: said before it starts,
     // as the window the program shows for it says; a rule "... => Zrušit čekání" ends it, as its
     // button does, and so does a stop.
@@ -149,38 +177,98 @@ int run(const QStringList &argsIn)
                                  QStringLiteral("Ustalování VN na proporcionálním detektoru")))
             wait(seconds);
     };
+    return true;
+}
 
-    PlateauModel plateau;
-    MethodWindows windows(ctx);
-    installSeriesHooks(ctx, windows.hooks(), plateau);
-    bool ran = false;
-    SeriesEnd end;
-    windows.hooks().runSeries = [&](const MethodDescription &m, SampleTable &table, const std::function<void()> &written) {
-        ran = true;
-        end = runSeriesFromWindow(ctx, m, table, &plateau, written);
-    };
-    ctx.hooks = windows.runHooks();
-    ctx.services.lockSeriesButtons = [&windows](SeriesLock mode) { windows.lockSeriesButtons(mode); };
-    ctx.services.stopSeries = [&windows] { windows.stopRunningSeries(); };
+// SIGINT and SIGTERM: the first presses "Stop měření" (before the start it keeps the series from
+// starting): the run ends in order within the bound of the command under way. A second one
+// abandons the run at once: every wait ends, nothing more is sent, the row is marked, the table
+// saved and the port closed.
+void onStopSignal(AppContext &ctx)
+{
+    const int received = StopSignals::received();
+    if (received >= 2 && !ctx.state.abandoning) {
+        printStderr(QStringLiteral("[signal] => Přerušit ihned"));
+        ctx.state.runState = RunState::Stopped;
+        ctx.state.abandoning = true;
+    } else if (received == 1) {
+        printStderr(QStringLiteral("[signal] => Stop měření"));
+        ctx.services.stopSeries();
+    }
+}
 
-    // SIGINT and SIGTERM from here on. The first presses "Stop měření" (before the start it keeps
-    // the series from starting): the run ends in order within the bound of the command under way.
-    // A second one abandons the run at once: every wait ends, nothing more is sent, the row is
-    // marked, the table saved and the port closed.
+// The method's window, opened as the menu opens it, but never shown: there is no one to see it.
+MethodWindow *openWindow(AppContext &ctx, MethodWindows &windows, const SeriesOptions &o, AnsweredDialogs &dialogs)
+{
+    MethodWindow *w = windows.window(o.method);
+    if (!w)
+        return nullptr;
+    w->setWindowTitle(w->description().caption);
+    ctx.state.cfg.currentMethod = int16_t(o.method);
+    w->setInputs(std::make_unique<SeriesInputs>(dialogs, o.resultName.value_or(QString())));
+    return w;
+}
+
+// FILE loaded through "Načíst soubor" and measured through "Start měření", unless a signal or a
+// loop came first; the exit code of a refusal, nullopt otherwise.
+std::optional<int> loadAndStart(MethodWindow &w, const SeriesParts &parts, const SeriesOptions &o,
+                                AnsweredDialogs &dialogs, const QString &looping)
+{
+    if (StopSignals::received() == 0) {
+        dialogs.chooseNextOpenFile(o.file);
+        w.loadFile();
+        if (w.resultPath() != o.file)
+            return refuse(QStringLiteral("%1 cannot be loaded as a table of method %2").arg(o.given).arg(o.method));
+    }
+    if (StopSignals::received() == 0 && looping.isEmpty()) {
+        w.startMeasurement();
+        if (!parts.lastEnd() && StopSignals::received() == 0 && looping.isEmpty())
+            return refuse(QStringLiteral("the series was not started"));
+    }
+    return std::nullopt;
+}
+
+// Only what is true: the result file when the run wrote it, and the run state the series ended in
+// (0 ran to its end, 2 ended early), whichever way it ended. The exit code.
+int report(AppContext &ctx, const SeriesParts &parts, MethodWindow &w, const RunDescription &d,
+           const QString &looping)
+{
+    if (!looping.isEmpty())
+        printStderr(QStringLiteral("error: ") + looping + QStringLiteral("; the series ends as failed"));
+    const SeriesEnd end = parts.lastEnd().value_or(SeriesEnd{});
+    const bool completed = end.completed && looping.isEmpty();
+    const auto [rows, measured] = rowsAndMeasured(w.table(), d);
+    print("ResultFile", end.written ? ctx.state.resultFilePath : QString());
+    print("Rows", QString::number(rows));
+    print("Measured", QString::number(measured));
+    print("RunState", QString::number(int(completed ? RunState::Idle : RunState::Stopped)));
+    std::fflush(stdout);
+    ctx.port->close();
+    return completed ? 0 : 3;
+}
+
+int run(const QStringList &args)
+{
+    int exitCode = 2;
+    std::optional<SeriesOptions> o = parseOptions(args, exitCode);
+    if (!o)
+        return exitCode;
+    std::optional<std::vector<AnswerRule>> rules = readRules(o->answersPath, exitCode);
+    if (!rules)
+        return exitCode;
+
+    AppContext ctx;
+    auto boxes = std::make_unique<AnsweredDialogs>(std::move(*rules));
+    AnsweredDialogs &dialogs = *boxes;
+    if (!prepareContext(ctx, o->home, std::move(boxes)))
+        return 2;
+    SeriesParts parts(ctx);
+
+    // Signals and loops are watched from before the start-up on.
     MethodWindow *w = nullptr;
-    StopSignals stopSignals([&] {
-        const int received = StopSignals::received();
-        if (received >= 2 && !ctx.state.abandoning) {
-            printStderr(QStringLiteral("[signal] => Přerušit ihned"));
-            ctx.state.runState = RunState::Stopped;
-            ctx.state.abandoning = true;
-        } else if (received == 1) {
-            printStderr(QStringLiteral("[signal] => Stop měření"));
-            ctx.services.stopSeries();
-        }
-    });
+    StopSignals stopSignals([&ctx] { onStopSignal(ctx); });
     QString looping;
-    dialogs.watch([&] { return w ? measuredSoFar(w->table(), *runDescription, plateau) : 0; },
+    dialogs.watch([&] { return w ? measuredSoFar(w->table(), *o->runDescription, parts.plateau()) : 0; },
                   [&](const QString &why) {
                       looping = why;
                       ctx.services.stopSeries();
@@ -190,40 +278,12 @@ int run(const QStringList &argsIn)
     StartupView view;
     if (Main(ctx, view) == StartResult::Ended)
         return 2;
-
-    // The method's window, opened as the menu opens it, but never shown: there is no one to see it.
-    w = windows.window(parsed.method);
+    w = openWindow(ctx, parts.windows(), *o, dialogs);
     if (!w)
-        return refuse(QStringLiteral("method %1 has no window").arg(parsed.method));
-    w->setWindowTitle(w->description().caption);
-    ctx.state.cfg.currentMethod = int16_t(parsed.method);
-    w->setInputs(std::make_unique<SeriesInputs>(dialogs, resultName.value_or(QString())));
-
-    if (StopSignals::received() == 0) {
-        dialogs.chooseNextOpenFile(file);
-        w->loadFile();
-        if (w->resultPath() != file)
-            return refuse(QStringLiteral("%1 cannot be loaded as a table of method %2").arg(parsed.file).arg(parsed.method));
-    }
-    if (StopSignals::received() == 0 && looping.isEmpty()) {
-        w->startMeasurement();
-        if (!ran && StopSignals::received() == 0 && looping.isEmpty())
-            return refuse(QStringLiteral("the series was not started"));
-    }
-    if (!looping.isEmpty())
-        printStderr(QStringLiteral("error: ") + looping + QStringLiteral("; the series ends as failed"));
-
-    // Only what is true: the result file when the run wrote it, and the run state the series ended
-    // in (0 ran to its end, 2 ended early), whichever way it ended.
-    const bool completed = end.completed && looping.isEmpty();
-    const auto [rows, measured] = rowsAndMeasured(w->table(), *runDescription);
-    print("ResultFile", end.written ? ctx.state.resultFilePath : QString());
-    print("Rows", QString::number(rows));
-    print("Measured", QString::number(measured));
-    print("RunState", QString::number(int(completed ? RunState::Idle : RunState::Stopped)));
-    std::fflush(stdout);
-    ctx.port->close();
-    return completed ? 0 : 3;
+        return refuse(QStringLiteral("method %1 has no window").arg(o->method));
+    if (const std::optional<int> refused = loadAndStart(*w, parts, *o, dialogs, looping))
+        return *refused;
+    return report(ctx, parts, *w, *o->runDescription, looping);
 }
 
 CliRegistrar reg("run-series", &run, CliApp::Widgets, {
