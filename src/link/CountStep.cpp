@@ -8,26 +8,6 @@ namespace {
 
 bool stopped(const AppContext &ctx) { return ctx.state.runState == RunState::Stopped; }
 
-// Whether a command's outcome lets the count go on; nullopt when it does.
-std::optional<CountEnd> verdict(const CommandOutcome &out)
-{
-    switch (out.result) {
-    case CommandResult::Done:
-    case CommandResult::Demo:
-    case CommandResult::EndedFromPc:
-        return std::nullopt;
-    case CommandResult::Stopped:
-        return CountEnd::Stopped;
-    case CommandResult::NoLink:
-    case CommandResult::NoAnswer:
-    case CommandResult::Failed:
-    case CommandResult::Refused:
-    case CommandResult::OutOfRange:
-        return CountEnd::Failed;
-    }
-    return CountEnd::Failed;
-}
-
 // The count ends here without counts; RunState 2 tells every caller's wait as well.
 CountOutcome ended(AppContext &ctx, CountEnd end, const CommandOutcome &command = {})
 {
@@ -48,6 +28,25 @@ bool pause(AppContext &ctx, double seconds)
 
 } // namespace
 
+std::optional<CountEnd> countEndOf(const CommandOutcome &out)
+{
+    switch (out.result) {
+    case CommandResult::Done:
+    case CommandResult::Demo:
+    case CommandResult::EndedFromPc:
+        return std::nullopt;
+    case CommandResult::Stopped:
+        return CountEnd::Stopped;
+    case CommandResult::NoLink:
+    case CommandResult::NoAnswer:
+    case CommandResult::Failed:
+    case CommandResult::Refused:
+    case CommandResult::OutOfRange:
+        return CountEnd::Failed;
+    }
+    return CountEnd::Failed;
+}
+
 CountOutcome CountOnce(AppContext &ctx, const CountSteps &steps)
 {
     AppState &s = ctx.state;
@@ -56,7 +55,7 @@ CountOutcome CountOnce(AppContext &ctx, const CountSteps &steps)
             s.runState = RunState::Idle;
         s.measureTime = int16_t(*steps.seconds);
         const CommandOutcome time = AutomatCommandValue(ctx, CommandCode::MeasureTime, *steps.seconds);
-        if (const auto end = verdict(time))
+        if (const auto end = countEndOf(time))
             return ended(ctx, *end, time);
         if (stopped(ctx) || !pause(ctx, steps.afterTime))
             return ended(ctx, CountEnd::Stopped);
@@ -68,7 +67,7 @@ CountOutcome CountOnce(AppContext &ctx, const CountSteps &steps)
         const CommandOutcome start = AutomatCommand(ctx, steps.start);
         if (steps.tone)
             ctx.tone->play(500, 100);
-        if (const auto end = verdict(start))
+        if (const auto end = countEndOf(start))
             return ended(ctx, *end, start);
         endedFromPc = start.result == CommandResult::EndedFromPc;
     }
@@ -90,7 +89,7 @@ CountOutcome FetchCounts(AppContext &ctx)
     // The demonstration mode (port 0) makes its data up and has nothing of this to check.
     const bool realPort = s.cfg.portNumber > 0;
     if (realPort) {
-        if (const auto end = verdict(transfer))
+        if (const auto end = countEndOf(transfer))
             return ended(ctx, *end, transfer);
         // A block that counted no time comes from an automaton that restarted during the count:
         // its zeros were not measured.

@@ -35,6 +35,9 @@ struct CountSteps {
     double afterTransfer = 0;            // a stop during this pause still drops the count
 };
 
+// How a command's outcome ends a count (or a scan made of counts); nullopt when it goes on.
+std::optional<CountEnd> countEndOf(const CommandOutcome &out);
+
 // One count. Anything but Counted leaves RunState 2.
 CountOutcome CountOnce(AppContext &ctx, const CountSteps &steps);
 

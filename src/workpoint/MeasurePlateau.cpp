@@ -32,16 +32,10 @@ void status(AppContext &ctx, const QString &text)
 // How a command's outcome ends a scan; nullopt when the scan goes on.
 std::optional<ScanEnd> endOf(const CommandOutcome &out)
 {
-    switch (out.result) {
-    case CommandResult::Done:
-    case CommandResult::Demo:
-    case CommandResult::EndedFromPc:
+    const std::optional<CountEnd> end = countEndOf(out);
+    if (!end)
         return std::nullopt;
-    case CommandResult::Stopped:
-        return ScanEnd::Stopped;
-    default:
-        return ScanEnd::Failed;
-    }
+    return *end == CountEnd::Stopped ? ScanEnd::Stopped : ScanEnd::Failed;
 }
 
 ScanEnd endOf(const CountOutcome &out)
